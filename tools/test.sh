@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs the test suite. --sanitize builds with ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh --tests
+dir=build/test
+args=(-DCMAKE_BUILD_TYPE=Debug)
+if [[ "${1:-}" == "--sanitize" ]]; then
+  dir=build/sanitize
+  args+=(-DGAME_SANITIZE=ON)
+fi
+cmake -S . -B "$dir" "${args[@]}" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+# The window tests need a display; Xvfb gives one where there is none.
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+fi
+exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
