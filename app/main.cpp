@@ -1,7 +1,59 @@
+// The game executable: parses the command line, sets up the engine and its services, loads the
+// start scene and runs the frame loop until the run ends as an application quit.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "GameOptions.h"
 #include "engine/Engine.h"
-int main() {
-  engine::Engine e;
-  e.Step(600);
-  e.Quit();
-  return 0;
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace {
+
+int Fatal(const std::string& message) {
+  std::fprintf(stderr, "game: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!parsed) {
+    std::fprintf(stderr, "game: %s\n%s", error.c_str(), GameUsage());
+    return 2;
+  }
+  const GameOptions& opts = *parsed;
+  if (opts.help) {
+    std::fputs(GameUsage(), stdout);
+    return 0;
+  }
+
+  engine::EngineOptions eo;
+  eo.seed = opts.seed;
+  engine::Engine engine(eo);
+  engine::WallClock& clock = engine.clock();
+  if (!opts.now.empty()) {
+    if (!clock.SetSimulatedLocal(opts.now)) return Fatal("--now wants YYYY-MM-DDTHH:MM:SS, got " + opts.now);
+  }
+
+  engine::PlatformOptions po;
+  po.window = opts.window;
+  po.headlessForced = opts.headless;
+  po.width = opts.width;
+  po.height = opts.height;
+  po.frames = opts.frames;
+  po.seconds = opts.seconds;
+  po.screenshotPath = opts.screenshotPath;
+  po.screenshotFrame = opts.screenshotFrame;
+  // Headless, the wall clock follows the simulated frames too, so 600 frames are 10 s of everything.
+  bool headless = opts.headless || (!opts.window && !engine::platform::HasDisplay());
+  if (headless && !clock.simulated()) clock.SetSimulated(clock.NowUtcMs());
+
+  int rc = engine::platform::Run(engine, po);
+  engine.Quit();
+  return rc;
 }

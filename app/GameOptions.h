@@ -1,0 +1,29 @@
+#pragma once
+// The `game` command line. Tests, scripted runs and bug reports rely on these names.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+  bool headless = false;
+  bool window = false;
+  int width = 1280, height = 720;
+  int64_t frames = -1;
+  double seconds = -1;
+  std::string dataDir;    // empty: the default data folder
+  std::string assetsDir;  // empty: the shipped assets
+  uint64_t seed = 1;
+  std::string now;  // "YYYY-MM-DDTHH:MM:SS", local time
+  std::string tracePath;
+  std::string screenshotPath;
+  int64_t screenshotFrame = -1;
+  bool checkConfig = false;
+  std::string checkConfigFile;  // empty: the shipped configuration
+  bool dumpSave = false;
+  bool help = false;
+};
+
+// Parses argv (without the program name). On a bad argument returns nullopt and sets `error`.
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error);
+const char* GameUsage();

@@ -1,0 +1,84 @@
+// The game's command line, and whole runs of the game binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GameOptions.h"
+
+namespace {
+
+std::optional<GameOptions> Parse(std::vector<std::string> args, std::string* err = nullptr) {
+  std::string e;
+  auto r = ParseGameOptions(args, e);
+  if (err) *err = e;
+  return r;
+}
+
+TEST(GameOptions, ParsesEveryFlag) {
+  auto o = Parse({"--headless", "--size", "800x600", "--frames", "600", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
+                  "--seed", "42", "--now", "2026-03-01T10:00:00", "--trace", "t.jsonl", "--screenshot", "s.png",
+                  "--screenshot-frame", "5", "--dump-save"});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->width, 800);
+  EXPECT_EQ(o->height, 600);
+  EXPECT_EQ(o->frames, 600);
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->assetsDir, "/tmp/a");
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_EQ(o->now, "2026-03-01T10:00:00");
+  EXPECT_EQ(o->tracePath, "t.jsonl");
+  EXPECT_EQ(o->screenshotFrame, 5);
+  EXPECT_TRUE(o->dumpSave);
+}
+
+TEST(GameOptions, CheckConfigTakesAnOptionalFile) {
+  auto bare = Parse({"--check-config"});
+  ASSERT_TRUE(bare);
+  EXPECT_TRUE(bare->checkConfig);
+  EXPECT_TRUE(bare->checkConfigFile.empty());
+  auto withFile = Parse({"--check-config", "my.json", "--headless"});
+  ASSERT_TRUE(withFile);
+  EXPECT_EQ(withFile->checkConfigFile, "my.json");
+  EXPECT_TRUE(withFile->headless);
+}
+
+TEST(GameOptions, RejectsBadArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "--frames wants"},
+      {{"--frames", "-5"}, "--frames"},
+      {{"--seconds", "x"}, "--seconds wants"},
+      {{"--size", "big"}, "--size wants"},
+      {{"--seed", "--headless"}, "--seed needs a value"},
+      {{"--headless", "--window"}, "exclude each other"},
+      {{"--what"}, "unknown argument: --what"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_FALSE(Parse(c.args, &err)) << c.fragment;
+    EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
+  }
+}
+
+int RunGame(const std::string& args) {
+  std::string cmd = std::string(GAME_BINARY) + " " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameRun, HeadlessRunOf600FramesExitsCleanly) {
+  auto dir = std::filesystem::temp_directory_path() / ("game_run_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(RunGame("--headless --frames 600 --data-dir " + dir.string()), 0);
+  EXPECT_EQ(RunGame("--headless --bogus"), 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
