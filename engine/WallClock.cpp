@@ -48,7 +48,7 @@ WallClock::WallClock() : utcOffset_(SystemUtcOffset()) {}
 
 void WallClock::SetSimulated(int64_t utcMs) {
   simulated_ = true;
-  simulatedUtcMs_ = static_cast<double>(utcMs);
+  simulatedUtcNs_ = utcMs * 1000000;
 }
 
 bool WallClock::SetSimulatedLocal(const std::string& localText) {
@@ -59,11 +59,11 @@ bool WallClock::SetSimulatedLocal(const std::string& localText) {
 }
 
 void WallClock::Advance(double seconds) {
-  if (simulated_ && seconds > 0) simulatedUtcMs_ += seconds * 1000.0;
+  if (simulated_ && seconds > 0) simulatedUtcNs_ += static_cast<int64_t>(seconds * 1e9 + 0.5);
 }
 
 int64_t WallClock::NowUtcMs() const {
-  if (simulated_) return static_cast<int64_t>(simulatedUtcMs_);
+  if (simulated_) return simulatedUtcNs_ / 1000000;
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }

@@ -41,7 +41,7 @@ class WallClock {
 
  private:
   bool simulated_ = false;
-  double simulatedUtcMs_ = 0;
+  int64_t simulatedUtcNs_ = 0;  // integer nanoseconds: frame steps add up without drift
   int utcOffset_ = 0;
 };
 
