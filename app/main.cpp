@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameOptions.h"
+#include "data/DataConfig/ConfigValidator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
   if (opts.help) {
     std::fputs(GameUsage(), stdout);
     return 0;
+  }
+
+  const std::string assetsDir = opts.assetsDir.empty() ? std::string(GAME_ASSET_DIR) : opts.assetsDir;
+  if (opts.checkConfig) {
+    const std::string file = opts.checkConfigFile.empty() ? assetsDir + "/Csv/csv.json" : opts.checkConfigFile;
+    return Framework::DataConfig::RunCheckConfig(file, std::cout);
   }
 
   engine::EngineOptions eo;

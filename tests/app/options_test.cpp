@@ -81,4 +81,16 @@ TEST(GameRun, HeadlessRunOf600FramesExitsCleanly) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(GameRun, CheckConfigPassesOnTheShippedConfigurationAndFailsOnABrokenOne) {
+  EXPECT_EQ(RunGame("--check-config"), 0);
+  auto bad = std::filesystem::temp_directory_path() / ("bad_config_" + std::to_string(::getpid()) + ".json");
+  {
+    std::FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("{\"levelList\": 5}", f);
+    std::fclose(f);
+  }
+  EXPECT_NE(RunGame("--check-config " + bad.string()), 0);
+  std::filesystem::remove(bad);
+}
+
 }  // namespace

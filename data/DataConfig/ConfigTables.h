@@ -1,0 +1,36 @@
+#pragma once
+// The twelve tables of one configuration document and the reader that fills them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/DataConfig/ConfigProblem.h"
+#include "data/DataConfig/CsvRows.h"
+
+namespace Framework::DataConfig {
+
+struct ConfigTables {
+  std::vector<CsvStory> storyList;
+  std::vector<CsvDrop> dropList;
+  std::vector<CsvLevel> levelList;
+  std::vector<CsvCoef> coefList;
+  std::vector<CsvItem> itemList;
+  std::vector<CsvQuest> questList;
+  std::vector<CsvWizard> wizardList;
+  std::vector<CsvTower> towerList;
+  std::vector<CsvSkill> skillList;
+  std::vector<CsvEquipUp> equipupList;
+  std::vector<CsvTiaoXi> tiaoxiList;
+  std::vector<CsvBuff> buffList;
+};
+
+class ConfigReader {
+ public:
+  // Fills `tables` from the document text. A missing table stays empty and a missing field
+  // keeps its default; unknown fields are ignored. Text that is not JSON, a document that is
+  // not an object, a table that is not an array of objects and a field of the wrong JSON type
+  // are problems; the result is true only when there are none (`tables` is then complete).
+  static bool Read(std::string_view text, ConfigTables& tables, std::vector<ConfigProblem>& problems);
+};
+
+}  // namespace Framework::DataConfig

@@ -1,0 +1,85 @@
+#include "data/DataConfig/DataManager.h"
+
+#include <memory>
+#include <mutex>
+
+#include "framework/Utilities/Logger.h"
+
+namespace Framework::DataConfig {
+namespace {
+
+std::mutex& InstanceLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::unique_ptr<DataManager>& InstanceSlot() {
+  static std::unique_ptr<DataManager> slot;
+  return slot;
+}
+
+template <class Row, class Key, class Member>
+const Row* FindFirst(const std::vector<Row>& rows, Member member, const Key& key) {
+  for (const Row& row : rows)
+    if (row.*member == key) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+DataManager& DataManager::Instance() {
+  std::lock_guard guard(InstanceLock());
+  auto& slot = InstanceSlot();
+  if (!slot) slot = std::make_unique<DataManager>();
+  return *slot;
+}
+
+void DataManager::Reset() {
+  std::lock_guard guard(InstanceLock());
+  InstanceSlot().reset();
+}
+
+bool DataManager::Init(std::string_view jsonString) {
+  if (isInit) return true;
+  ConfigTables tables;
+  std::vector<ConfigProblem> problems;
+  if (!ConfigReader::Read(jsonString, tables, problems)) {
+    std::string message = "配置表读取失败(Csv/csv)，共" + std::to_string(problems.size()) + "处错误：";
+    const std::size_t shown = problems.size() < 10 ? problems.size() : 10;
+    for (std::size_t i = 0; i < shown; ++i) message += "\n  " + problems[i].ToLine();
+    if (shown < problems.size()) message += "\n  ...";
+    Utilities::Logger::Error(message);
+    return false;
+  }
+  tables_ = std::move(tables);
+  isInit = true;
+  return true;
+}
+
+const CsvWizard* DataManager::GetWizardById(int id) const { return FindFirst(tables_.wizardList, &CsvWizard::wizardId, id); }
+const CsvTower* DataManager::GetTowerById(int id) const { return FindFirst(tables_.towerList, &CsvTower::towerId, id); }
+const CsvLevel* DataManager::GetLevelById(std::string_view lv) const {
+  for (const CsvLevel& row : tables_.levelList)
+    if (row.lv == lv) return &row;
+  return nullptr;
+}
+const CsvItem* DataManager::GetItemById(int id) const { return FindFirst(tables_.itemList, &CsvItem::itemId, id); }
+const CsvQuest* DataManager::GetQuestById(int id) const { return FindFirst(tables_.questList, &CsvQuest::questId, id); }
+const CsvCoef* DataManager::GetCoefById(std::string_view coefId) const {
+  for (const CsvCoef& row : tables_.coefList)
+    if (row.coefId == coefId) return &row;
+  return nullptr;
+}
+const CsvSkill* DataManager::GetSkillById(int id) const { return FindFirst(tables_.skillList, &CsvSkill::skillId, id); }
+const CsvEquipUp* DataManager::GetEquipUpById(int id) const { return FindFirst(tables_.equipupList, &CsvEquipUp::equipupId, id); }
+const CsvBuff* DataManager::GetBuffById(int id) const { return FindFirst(tables_.buffList, &CsvBuff::buffId, id); }
+const CsvTiaoXi* DataManager::GetTiaoXiById(int id) const { return FindFirst(tables_.tiaoxiList, &CsvTiaoXi::neigongupId, id); }
+const CsvDrop* DataManager::GetDropById(int id) const { return FindFirst(tables_.dropList, &CsvDrop::dropId, id); }
+
+std::map<int, std::vector<const CsvWizard*>> DataManager::GetBaoXiangWizard() const {
+  std::map<int, std::vector<const CsvWizard*>> bands;
+  for (const CsvWizard& row : tables_.wizardList)
+    if (row.type == 10) bands[row.moveSpeed].push_back(&row);
+  return bands;
+}
+
+}  // namespace Framework::DataConfig

@@ -1,0 +1,65 @@
+#pragma once
+// The configuration tables, read once at start-up, and their lookups by id.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/DataConfig/ConfigTables.h"
+#include "data/DataConfig/CsvRows.h"
+
+namespace Framework::DataConfig {
+
+class DataManager {
+ public:
+  static DataManager& Instance();
+  // Drops the instance so that the next Instance() starts empty; for tests only.
+  static void Reset();
+
+  // Reads the document once. A document that does not parse, or whose tables or fields have
+  // the wrong shape, is logged as an error naming the fault and leaves the manager empty and
+  // not initialised (the caller must not start the game); the call may then be retried.
+  // Once initialised, later calls change nothing and return true.
+  bool Init(std::string_view jsonString);
+  bool IsInit() const { return isInit; }
+
+  // Linear scans in document order; the first row with the key wins; null when none.
+  const CsvWizard* GetWizardById(int id) const;
+  const CsvTower* GetTowerById(int id) const;
+  const CsvLevel* GetLevelById(std::string_view lv) const;
+  const CsvItem* GetItemById(int id) const;
+  const CsvQuest* GetQuestById(int id) const;
+  const CsvCoef* GetCoefById(std::string_view coefId) const;
+  const CsvSkill* GetSkillById(int id) const;
+  const CsvEquipUp* GetEquipUpById(int id) const;
+  const CsvBuff* GetBuffById(int id) const;
+  const CsvTiaoXi* GetTiaoXiById(int id) const;
+  const CsvDrop* GetDropById(int id) const;
+
+  // Chest rows (type 10) grouped by level band (their moveSpeed), document order in each list.
+  // Built anew on every call.
+  std::map<int, std::vector<const CsvWizard*>> GetBaoXiangWizard() const;
+
+  const std::vector<CsvStory>& storyList() const { return tables_.storyList; }
+  const std::vector<CsvDrop>& dropList() const { return tables_.dropList; }
+  const std::vector<CsvLevel>& levelList() const { return tables_.levelList; }
+  const std::vector<CsvCoef>& coefList() const { return tables_.coefList; }
+  const std::vector<CsvItem>& itemList() const { return tables_.itemList; }
+  const std::vector<CsvQuest>& questList() const { return tables_.questList; }
+  const std::vector<CsvWizard>& wizardList() const { return tables_.wizardList; }
+  const std::vector<CsvTower>& towerList() const { return tables_.towerList; }
+  const std::vector<CsvSkill>& skillList() const { return tables_.skillList; }
+  const std::vector<CsvEquipUp>& equipupList() const { return tables_.equipupList; }
+  const std::vector<CsvTiaoXi>& tiaoxiList() const { return tables_.tiaoxiList; }
+  const std::vector<CsvBuff>& buffList() const { return tables_.buffList; }
+
+  DataManager() = default;
+  DataManager(const DataManager&) = delete;
+  DataManager& operator=(const DataManager&) = delete;
+
+ private:
+  ConfigTables tables_;
+  bool isInit = false;
+};
+
+}  // namespace Framework::DataConfig

@@ -1,0 +1,229 @@
+#include "data/DataConfig/RowSchema.h"
+
+#include <array>
+#include <limits>
+#include <unordered_map>
+
+namespace Framework::DataConfig {
+namespace schema_detail {
+
+template <class Row>
+using Fields = std::vector<FieldDesc<Row>>;
+
+// The twenty attributes come first in every row that carries them.
+template <class Row>
+void AddBasic(Fields<Row>& f) {
+  using B = BasicAttribute;
+  const std::array<std::pair<std::string_view, int B::*>, 20> basic{{
+      {"defenPhys", &B::defenPhys},     {"defenFir", &B::defenFir},
+      {"defenIce", &B::defenIce},       {"defenRay", &B::defenRay},
+      {"attackIgnore", &B::attackIgnore}, {"defenSuccess", &B::defenSuccess},
+      {"hpTop", &B::hpTop},             {"hpGet", &B::hpGet},
+      {"attackLearn", &B::attackLearn}, {"goldMore", &B::goldMore},
+      {"attackPhys", &B::attackPhys},   {"attackFir", &B::attackFir},
+      {"attackIce", &B::attackIce},     {"attackRay", &B::attackRay},
+      {"defenIgnore", &B::defenIgnore}, {"attackTwo", &B::attackTwo},
+      {"attackThree", &B::attackThree}, {"attackMore", &B::attackMore},
+      {"attackHpMore", &B::attackHpMore}, {"attackSpeed", &B::attackSpeed},
+  }};
+  for (const auto& [name, member] : basic) f.push_back({name, static_cast<int Row::*>(member)});
+}
+
+template <class Row>
+struct Index {
+  explicit Index(Fields<Row> list) : fields(std::move(list)) {
+    for (std::size_t i = 0; i < fields.size(); ++i) byName.emplace(fields[i].name, i);
+  }
+  const FieldDesc<Row>* Find(std::string_view name) const {
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : &fields[it->second];
+  }
+  Fields<Row> fields;
+  std::unordered_map<std::string_view, std::size_t> byName;
+};
+
+template <class Row>
+const Index<Row>& IndexOf();
+
+#define GAME_ROW_INDEX(Row, table, key, ...)                                                 \
+  template <>                                                                              \
+  const Index<Row>& IndexOf<Row>() {                                                       \
+    static const Index<Row> index([] {                                                     \
+      using R = Row;                                                                       \
+      Fields<R> f;                                                                         \
+      __VA_ARGS__                                                                          \
+      return f;                                                                            \
+    }());                                                                                  \
+    return index;                                                                          \
+  }                                                                                        \
+  }                                                                                        \
+  const char* const RowSchema<Row>::kTable = table;                                        \
+  const char* const RowSchema<Row>::kKey = key;                                            \
+  std::span<const FieldDesc<Row>> RowSchema<Row>::Fields() {                               \
+    return schema_detail::IndexOf<Row>().fields;                                           \
+  }                                                                                        \
+  const FieldDesc<Row>* RowSchema<Row>::Find(std::string_view name) {                      \
+    return schema_detail::IndexOf<Row>().Find(name);                                                      \
+  }                                                                                        \
+  namespace schema_detail {
+
+#define F(member) f.push_back({#member, &R::member});
+
+GAME_ROW_INDEX(CsvStory, "storyList", "storyID",
+               F(storyID) F(resName) F(npcName) F(section) F(sectionName) F(groupID) F(Talk))
+
+GAME_ROW_INDEX(CsvDrop, "dropList", "dropId", F(dropId) F(dropNum) F(probArgs) F(count) F(prob0))
+
+GAME_ROW_INDEX(CsvLevel, "levelList", "lv", F(lv) F(exp) F(needXiuWei) F(upgradeTime))
+
+GAME_ROW_INDEX(CsvCoef, "coefList", "coefId",
+               F(coefId) F(param1) F(param2) F(param3) F(param4) F(param5))
+
+GAME_ROW_INDEX(CsvItem, "itemList", "itemId",
+               AddBasic(f); F(itemId) F(iconPack) F(iconName) F(modelName) F(itemLv) F(itemQuality)
+               F(itemType) F(itemName) F(itemEsc) F(currentItemNum) F(maxItemNum) F(decompose)
+               F(buffId) F(privateData) F(isBag) F(isSelect))
+
+GAME_ROW_INDEX(CsvQuest, "questList", "questId",
+               F(questId) F(Type) F(Name) F(Finish) F(FinshNum) F(FinshNum2) F(Reward))
+
+GAME_ROW_INDEX(CsvWizard, "wizardList", "wizardId",
+               AddBasic(f); F(wizardId) F(name) F(resName) F(iconName) F(type) F(lv) F(moveSpeed)
+               F(modelSize) F(skillList) F(expNum) F(goldNum) F(dorpId) F(stateEffect))
+
+GAME_ROW_INDEX(CsvTower, "towerList", "towerId",
+               F(towerId) F(towerName) F(towerType) F(towerLv) F(nextTower) F(groupTower)
+               F(section) F(sectionName) F(bgSound) F(dailyNum) F(needVitality) F(rewardXiuWei)
+               F(timeLimit) F(rewardItems) F(mosterList) F(bossList) F(batchList) F(birthType)
+               F(startStory) F(endStory) F(roleSelection) F(restoreHealth))
+
+GAME_ROW_INDEX(CsvSkill, "skillList", "skillId",
+               AddBasic(f); F(skillId) F(lv) F(nextID) F(nameSkill) F(escSkill) F(actionSkill)
+               F(effectSkillName) F(soundEffect) F(castTime) F(effectMyself) F(boneMyself)
+               F(effectFly) F(flyTime) F(boneFly) F(effectHit) F(boneHit) F(typeSkill)
+               F(typeSkillProp) F(wizardId) F(buffId) F(warningTime) F(cdSkill) F(upgradeTime)
+               F(outputItemId) F(outputNum) F(intervalTime) F(itemId) F(needNum))
+
+GAME_ROW_INDEX(CsvEquipUp, "equipupList", "equipupId",
+               AddBasic(f); F(equipupId) F(nextID) F(lv) F(itemType) F(skillName)
+               F(skillUpDescription) F(itemId) F(needNum) F(vitalityRecoveryTime)
+               F(reduceConsumption) F(shopBuyXiuwei) F(skillCDReduce) F(biGuanXiuWeiAdd)
+               F(neiGongXiuWeiReduce) F(disassembleAdd) F(trainingTime) F(trainingSpeed))
+
+GAME_ROW_INDEX(CsvTiaoXi, "tiaoxiList", "neigongupId",
+               F(neigongupId) F(nextLv) F(lv) F(type) F(exp) F(skillName) F(skillUpDescription)
+               F(itemId) F(adExp) F(nextTime) F(trainingTimeXw) F(trainingTimeLy) F(needVideo))
+
+GAME_ROW_INDEX(CsvBuff, "buffList", "buffId",
+               AddBasic(f); F(buffId) F(effectMyself) F(typeBuff) F(cdBuff) F(jumpTime) F(regrowth))
+
+#undef F
+#undef GAME_ROW_INDEX
+
+}  // namespace schema_detail
+namespace {
+
+bool ReadInt(const nlohmann::json& v, int& out) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned()) {
+      auto u = v.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+      out = static_cast<int>(u);
+      return true;
+    }
+    auto s = v.get<std::int64_t>();
+    if (s < std::numeric_limits<int>::min() || s > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(s);
+    return true;
+  }
+  return false;
+}
+
+template <class Row>
+bool ReadField(const FieldDesc<Row>& desc, const nlohmann::json& v, Row& row) {
+  switch (desc.Kind()) {
+    case FieldKind::Int: {
+      int value = 0;
+      if (!ReadInt(v, value)) return false;
+      row.*std::get<int Row::*>(desc.member) = value;
+      return true;
+    }
+    case FieldKind::Text:
+      if (!v.is_string()) return false;
+      row.*std::get<std::string Row::*>(desc.member) = v.get_ref<const std::string&>();
+      return true;
+    case FieldKind::List: {
+      if (!v.is_array()) return false;
+      std::vector<int> list;
+      list.reserve(v.size());
+      for (const auto& e : v) {
+        int value = 0;
+        if (!ReadInt(e, value)) return false;
+        list.push_back(value);
+      }
+      row.*std::get<std::vector<int> Row::*>(desc.member) = std::move(list);
+      return true;
+    }
+    case FieldKind::Bool:
+      if (!v.is_boolean()) return false;
+      row.*std::get<bool Row::*>(desc.member) = v.get<bool>();
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+template <class Row>
+nlohmann::ordered_json ToJson(const Row& row) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const auto& desc : RowSchema<Row>::Fields()) {
+    std::string key(desc.name);
+    std::visit([&](auto member) { out[key] = row.*member; }, desc.member);
+  }
+  return out;
+}
+
+template <class Row>
+bool FromJson(const nlohmann::json& object, Row& row, std::vector<std::string_view>* badFields) {
+  if (!object.is_object()) return false;
+  bool ok = true;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const FieldDesc<Row>* desc = RowSchema<Row>::Find(it.key());
+    if (desc == nullptr || it->is_null()) continue;
+    if (!ReadField(*desc, *it, row)) {
+      ok = false;
+      if (badFields != nullptr) badFields->push_back(desc->name);
+    }
+  }
+  return ok;
+}
+
+template <class Row>
+std::string KeyText(const Row& row) {
+  const FieldDesc<Row>* desc = RowSchema<Row>::Find(RowSchema<Row>::kKey);
+  if (desc->Kind() == FieldKind::Text) return row.*std::get<std::string Row::*>(desc->member);
+  return std::to_string(row.*std::get<int Row::*>(desc->member));
+}
+
+#define GAME_INSTANTIATE(Row)                                                                  \
+  template nlohmann::ordered_json ToJson<Row>(const Row&);                                     \
+  template bool FromJson<Row>(const nlohmann::json&, Row&, std::vector<std::string_view>*);    \
+  template std::string KeyText<Row>(const Row&);
+
+GAME_INSTANTIATE(CsvStory)
+GAME_INSTANTIATE(CsvDrop)
+GAME_INSTANTIATE(CsvLevel)
+GAME_INSTANTIATE(CsvCoef)
+GAME_INSTANTIATE(CsvItem)
+GAME_INSTANTIATE(CsvQuest)
+GAME_INSTANTIATE(CsvWizard)
+GAME_INSTANTIATE(CsvTower)
+GAME_INSTANTIATE(CsvSkill)
+GAME_INSTANTIATE(CsvEquipUp)
+GAME_INSTANTIATE(CsvTiaoXi)
+GAME_INSTANTIATE(CsvBuff)
+
+#undef GAME_INSTANTIATE
+
+}  // namespace Framework::DataConfig
