@@ -22,15 +22,20 @@ namespace engine {
 
 class AsyncOperation;
 
+// The waits have constructors on purpose: GCC 12 frees an aggregate temporary twice when it is
+// built inside a co_await expression.
 struct WaitSeconds {
+  WaitSeconds(float s, bool real = false) : seconds(s), realtime(real) {}
   float seconds = 0;
   bool realtime = false;
 };
 struct NextFrame {};
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
 };
 struct WaitAsync {
+  explicit WaitAsync(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
   std::shared_ptr<AsyncOperation> operation;
 };
 

@@ -1,0 +1,492 @@
+// Preference store: typed values, batches, the SQLite file across reopen, damage and a hard kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs SQL on the file behind the store's back (a second connection).
+void RawSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  std::string msg = err ? err : "";
+  sqlite3_free(err);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+// ---- behaviour shared by both stores ----
+
+struct Backend {
+  const char* name;
+  bool sqlite;
+};
+
+class PrefsTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    if (GetParam().sqlite) {
+      std::string error;
+      store = OpenSqlitePreferences((dir.path() / "prefs.db").string(), error);
+      ASSERT_TRUE(store) << error;
+    } else {
+      store = OpenMemoryPreferences();
+    }
+  }
+  TempDir dir;
+  std::unique_ptr<PreferenceStore> store;
+};
+
+// Keys and texts that would break a store that pasted them into SQL or cut them at a NUL.
+const std::vector<std::string> kAwkwardKeys = {
+    "PlayerMain",
+    "",
+    "it's",
+    "say \"hi\"",
+    "'); DROP TABLE preferences; --",
+    "local_save_game_tower_type_level2",
+    "修仙存档",
+    "nul\0inside"s,
+    std::string(3000, 'k'),
+};
+
+TEST_P(PrefsTest, ValuesOfEachTypeRoundTripUnderAwkwardKeys) {
+  const std::vector<std::string> texts = {"", "plain", "{\"unitName\":\"PlayerMain\",\"lv\":3}", "筑基期 第3层",
+                                          "nul\0text"s, std::string(100000, 'x')};
+  for (size_t i = 0; i < kAwkwardKeys.size(); ++i) {
+    const std::string& key = kAwkwardKeys[i];
+    const std::string& text = texts[i % texts.size()];
+    ASSERT_TRUE(store->SetString(key, text)) << i;
+    EXPECT_EQ(store->GetString(key, "def"), text) << i;
+    EXPECT_TRUE(store->HasKey(key)) << i;
+  }
+  EXPECT_EQ(store->Keys().size(), kAwkwardKeys.size());  // the NUL key did not collide with "nul"
+
+  const std::vector<int32_t> ints = {0, -1, 1, INT32_MIN, INT32_MAX, 20240131};
+  for (int32_t v : ints) {
+    ASSERT_TRUE(store->SetInt("int", v));
+    EXPECT_EQ(store->GetInt("int", 77), v);
+    EXPECT_EQ(store->ValueText("int"), std::to_string(v));
+  }
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  const std::vector<FloatCase> floats = {{0.1f, "0.1"},   {-2.5f, "-2.5"},  {1e20f, "1e+20"},
+                                         {3.0f, "3"},     {-0.0f, "-0"},    {std::numeric_limits<float>::max(), nullptr},
+                                         {1e-45f, nullptr}};
+  for (const auto& c : floats) {
+    ASSERT_TRUE(store->SetFloat("float", c.value));
+    float back = store->GetFloat("float", 9);
+    EXPECT_EQ(std::memcmp(&back, &c.value, sizeof back), 0) << c.value;  // bit-exact, sign of zero too
+    if (c.text) {
+      EXPECT_EQ(store->ValueText("float"), c.text);
+    }
+  }
+  EXPECT_EQ(store->ValueText("absent"), "");
+}
+
+TEST_P(PrefsTest, TypedReadOfAnotherTypeAnswersTheDefaultAndSetReplacesTheType) {
+  ASSERT_TRUE(store->SetInt("k", 5));
+  EXPECT_EQ(store->GetString("k", "d"), "d");
+  EXPECT_EQ(store->GetFloat("k", 1.5f), 1.5f);
+  EXPECT_EQ(store->GetInt("k", 0), 5);
+
+  ASSERT_TRUE(store->SetString("k", "7"));  // digits as text are still text
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  EXPECT_EQ(store->GetString("k"), "7");
+
+  ASSERT_TRUE(store->SetFloat("k", 2.0f));
+  EXPECT_EQ(store->GetString("k", "d"), "d");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  EXPECT_EQ(store->GetFloat("k"), 2.0f);
+
+  EXPECT_EQ(store->GetInt("missing", 42), 42);
+  EXPECT_EQ(store->GetString("missing", "x"), "x");
+  EXPECT_EQ(store->GetFloat("missing", 0.5f), 0.5f);
+}
+
+TEST_P(PrefsTest, DeleteRemovesTheKeyAndDeletingAnAbsentKeySucceeds) {
+  ASSERT_TRUE(store->SetString("a", "1"));
+  ASSERT_TRUE(store->SetInt("b", 2));
+  EXPECT_TRUE(store->DeleteKey("a"));
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetString("a", "gone"), "gone");
+  EXPECT_TRUE(store->DeleteKey("a"));
+  EXPECT_TRUE(store->DeleteKey("never"));
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"b"});
+}
+
+TEST_P(PrefsTest, KeysAreSorted) {
+  for (const char* k : {"usexl", "PlayerMain", "lastLogin", "PlayerBag", "signIn"}) ASSERT_TRUE(store->SetInt(k, 1));
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"PlayerBag", "PlayerMain", "lastLogin", "signIn", "usexl"}));
+}
+
+TEST_P(PrefsTest, BatchLandsWholeOrNotAtAll) {
+  ASSERT_TRUE(store->SetString("keep", "old"));
+  ASSERT_TRUE(store->SetInt("doomed", 1));
+
+  // Each way a batch can fail leaves the store exactly as before: overwrites, new keys, type
+  // changes and deletes all undone.
+  struct Case {
+    const char* name;
+    std::function<bool(PreferenceStore&)> tail;
+  };
+  const std::vector<Case> failures = {
+      {"writes answer false", [](PreferenceStore&) { return false; }},
+      {"writes throw", [](PreferenceStore&) -> bool { throw std::runtime_error("boom"); }},
+      {"inner batch fails", [](PreferenceStore& s) { return s.Batch([](PreferenceStore&) { return false; }) || true; }},
+  };
+  for (const auto& c : failures) {
+    LogCapture log;
+    bool ok = store->Batch([&](PreferenceStore& s) {
+      EXPECT_TRUE(s.SetString("keep", "new"));
+      EXPECT_TRUE(s.SetInt("fresh", 3));
+      EXPECT_TRUE(s.SetFloat("doomed", 2.0f));
+      EXPECT_TRUE(s.DeleteKey("doomed"));
+      EXPECT_EQ(s.GetString("keep"), "new");  // the batch sees its own writes
+      return c.tail(s);
+    });
+    EXPECT_FALSE(ok) << c.name;
+    EXPECT_EQ(store->GetString("keep"), "old") << c.name;
+    EXPECT_FALSE(store->HasKey("fresh")) << c.name;
+    EXPECT_EQ(store->GetInt("doomed", -1), 1) << c.name;
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"doomed", "keep"})) << c.name;
+  }
+
+  bool ok = store->Batch([](PreferenceStore& s) {
+    return s.SetString("keep", "new") && s.Batch([](PreferenceStore& inner) { return inner.SetInt("fresh", 3); }) &&
+           s.DeleteKey("doomed");
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(store->GetString("keep"), "new");
+  EXPECT_EQ(store->GetInt("fresh"), 3);
+  EXPECT_FALSE(store->HasKey("doomed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsTest, ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the SQLite file ----
+
+class SqlitePrefsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PreferenceStore> Open() {
+    std::string error;
+    auto s = OpenSqlitePreferences(file.string(), error);
+    EXPECT_TRUE(s) << error;
+    EXPECT_TRUE(!s || error.empty());
+    return s;
+  }
+  TempDir dir;
+  fs::path file = dir.path() / "save" / "prefs.db";  // the folder does not exist yet
+};
+
+TEST_F(SqlitePrefsTest, ReopenFindsWhatWasCommittedAndNothingThatWasRolledBack) {
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    for (size_t i = 0; i < kAwkwardKeys.size(); ++i) ASSERT_TRUE(s->SetString(kAwkwardKeys[i], "v" + std::to_string(i)));
+    ASSERT_TRUE(s->SetInt("continuousLoginNum", -12));
+    ASSERT_TRUE(s->SetFloat("leadtotalhithurtvaluesavekey", 123456.789f));
+    ASSERT_TRUE(s->SetInt("gone", 1));
+    ASSERT_TRUE(s->DeleteKey("gone"));
+    ASSERT_TRUE(s->Batch([](PreferenceStore& b) { return b.SetInt("batched", 1) && b.SetString("batched2", "x"); }));
+    ASSERT_FALSE(s->Batch([](PreferenceStore& b) {
+      b.SetInt("rolledBack", 1);
+      b.SetString("PlayerMain", "overwritten");
+      return false;
+    }));
+  }
+  auto s = Open();
+  ASSERT_TRUE(s);
+  for (size_t i = 0; i < kAwkwardKeys.size(); ++i) EXPECT_EQ(s->GetString(kAwkwardKeys[i]), "v" + std::to_string(i)) << i;
+  EXPECT_EQ(s->GetInt("continuousLoginNum"), -12);
+  EXPECT_EQ(s->GetFloat("leadtotalhithurtvaluesavekey"), 123456.789f);
+  EXPECT_EQ(s->GetString("continuousLoginNum", "d"), "d");  // the type survived too
+  EXPECT_FALSE(s->HasKey("gone"));
+  EXPECT_FALSE(s->HasKey("rolledBack"));
+  EXPECT_EQ(s->GetString("PlayerMain"), "v0");
+  EXPECT_EQ(s->GetInt("batched"), 1);
+  EXPECT_EQ(s->Keys().size(), kAwkwardKeys.size() + 4);
+}
+
+// A trigger added behind the store's back makes the file refuse one key: a real write failure.
+TEST_F(SqlitePrefsTest, FailedWriteKeepsTheOldValueAndRollsBackItsBatch) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SetString("poison", "old"));
+  ASSERT_TRUE(s->SetInt("a", 1));
+  RawSql(file,
+         "CREATE TRIGGER refuse_insert BEFORE INSERT ON preferences WHEN NEW.key = 'poison' "
+         "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"
+         "CREATE TRIGGER refuse_update BEFORE UPDATE ON preferences WHEN NEW.key = 'poison' "
+         "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+  {
+    LogCapture log;
+    EXPECT_FALSE(s->SetString("poison", "new"));
+    EXPECT_TRUE(log.ContainsError("poison"));
+    EXPECT_TRUE(log.ContainsError("disk says no"));
+  }
+  EXPECT_EQ(s->GetString("poison"), "old");
+
+  {
+    LogCapture log;
+    bool ok = s->Batch([](PreferenceStore& b) {
+      EXPECT_TRUE(b.SetInt("a", 2));
+      EXPECT_TRUE(b.SetString("b", "new"));
+      EXPECT_FALSE(b.SetString("poison", "new"));
+      EXPECT_FALSE(b.SetInt("c", 3));  // refused: the batch is already lost
+      return true;                     // the caller ignored the failure; the batch does not
+    });
+    EXPECT_FALSE(ok);
+  }
+  EXPECT_EQ(s->GetInt("a"), 1);
+  EXPECT_FALSE(s->HasKey("b"));
+  EXPECT_FALSE(s->HasKey("c"));
+  EXPECT_TRUE(s->SetInt("a", 5));  // the store goes on working
+  s.reset();
+
+  RawSql(file, "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+  s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetInt("a"), 5);
+  EXPECT_EQ(s->GetString("poison"), "old");
+  EXPECT_FALSE(s->HasKey("b"));
+}
+
+// Bytes of a real store file with some data, to damage in different ways.
+std::string GoodStoreBytes(const fs::path& file) {
+  std::string error;
+  {
+    auto s = OpenSqlitePreferences(file.string(), error);
+    if (!s) return {};
+    s->Batch([](PreferenceStore& b) {
+      for (int i = 0; i < 400; ++i) b.SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+      return true;
+    });
+  }  // closing checkpoints the log into the main file
+  return ReadBytes(file);
+}
+
+TEST_F(SqlitePrefsTest, DamagedFileIsRefusedWithAnErrorAndLeftInPlace) {
+  const std::string good = GoodStoreBytes(dir.path() / "good.db");
+  ASSERT_GT(good.size(), 8u * 4096u);
+  struct Case {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* expect;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", [] { return std::string("this is not a database, just some text the player's editor saved\n") +
+                              std::string(5000, '\x5a'); },
+       "damaged"},
+      {"header overwritten", [&] { std::string b = good; b.replace(0, 16, "NOT SQLITE AT AL"); return b; }, "damaged"},
+      {"pages overwritten",
+       [&] {
+         std::string b = good;
+         for (size_t at = 4096; at + 4096 <= b.size(); at += 2 * 4096) b.replace(at, 64, std::string(64, '\xff'));
+         return b;
+       },
+       "damaged"},
+      {"truncated", [&] { return good.substr(0, good.size() / 2); }, "damaged"},
+      {"newer schema", [&] {
+         fs::path p = dir.path() / "newer.db";
+         GoodStoreBytes(p);
+         RawSql(p, "PRAGMA user_version = 99;");
+         return ReadBytes(p);
+       },
+       "newer version"},
+  };
+  for (const auto& c : cases) {
+    fs::path bad = dir.path() / (std::string(c.name) + ".db");
+    const std::string bytes = c.bytes();
+    WriteBytes(bad, bytes);
+    std::string error;
+    auto s = OpenSqlitePreferences(bad.string(), error);
+    EXPECT_FALSE(s) << c.name;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(bad.string()), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(ReadBytes(bad), bytes) << c.name << ": the file was changed";
+    EXPECT_FALSE(fs::exists(bad.string() + "-wal") && fs::file_size(bad.string() + "-wal") > 0) << c.name;
+  }
+}
+
+TEST_F(SqlitePrefsTest, UnusablePathGivesAnErrorNotAStore) {
+  WriteBytes(dir.path() / "afile", "x");
+  const std::vector<std::string> paths = {"", (dir.path() / "afile" / "prefs.db").string(), dir.path().string()};
+  for (const auto& p : paths) {
+    std::string error;
+    EXPECT_FALSE(OpenSqlitePreferences(p, error)) << p;
+    EXPECT_FALSE(error.empty()) << p;
+  }
+}
+
+// A child writes keys as fast as it can and tells the parent each key whose write returned; the
+// parent kills it mid-write. Every reported key must be in the file with its value.
+TEST_F(SqlitePrefsTest, EveryReportedWriteSurvivesAKill) {
+  ASSERT_TRUE(Open());  // creates the file and the folder first
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    std::string error;
+    auto s = OpenSqlitePreferences(file.string(), error);
+    if (!s) _exit(2);
+    for (int32_t i = 0; i < 1000000; ++i) {
+      bool ok = (i % 3 == 0)   ? s->SetInt("k" + std::to_string(i), i)
+                : (i % 3 == 1) ? s->SetString("k" + std::to_string(i), "value " + std::to_string(i))
+                               : s->Batch([i](PreferenceStore& b) {
+                                   return b.SetFloat("k" + std::to_string(i), static_cast<float>(i) / 4) &&
+                                          b.SetInt("last", i);
+                                 });
+      if (!ok) _exit(3);
+      if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::vector<int32_t> reported;
+  int32_t i;
+  while (reported.size() < 300 && read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) reported.push_back(i);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  // Reports already in the pipe were committed too.
+  while (read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) reported.push_back(i);
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
+  ASSERT_GE(reported.size(), 300u);
+
+  auto s = Open();
+  ASSERT_TRUE(s);
+  int32_t lastBatch = -1;
+  for (int32_t k : reported) {
+    std::string key = "k" + std::to_string(k);
+    if (k % 3 == 0) {
+      EXPECT_EQ(s->GetInt(key, -1), k) << key;
+    } else if (k % 3 == 1) {
+      EXPECT_EQ(s->GetString(key), "value " + std::to_string(k)) << key;
+    } else {
+      EXPECT_EQ(s->GetFloat(key, -1), static_cast<float>(k) / 4) << key;
+      lastBatch = k;
+    }
+  }
+  EXPECT_GE(s->GetInt("last", -1), lastBatch);
+  // A batch is all or nothing even when cut: "last" never points at a float that is missing.
+  int32_t last = s->GetInt("last", -1);
+  if (last >= 0) {
+    EXPECT_TRUE(s->HasKey("k" + std::to_string(last)));
+  }
+}
+
+// ---- the data folder ----
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(std::vector<std::string> names) : names_(std::move(names)) {
+    for (const auto& n : names_) {
+      const char* v = std::getenv(n.c_str());
+      saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+    }
+  }
+  ~EnvGuard() {
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (saved_[i])
+        setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
+      else
+        unsetenv(names_[i].c_str());
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(DataDirTest, FlagThenGameVariableThenXdgThenHome) {
+  EnvGuard guard({"GAME_DATA_DIR", "XDG_DATA_HOME", "HOME"});
+  struct Case {
+    const char* flag;
+    const char* game;  // null: unset
+    const char* xdg;
+    const char* home;
+    const char* expect;
+  };
+  const std::vector<Case> cases = {
+      {"/flag", "/game", "/xdg", "/home/p", "/flag"},
+      {"", "/game", "/xdg", "/home/p", "/game"},
+      {"", "", "/xdg", "/home/p", "/xdg/xiuxian"},
+      {"", nullptr, "/xdg", "/home/p", "/xdg/xiuxian"},
+      {"", nullptr, "relative", "/home/p", "/home/p/.local/share/xiuxian"},  // relative XDG values are ignored
+      {"", nullptr, nullptr, "/home/p", "/home/p/.local/share/xiuxian"},
+  };
+  for (const auto& c : cases) {
+    auto set = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
+    set("GAME_DATA_DIR", c.game);
+    set("XDG_DATA_HOME", c.xdg);
+    set("HOME", c.home);
+    EXPECT_EQ(DefaultDataDir(c.flag), c.expect) << c.flag << "|" << (c.game ? c.game : "-");
+  }
+  unsetenv("GAME_DATA_DIR");
+  setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(DefaultDataDir(), "/xdg/xiuxian");
+}
+
+}  // namespace
