@@ -7,9 +7,12 @@
 
 #include "GameOptions.h"
 #include "data/DataConfig/ConfigValidator.h"
+#include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include <filesystem>
 
 namespace {
 
@@ -46,6 +49,18 @@ int main(int argc, char** argv) {
   if (!opts.now.empty()) {
     if (!clock.SetSimulatedLocal(opts.now)) return Fatal("--now wants YYYY-MM-DDTHH:MM:SS, got " + opts.now);
   }
+
+  // The player's progress lives in the data folder; a store that cannot be opened stops the run
+  // rather than starting over with an empty one.
+  const std::string dataDir = engine::DefaultDataDir(opts.dataDir);
+  std::string storeError;
+  std::shared_ptr<engine::PreferenceStore> prefs =
+      engine::OpenSqlitePreferences((std::filesystem::path(dataDir) / "prefs.sqlite").string(), storeError);
+  if (!prefs) return Fatal(storeError);
+  engine.Set<engine::PreferenceStore>(prefs);
+
+  if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
+  engine::InstallAssetStore(engine, assetsDir);
 
   engine::PlatformOptions po;
   po.window = opts.window;

@@ -1,5 +1,7 @@
 #include "engine/AssetStore.h"
 
+#include "engine/Template.h"
+
 #include <stb/stb_image.h>
 
 #include <climits>
@@ -389,6 +391,13 @@ AssetStore* InstallAssetStore(Engine& engine, std::string rootDir) {
     if (auto s = weak.lock()) s->Pump();
   });
   engine.Set<AssetStore>(std::move(store));
+  // Nested templates and InstantiatePath load through the installed store.
+  Templates::SetLoader([](const std::string& path) -> std::shared_ptr<const nlohmann::json> {
+    AssetStore* current = AssetStore::Current();
+    if (!current) return nullptr;
+    auto t = current->Load<TemplateAsset>(path);
+    return t ? t->doc : nullptr;
+  });
   return raw;
 }
 
