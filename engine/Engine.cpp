@@ -114,33 +114,36 @@ void Engine::Quit() {
 uint64_t Engine::AddFrameHook(FramePhase phase, std::function<void()> fn, int order) {
   auto& list = hooks_[static_cast<int>(phase)];
   uint64_t id = nextId_++;
-  auto pos = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
-  list.insert(pos, Hook{id, order, std::move(fn)});
+  auto pos = std::upper_bound(list.begin(), list.end(), order,
+                              [](int o, const std::unique_ptr<Hook>& h) { return o < h->order; });
+  list.insert(pos, std::make_unique<Hook>(Hook{id, order, std::move(fn)}));
   return id;
 }
 
 void Engine::RemoveFrameHook(uint64_t id) {
   for (auto& list : hooks_)
     for (auto& h : list)
-      if (h.id == id) h.fn = nullptr;  // swept in RunHooks, so removal inside a hook is safe
+      if (h->id == id) h->dead = true;  // swept in RunHooks, so removal inside a hook is safe
 }
 
 void Engine::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
   bool sweep = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (!list[i].fn) {
+    Hook* h = list[i].get();
+    if (h->dead) {
       sweep = true;
       continue;
     }
-    auto fn = list[i].fn;  // the hook may add hooks (and reallocate the list)
     try {
-      fn();
+      h->fn();
     } catch (const std::exception& e) {
       Log::Error(std::string("frame hook failed: ") + e.what());
     }
   }
-  if (sweep) list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return !h.fn; }), list.end());
+  if (sweep)
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<Hook>& h) { return h->dead; }),
+               list.end());
 }
 
 // ---- routines ----
@@ -274,51 +277,51 @@ void Engine::TickRoutines() {
 // ---- delayed calls ----
 
 uint64_t Engine::Invoke(Component* owner, std::function<void()> fn, float delay, float interval, bool realtime) {
-  InvokeEntry e;
-  e.id = nextId_++;
-  e.owner = Ref<Component>(owner);
-  e.hasOwner = owner != nullptr;
-  e.realtime = realtime;
-  e.at = (realtime ? time_.unscaledTime : time_.time) + std::max(0.0f, delay);
-  e.interval = interval;
-  e.fn = std::move(fn);
+  auto e = std::make_unique<InvokeEntry>();
+  e->id = nextId_++;
+  e->owner = Ref<Component>(owner);
+  e->hasOwner = owner != nullptr;
+  e->realtime = realtime;
+  e->at = (realtime ? time_.unscaledTime : time_.time) + std::max(0.0f, delay);
+  e->interval = interval;
+  e->fn = std::move(fn);
+  uint64_t id = e->id;
   invokes_.push_back(std::move(e));
-  return invokes_.back().id;
+  return id;
 }
 
 void Engine::CancelInvoke(uint64_t id) {
   for (auto& e : invokes_)
-    if (e.id == id) e.dead = true;
+    if (e->id == id) e->dead = true;
 }
 
 void Engine::CancelInvokesOf(const Component* owner) {
   for (auto& e : invokes_)
-    if (e.hasOwner && e.owner.Is(owner)) e.dead = true;
+    if (e->hasOwner && e->owner.Is(owner)) e->dead = true;
 }
 
 void Engine::TickInvokes() {
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (invokes_[i].dead) continue;
-    if (invokes_[i].hasOwner && !invokes_[i].owner) {
-      invokes_[i].dead = true;
+    InvokeEntry* e = invokes_[i].get();  // stable while the call adds invokes
+    if (e->dead) continue;
+    if (e->hasOwner && !e->owner) {
+      e->dead = true;
       continue;
     }
-    double now = invokes_[i].realtime ? time_.unscaledTime : time_.time;
-    if (now + 1e-9 < invokes_[i].at) continue;
-    auto fn = invokes_[i].fn;  // the call may add invokes and move the vector
-    if (invokes_[i].interval >= 0) {
-      invokes_[i].at += std::max(invokes_[i].interval, 1e-4);
-    } else {
-      invokes_[i].dead = true;
-    }
+    double now = e->realtime ? time_.unscaledTime : time_.time;
+    if (now + 1e-9 < e->at) continue;
+    if (e->interval >= 0)
+      e->at += std::max(e->interval, 1e-4);
+    else
+      e->dead = true;
     try {
-      fn();
+      e->fn();
     } catch (const std::exception& ex) {
       Log::Error(std::string("delayed call failed: ") + ex.what());
     }
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.dead; }),
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& e) { return e->dead; }),
                  invokes_.end());
 }
 

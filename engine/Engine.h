@@ -111,6 +111,7 @@ class Engine {
     uint64_t id;
     int order;
     std::function<void()> fn;
+    bool dead = false;
   };
 
   void RunHooks(FramePhase phase);
@@ -125,9 +126,10 @@ class Engine {
   WallClock clock_;
   Random random_;
   std::unique_ptr<Scene> scene_;
-  std::vector<Hook> hooks_[5];
+  // Held by pointer so a callback keeps running while the list grows or it is removed.
+  std::vector<std::unique_ptr<Hook>> hooks_[5];
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<InvokeEntry> invokes_;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   uint64_t nextId_ = 1;
   double fixedAccumulator_ = 0;
   bool quit_ = false;

@@ -1,0 +1,130 @@
+// One engine frame with many live objects and running tweens: time per frame and heap
+// allocations per frame (a steady frame must allocate nothing).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/Tweens.h"
+
+// ---- allocation counting: every global new in the process goes through here ----
+// GCC pairs the replaced operators with malloc/free and warns about the pairing it sees inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  void* p = nullptr;
+  if (align > alignof(std::max_align_t)) {
+    if (posix_memalign(&p, align, size) != 0) p = nullptr;
+  } else {
+    p = std::malloc(size);
+  }
+  return p;
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size, 0)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = Allocate(size, 0)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  if (void* p = Allocate(size, static_cast<std::size_t>(align))) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  if (void* p = Allocate(size, static_cast<std::size_t>(align))) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+struct Spinner : Component {
+  void Update() override { transform()->Rotate(Vector3(0.0f, 0.5f, 0.0f)); }
+};
+
+// `objects` spinning objects; one in ten bobs on an endless yoyo, one in twenty also pulses its
+// scale, one in fifty runs an endless sequence.
+void Populate(int objects) {
+  for (int i = 0; i < objects; ++i) {
+    GameObject* o = GameObject::Create("obj");
+    o->AddComponent<Spinner>();
+    Transform* t = o->transform();
+    if (i % 10 == 0)
+      tw::MoveLocalY(t, 1.0f, 0.5f + 0.1f * static_cast<float>(i % 7))
+          .SetLoops(-1, LoopType::Yoyo)
+          .SetEase(Ease::InOutSine);
+    if (i % 20 == 0) tw::Scale(t, 1.2f, 0.3f).SetLoops(-1, LoopType::Yoyo);
+    if (i % 50 == 0) {
+      auto seq = tw::Sequence();
+      seq.Append(tw::MoveLocalX(t, 2.0f, 0.4f)).Append(tw::MoveLocalX(t, 0.0f, 0.4f)).AppendCallback([] {});
+      seq.SetLoops(-1);
+    }
+  }
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Engine engine;
+  TweenManager* tweens = InstallTweens(engine);
+  Populate(objects);
+  engine.Step(3);  // starts components and tweens, captures start values
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) engine.Frame();
+  const uint64_t allocations = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["tweens"] = static_cast<double>(tweens->ActiveCount());
+}
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Short tweens started and finished every frame: the cost of creation (allocations expected: the
+// driver and its callbacks; the records come from the pool).
+void BM_TweenChurn(benchmark::State& state) {
+  const int perFrame = static_cast<int>(state.range(0));
+  Engine engine;
+  InstallTweens(engine);
+  Populate(100);
+  GameObject* o = GameObject::Create("churn");
+  engine.Step(3);
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    for (int i = 0; i < perFrame; ++i) tw::MoveLocal(o->transform(), Vector3(1.0f), 0.05f).OnComplete([] {});
+    engine.Frame();
+  }
+  const uint64_t allocations = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TweenChurn)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
