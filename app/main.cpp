@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
+#include "engine/ui/DemoCanvas.h"
+#include "engine/ui/RegisterUi.h"
 #include <filesystem>
 
 namespace {
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
 
   if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
   engine::InstallAssetStore(engine, assetsDir);
+
+  engine::RegisterUiComponents();
+  engine::ui::BuildDemoCanvas();
 
   engine::PlatformOptions po;
   po.window = opts.window;

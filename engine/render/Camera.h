@@ -1,0 +1,29 @@
+#pragma once
+// A camera: projects world points to the screen. The main camera is the first enabled one tagged
+// "MainCamera", else the first enabled one.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera final : public Component {
+ public:
+  static Camera* main();
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view's height in world units
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+
+  // Screen pixels (origin bottom-left) and, in z, the distance in front of the camera.
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // A ray from the camera through a screen point: origin and unit direction.
+  void ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const;
+
+  void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

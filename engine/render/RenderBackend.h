@@ -1,0 +1,35 @@
+#pragma once
+// Where frames go. The null backend draws nothing (tests, CI, headless runs); the SDL backend draws
+// into a window or an off-screen surface and reads pointer, key and text input from the window.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+struct DrawList;
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // Reads the window's events into the engine's input queue; false once the window was closed.
+  virtual bool PumpEvents(Engine&) { return true; }
+  // Draws one frame: the world's markers, then the user interface's draw list. With a path, the
+  // frame is also saved there as PNG; false (logged) when that fails.
+  virtual bool Draw(Engine&, const DrawList&, const std::string& screenshotPath = {});
+  virtual bool drawsPixels() const { return false; }
+};
+
+class NullBackend final : public RenderBackend {};
+
+struct SdlBackendOptions {
+  int width = 1280, height = 720;
+  bool offscreen = false;  // no window: draw into memory (screenshots of headless runs)
+  std::string title = "修仙";
+  std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+};
+
+// Null (and the reason logged) when SDL or the window cannot be started.
+std::unique_ptr<RenderBackend> CreateSdlBackend(Engine& engine, const SdlBackendOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Glyph metrics for laying out text. Headless runs use a fixed metric so layouts are the same on
+// every machine; the window backend measures with the real font through the same interface.
+#include <cstdint>
+
+namespace engine {
+
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  // Horizontal advance of one code point at a font size, in canvas units.
+  virtual float Advance(uint32_t codepoint, int fontSize) = 0;
+  // Distance between baselines of two lines.
+  virtual float LineHeight(int fontSize) = 0;
+};
+
+// CJK and full-width glyphs are one font size wide, everything else half; lines are 1.2 sizes.
+class FixedTextMeasurer final : public TextMeasurer {
+ public:
+  float Advance(uint32_t codepoint, int fontSize) override;
+  float LineHeight(int fontSize) override { return 1.2f * static_cast<float>(fontSize); }
+  static bool IsWide(uint32_t codepoint);
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// A stand-in for a model in the window's top-down view of the world: a circle or box of a colour
+// and size (world units) with an optional label, drawn at the object's x/z position.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class VisualMarker final : public Component {
+ public:
+  enum class Shape { Circle, Box };
+  Shape shape = Shape::Circle;
+  Color color{0.9f, 0.9f, 0.9f, 1.0f};
+  float size = 1.0f;
+  std::string label;
+
+  void Read(Fields& f) override;
+};
+
+}  // namespace engine

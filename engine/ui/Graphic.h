@@ -1,0 +1,40 @@
+#pragma once
+// Base of everything the user interface draws: a colour, a raycast-target flag and the geometry
+// it adds to the frame's draw list.
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class RectTransform;
+class Fields;
+
+class Graphic : public Component {
+ public:
+  Color color;
+  bool raycastTarget = true;
+
+  const Color& GetColor() const { return color; }
+  void SetColor(const Color& c) { color = c; }
+  void SetAlpha(float a) { color.a = a; }
+  RectTransform* rectTransform() const;
+
+  // Adds this graphic's drawing to the list; `alpha` is the product of the enclosing canvas groups.
+  virtual void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const;
+  // Whether a point in local space (relative to the pivot) hits: inside the rectangle by default.
+  virtual bool HitTest(const Vector2& local) const;
+
+  // Tint set by the selectable that drives this graphic (pressed, disabled), multiplied with colour.
+  void SetTint(const Color& tint) { tint_ = tint; }
+  Color EffectiveColor(float alpha) const;
+
+  void Read(Fields& f) override;
+
+ protected:
+  Color tint_{1, 1, 1, 1};
+};
+
+}  // namespace engine

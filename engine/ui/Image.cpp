@@ -1,0 +1,173 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Template.h"
+#include "engine/ui/SpriteRegistry.h"
+
+namespace engine {
+namespace {
+
+// A point on the square [-1, 1]^2 at an angle (degrees, counter-clockwise from +x).
+Vector2 OnSquare(float degrees) {
+  float a = degrees * kDeg2Rad;
+  float c = std::cos(a), s = std::sin(a);
+  float m = std::max(std::abs(c), std::abs(s));
+  return {c / m, s / m};
+}
+
+// Fills `out` (local unit coordinates 0..1) with the fan of a radial fill; returns the count.
+int RadialFan(float amount, int origin, bool clockwise, Vector2 out[8]) {
+  static const float kStart[4] = {270.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  float start = kStart[((origin % 4) + 4) % 4];
+  float sweep = amount * 360.0f * (clockwise ? -1.0f : 1.0f);
+  int n = 0;
+  out[n++] = {0.5f, 0.5f};
+  auto push = [&](float deg) {
+    Vector2 p = OnSquare(deg);
+    out[n++] = {p.x * 0.5f + 0.5f, p.y * 0.5f + 0.5f};
+  };
+  push(start);
+  // Corners sit at 45 + 90k degrees; add those the sweep passes.
+  float end = start + sweep;
+  if (clockwise) {
+    for (float corner = std::floor((start - 45.0f) / 90.0f) * 90.0f + 45.0f; corner > end && n < 7; corner -= 90.0f)
+      if (corner < start) push(corner);
+  } else {
+    for (float corner = std::ceil((start - 45.0f) / 90.0f) * 90.0f + 45.0f; corner < end && n < 7; corner += 90.0f)
+      if (corner > start) push(corner);
+  }
+  push(end);
+  return n;
+}
+
+}  // namespace
+
+const Sprite* Image::FindSprite() const {
+  if (sprite_.empty()) return nullptr;
+  Engine* e = Engine::Current();
+  SpriteRegistry* reg = e ? e->Get<SpriteRegistry>() : nullptr;
+  return reg ? reg->Find(sprite_) : nullptr;
+}
+
+bool Image::SetNativeSize() {
+  const Sprite* s = FindSprite();
+  RectTransform* rt = rectTransform();
+  if (!s || !rt) return false;
+  rt->SetSize({s->rect.width, s->rect.height});
+  return true;
+}
+
+void Image::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const bool filled = type == Type::Filled;
+  if (filled && fillAmount_ <= 0.0f) return;
+  Rect r = rt->rect();
+  const Sprite* s = FindSprite();
+
+  // Unit coordinates (0..1 over the rectangle) of the fan.
+  Vector2 unit[8];
+  int n = 4;
+  unit[0] = {0, 0};
+  unit[1] = {1, 0};
+  unit[2] = {1, 1};
+  unit[3] = {0, 1};
+  if (filled && fillAmount_ < 1.0f) {
+    float f = fillAmount_;
+    if (fillMethod == FillMethod::Horizontal) {
+      float a = fillOrigin == 1 ? 1.0f - f : 0.0f, b = fillOrigin == 1 ? 1.0f : f;
+      unit[0] = {a, 0};
+      unit[1] = {b, 0};
+      unit[2] = {b, 1};
+      unit[3] = {a, 1};
+    } else if (fillMethod == FillMethod::Vertical) {
+      float a = fillOrigin == 1 ? 1.0f - f : 0.0f, b = fillOrigin == 1 ? 1.0f : f;
+      unit[0] = {0, a};
+      unit[1] = {1, a};
+      unit[2] = {1, b};
+      unit[3] = {0, b};
+    } else {
+      n = RadialFan(f, fillOrigin, fillClockwise, unit);
+    }
+  }
+
+  DrawItem& d = list.items.emplace_back();
+  d.kind = DrawItem::Kind::Polygon;
+  d.graphic = this;
+  d.color = EffectiveColor(alpha);
+  d.grey = grey;
+  d.vertexCount = static_cast<uint8_t>(n);
+  d.texture = s ? &s->texture : nullptr;
+  for (int i = 0; i < n; ++i) {
+    Vector2 local{r.x + unit[i].x * r.width, r.y + unit[i].y * r.height};
+    d.pos[i] = Vector2(toScreen * glm::vec4(local, 0.0f, 1.0f));
+    if (s) {
+      d.uv[i] = {(s->rect.x + unit[i].x * s->rect.width) / static_cast<float>(s->texture.width),
+                 (s->rect.y + (1.0f - unit[i].y) * s->rect.height) / static_cast<float>(s->texture.height)};
+    }
+  }
+}
+
+void Image::Read(Fields& f) {
+  Graphic::Read(f);
+  f.Get("sprite", sprite_);
+  int t = static_cast<int>(type), m = static_cast<int>(fillMethod);
+  f.GetEnum("type", t, {"Simple", "Sliced", "Tiled", "Filled"});
+  f.GetEnum("fillMethod", m, {"Horizontal", "Vertical", "Radial360"});
+  type = static_cast<Type>(t);
+  fillMethod = static_cast<FillMethod>(m);
+  f.Get("fillOrigin", fillOrigin);
+  f.Get("fillClockwise", fillClockwise);
+  float amount = fillAmount_;
+  f.Get("fillAmount", amount);
+  SetFillAmount(amount);
+  f.Get("grey", grey);
+}
+
+void RawImage::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Rect r = rt->rect();
+  DrawItem& d = list.items.emplace_back();
+  d.kind = DrawItem::Kind::Polygon;
+  d.graphic = this;
+  d.color = EffectiveColor(alpha);
+  d.vertexCount = 4;
+  d.texture = texture.valid() ? &texture : nullptr;
+  Vector2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    Vector2 local{r.x + unit[i].x * r.width, r.y + unit[i].y * r.height};
+    d.pos[i] = Vector2(toScreen * glm::vec4(local, 0.0f, 1.0f));
+    d.uv[i] = {uvRect.x + unit[i].x * uvRect.width, uvRect.y + (1.0f - unit[i].y) * uvRect.height};
+  }
+}
+
+void RawImage::Read(Fields& f) { Graphic::Read(f); }
+
+void MeshGraphic::SetRectangleWithHole(const Rect& o, const Rect& h) {
+  vertices = {o.min(), {o.x + o.width, o.y}, o.max(), {o.x, o.y + o.height},
+              h.min(), {h.x + h.width, h.y}, h.max(), {h.x, h.y + h.height}};
+  // Four quads around the hole: bottom, right, top, left.
+  indices = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+  raycastFilter = [h](Vector2 p) { return !h.Contains(p); };
+}
+
+void MeshGraphic::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
+  if (indices.size() < 3) return;
+  DrawItem& d = list.items.emplace_back();
+  d.kind = DrawItem::Kind::Mesh;
+  d.graphic = this;
+  d.color = EffectiveColor(alpha);
+  d.toScreen = toScreen;
+}
+
+bool MeshGraphic::HitTest(const Vector2& local) const {
+  if (!Graphic::HitTest(local)) return false;
+  return !raycastFilter || raycastFilter(local);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Images: a sprite (looked up by name in the sprite registry) or a flat colour, optionally filled
+// part-way; and a raw image showing a whole texture.
+#include <string>
+
+#include "engine/RectTransform.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+struct Sprite;
+
+class Image final : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Tiled, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  // Origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right, 2 top, 3 left.
+
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool grey = false;  // drawn with the grey material (locked features)
+
+  const std::string& sprite() const { return sprite_; }
+  void SetSprite(std::string name) { sprite_ = std::move(name); }
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
+  // The sprite's size in pixels as the rectangle's size; nothing when there is no sprite.
+  bool SetNativeSize();
+  const Sprite* FindSprite() const;
+
+  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Read(Fields& f) override;
+
+ private:
+  std::string sprite_;
+  float fillAmount_ = 1.0f;
+};
+
+class RawImage final : public Graphic {
+ public:
+  TextureRef texture;
+  Rect uvRect{0, 0, 1, 1};
+  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Read(Fields& f) override;
+};
+
+// Triangles in local space (relative to the pivot) in one colour. The raycast filter, when set,
+// decides which local points hit, so a full-screen mask can let touches through its hole.
+class MeshGraphic final : public Graphic {
+ public:
+  std::vector<Vector2> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+  std::function<bool(Vector2 local)> raycastFilter;
+
+  void SetRectangleWithHole(const Rect& outer, const Rect& hole);
+  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  bool HitTest(const Vector2& local) const override;
+};
+
+}  // namespace engine

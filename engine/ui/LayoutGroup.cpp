@@ -1,0 +1,226 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Template.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+void Mix(uint64_t& h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
+void MixF(uint64_t& h, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  Mix(h, bits);
+}
+
+// The size a child asks for: a text its preferred size, anything else its current rectangle.
+Vector2 ChildSize(RectTransform* rt, bool controlW, bool controlH, float availW) {
+  Rect r = rt->rect();
+  Vector2 s{r.width, r.height};
+  if (Text* t = rt->gameObject()->GetComponent<Text>(); t && (controlW || controlH)) {
+    if (controlW) s.x = std::min(availW, t->preferredWidth());
+    if (controlH) s.y = t->preferredHeight();
+  }
+  return s;
+}
+
+template <class Fn>
+void ForLaidOutChildren(GameObject* o, Fn&& fn) {
+  for (size_t i = 0; i < o->childCount(); ++i) {
+    GameObject* c = o->GetChild(i);
+    if (!c->activeSelf()) continue;
+    if (RectTransform* rt = c->rectTransform()) fn(rt);
+  }
+}
+
+}  // namespace
+
+uint64_t LayoutGroup::Signature() const {
+  uint64_t h = 1469598103934665603ull;
+  RectTransform* self = gameObject()->rectTransform();
+  if (!self) return h;
+  Rect r = self->rect();
+  MixF(h, r.width);
+  MixF(h, r.height);
+  ForLaidOutChildren(gameObject(), [&](RectTransform* rt) {
+    Mix(h, reinterpret_cast<uintptr_t>(rt));
+    MixF(h, rt->sizeDelta().x);
+    MixF(h, rt->sizeDelta().y);
+    MixF(h, rt->anchoredPosition().x);
+    MixF(h, rt->anchoredPosition().y);
+    if (Text* t = rt->gameObject()->GetComponent<Text>()) MixF(h, t->preferredHeight());
+  });
+  return h;
+}
+
+bool LayoutGroup::LayoutIfDirty() {
+  RectTransform* self = gameObject()->rectTransform();
+  if (!self) return false;
+  uint64_t sig = Signature();
+  if (!dirty_ && sig == signature_) return false;
+  Layout(self);
+  if (auto* fit = gameObject()->GetComponent<ContentSizeFitter>(); fit && fit->enabled()) {
+    Rect r = self->rect();
+    Vector2 want(fit->fitWidth ? preferred_.x : r.width, fit->fitHeight ? preferred_.y : r.height);
+    if (want != r.size()) {
+      self->SetSize(want);
+      Layout(self);  // positions depend on the new size
+    }
+  }
+  dirty_ = false;
+  signature_ = Signature();
+  if (UiSystem* ui = UiSystem::Find()) ui->CountLayoutPass();
+  return true;
+}
+
+void LayoutGroup::Place(RectTransform* child, float x, float yDown, float w, float h) {
+  // Anchored at the parent's top-left corner; (x, yDown) is the child's top-left corner.
+  if (child->anchorMin() != Vector2(0, 1) || child->anchorMax() != Vector2(0, 1))
+    child->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+  Vector2 size(w, h);
+  if (child->sizeDelta() != size) child->SetSizeDelta(size);
+  const Vector2& pv = child->pivot();
+  Vector2 pos(x + pv.x * w, -(yDown + (1.0f - pv.y) * h));
+  if (child->anchoredPosition() != pos) child->SetAnchoredPosition(pos);
+}
+
+void LayoutGroup::Read(Fields& f) {
+  std::vector<float> pad;
+  f.Get("padding", pad);  // [left, right, top, bottom]
+  if (pad.size() == 4) padding = {pad[0], pad[1], pad[2], pad[3]};
+  int a = static_cast<int>(childAlignment);
+  f.GetEnum("childAlignment", a,
+            {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+             "LowerCenter", "LowerRight"});
+  childAlignment = static_cast<TextAnchor>(a);
+  SetDirty();
+}
+
+void GridLayoutGroup::Layout(RectTransform* self) {
+  Rect r = self->rect();
+  int n = 0;
+  ForLaidOutChildren(gameObject(), [&](RectTransform*) { ++n; });
+  float innerW = r.width - padding.left - padding.right;
+  float innerH = r.height - padding.top - padding.bottom;
+  int cols = 1, rows = 1;
+  if (constraint == Constraint::FixedColumnCount) {
+    cols = std::max(1, constraintCount);
+    rows = std::max(1, (n + cols - 1) / cols);
+  } else if (constraint == Constraint::FixedRowCount) {
+    rows = std::max(1, constraintCount);
+    cols = std::max(1, (n + rows - 1) / rows);
+  } else {
+    float stepX = cellSize.x + spacing.x, stepY = cellSize.y + spacing.y;
+    if (startAxis == Axis::Horizontal) {
+      cols = stepX > 0 ? std::max(1, static_cast<int>(std::floor((innerW + spacing.x + 1e-3f) / stepX))) : 1;
+      cols = std::min(cols, std::max(1, n));
+      rows = std::max(1, (n + cols - 1) / cols);
+    } else {
+      rows = stepY > 0 ? std::max(1, static_cast<int>(std::floor((innerH + spacing.y + 1e-3f) / stepY))) : 1;
+      rows = std::min(rows, std::max(1, n));
+      cols = std::max(1, (n + rows - 1) / rows);
+    }
+  }
+  float blockW = cols * cellSize.x + (cols - 1) * spacing.x;
+  float blockH = rows * cellSize.y + (rows - 1) * spacing.y;
+  preferred_ = {padding.left + padding.right + blockW, padding.top + padding.bottom + blockH};
+  int a = static_cast<int>(childAlignment);
+  float offX = padding.left + (innerW - blockW) * ((a % 3) * 0.5f);
+  float offY = padding.top + (innerH - blockH) * ((a / 3) * 0.5f);
+  bool flipX = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+  bool flipY = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+  int i = 0;
+  ForLaidOutChildren(gameObject(), [&](RectTransform* rt) {
+    int col, row;
+    if (startAxis == Axis::Horizontal) {
+      col = i % cols;
+      row = i / cols;
+    } else {
+      row = i % rows;
+      col = i / rows;
+    }
+    if (flipX) col = cols - 1 - col;
+    if (flipY) row = rows - 1 - row;
+    Place(rt, offX + col * (cellSize.x + spacing.x), offY + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
+    ++i;
+  });
+}
+
+void GridLayoutGroup::Read(Fields& f) {
+  LayoutGroup::Read(f);
+  f.Get("cellSize", cellSize);
+  f.Get("spacing", spacing);
+  int c = static_cast<int>(startCorner), ax = static_cast<int>(startAxis), k = static_cast<int>(constraint);
+  f.GetEnum("startCorner", c, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"});
+  f.GetEnum("startAxis", ax, {"Horizontal", "Vertical"});
+  f.GetEnum("constraint", k, {"Flexible", "FixedColumnCount", "FixedRowCount"});
+  startCorner = static_cast<Corner>(c);
+  startAxis = static_cast<Axis>(ax);
+  constraint = static_cast<Constraint>(k);
+  f.Get("constraintCount", constraintCount);
+}
+
+void HorizontalOrVerticalLayoutGroup::LayoutAlong(RectTransform* self, bool vertical) {
+  Rect r = self->rect();
+  float innerW = r.width - padding.left - padding.right;
+  float innerH = r.height - padding.top - padding.bottom;
+  float inner[2] = {innerW, innerH};
+  const int main = vertical ? 1 : 0, cross = 1 - main;
+  bool control[2] = {childControlWidth, childControlHeight};
+  bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+
+  // First pass: sizes along the main axis and the widest child across.
+  float total = 0, widest = 0;
+  int n = 0;
+  ForLaidOutChildren(gameObject(), [&](RectTransform* rt) {
+    Vector2 s = ChildSize(rt, control[0], control[1], innerW);
+    total += s[main];
+    widest = std::max(widest, s[cross]);
+    ++n;
+  });
+  float gaps = n > 1 ? spacing * static_cast<float>(n - 1) : 0.0f;
+  float extra = expand[main] && n > 0 ? std::max(0.0f, inner[main] - total - gaps) / static_cast<float>(n) : 0.0f;
+  float used = total + gaps + extra * static_cast<float>(n);
+  preferred_ = vertical ? Vector2(padding.left + padding.right + widest, padding.top + padding.bottom + total + gaps)
+                        : Vector2(padding.left + padding.right + total + gaps, padding.top + padding.bottom + widest);
+
+  int a = static_cast<int>(childAlignment);
+  float alignX = (a % 3) * 0.5f, alignY = (a / 3) * 0.5f;
+  float align[2] = {alignX, alignY};
+  float start = (main == 0 ? padding.left : padding.top) + (inner[main] - used) * align[main];
+  float cursor = start;
+  ForLaidOutChildren(gameObject(), [&](RectTransform* rt) {
+    Vector2 s = ChildSize(rt, control[0], control[1], innerW);
+    s[main] += extra;
+    if (control[cross] && expand[cross]) s[cross] = inner[cross];
+    float crossStart = (cross == 0 ? padding.left : padding.top) + (inner[cross] - s[cross]) * align[cross];
+    if (vertical)
+      Place(rt, crossStart, cursor, s.x, s.y);
+    else
+      Place(rt, cursor, crossStart, s.x, s.y);
+    cursor += s[main] + spacing;
+  });
+}
+
+void HorizontalOrVerticalLayoutGroup::Read(Fields& f) {
+  LayoutGroup::Read(f);
+  f.Get("spacing", spacing);
+  f.Get("childControlWidth", childControlWidth);
+  f.Get("childControlHeight", childControlHeight);
+  f.Get("childForceExpandWidth", childForceExpandWidth);
+  f.Get("childForceExpandHeight", childForceExpandHeight);
+}
+
+void ContentSizeFitter::Read(Fields& f) {
+  f.Get("fitWidth", fitWidth);
+  f.Get("fitHeight", fitHeight);
+}
+
+}  // namespace engine

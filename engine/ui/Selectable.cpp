@@ -1,0 +1,78 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace ui {
+
+bool GroupsAllowInteraction(const GameObject* o) {
+  for (; o; o = o->parent())
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+      if (!g->interactable) return false;
+      if (g->ignoreParentGroups) break;
+    }
+  return true;
+}
+
+bool CanReceivePress(const GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return false;
+  for (const GameObject* p = o; p; p = p->parent()) {
+    const Vector3& s = p->transform()->localScale();
+    if (s.x == 0.0f || s.y == 0.0f) return false;
+  }
+  bool ignoring = false;
+  for (const GameObject* p = o; p && !ignoring; p = p->parent())
+    if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled()) {
+      if (!g->interactable || !g->blocksRaycasts) return false;
+      ignoring = g->ignoreParentGroups;
+    }
+  return true;
+}
+
+}  // namespace ui
+
+void Selectable::SetInteractable(bool v) {
+  interactable_ = v;
+  ApplyTint();
+}
+
+bool Selectable::IsInteractable() const { return interactable_ && ui::GroupsAllowInteraction(gameObject()); }
+
+void Selectable::ApplyTint() {
+  Graphic* g = targetGraphic.get();
+  if (!g) return;
+  if (!interactable_)
+    g->SetTint({0.78f, 0.78f, 0.78f, 0.5f});
+  else if (pressed_)
+    g->SetTint({0.78f, 0.78f, 0.78f, 1.0f});
+  else
+    g->SetTint({1, 1, 1, 1});
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+  if (!IsInteractable()) return;
+  pressed_ = true;
+  ApplyTint();
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+  pressed_ = false;
+  ApplyTint();
+}
+
+void Selectable::OnEnable() {
+  pressed_ = false;
+  if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+  ApplyTint();
+}
+
+void Selectable::Read(Fields& f) {
+  f.Get("interactable", interactable_);
+  f.GetRef("targetGraphic", targetGraphic);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A text label: UTF-8 (Chinese and Latin), one font size and colour, nine alignments, wrapping in
+// its rectangle and rich-text colour tags. Its layout is cached until the text, size, colour,
+// rectangle width or the measurer change.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text final : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string value);
+  int fontSize() const { return fontSize_; }
+  void SetFontSize(int size);
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;       // false: lines overflow the rectangle sideways
+  bool richText = true;
+
+  // Size the text needs: the widest unwrapped line, and the height when wrapped in the rectangle.
+  float preferredWidth() const;
+  float preferredHeight() const;
+
+  // The current layout (wrapped in the rectangle) and the plain text its runs index.
+  const TextLayoutResult& layout() const;
+  const std::string& plainText() const;
+  // Local top-left corner (relative to the pivot, y up) of a line of the current layout.
+  Vector2 LineOrigin(size_t line) const;
+
+  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Read(Fields& f) override;
+
+ private:
+  void EnsureParsed() const;
+  std::string text_;
+  int fontSize_ = 14;
+  mutable RichText rich_;
+  mutable Color parsedColor_;
+  mutable bool parsedRich_ = true;
+  mutable bool parsed_ = false;
+  mutable TextLayoutResult layout_;
+  mutable float layoutWidth_ = -1.0f;
+  mutable uint64_t layoutKey_ = 0;
+  mutable TextLayoutResult unwrapped_;
+  mutable uint64_t unwrappedKey_ = 0;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine

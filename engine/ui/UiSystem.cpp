@@ -1,0 +1,285 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/render/TextMeasurer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/input/Clipboard.h"
+
+namespace engine {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared<FixedTextMeasurer>()) {
+  inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, 0);
+  renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { Prepare(); }, 0);
+  draw_.items.reserve(256);
+  hits_.reserve(256);
+}
+
+// The engine drops its services after its hooks are gone for good, so nothing to unhook here.
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Install(Engine& engine) {
+  if (UiSystem* ui = engine.Get<UiSystem>()) return *ui;
+  if (!engine.Get<InputQueue>()) engine.Set(std::make_shared<InputQueue>());
+  if (!engine.Get<SpriteRegistry>()) engine.Set(std::make_shared<SpriteRegistry>());
+  if (!engine.Get<Clipboard>()) engine.Set<Clipboard>(std::make_shared<MemoryClipboard>());
+  return *engine.Set(std::make_shared<UiSystem>(engine));
+}
+
+UiSystem& UiSystem::Require() {
+  Engine* e = Engine::Current();
+  if (!e) {
+    // Controls need an engine; a standalone one keeps the process from crashing in tools.
+    static Engine* fallback = nullptr;
+    Log::Error("user interface used without an engine; creating one");
+    fallback = new Engine();
+    e = fallback;
+  }
+  return Install(*e);
+}
+
+UiSystem* UiSystem::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->Get<UiSystem>() : nullptr;
+}
+
+void UiSystem::AddCanvas(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+  if (c->order_ == 0) c->order_ = nextOrder_++;
+  canvases_.push_back(c);
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+
+void UiSystem::SetMeasurer(std::shared_ptr<TextMeasurer> m) {
+  measurer_ = m ? std::move(m) : std::make_shared<FixedTextMeasurer>();
+  ++measurerGeneration_;
+}
+
+void UiSystem::FitCanvas(Canvas* c) {
+  RectTransform* rt = c->gameObject()->rectTransform();
+  if (!rt) return;
+  float s = c->ComputeScale();
+  Vector2 size(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
+  if (size != c->appliedSize_ || s != c->appliedScale_ || rt->localScale() != Vector3(s, s, s)) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetLocalScale({s, s, s});
+    rt->SetLocalPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f});
+    c->appliedSize_ = size;
+    c->appliedScale_ = s;
+  }
+}
+
+void UiSystem::Prepare() {
+  draw_.Clear();
+  hits_.clear();
+  // Few canvases: an insertion sort by (sort order, registration) allocates nothing.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0; --j) {
+      Canvas* a = canvases_[j - 1];
+      Canvas* b = canvases_[j];
+      if (a->sortOrder < b->sortOrder || (a->sortOrder == b->sortOrder && a->order_ < b->order_)) break;
+      std::swap(canvases_[j - 1], canvases_[j]);
+    }
+  for (Canvas* c : canvases_) {
+    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    GameObject* o = c->gameObject();
+    const Vector3& sc = o->transform()->localScale();
+    if (sc.x == 0.0f || sc.y == 0.0f) continue;  // hidden by scale: leave it so
+    FitCanvas(c);
+    Walk(o, GroupState{});
+  }
+}
+
+void UiSystem::Walk(GameObject* o, GroupState st) {
+  if (!o->activeInHierarchy()) return;
+  Transform* t = o->transform();
+  const Vector3& sc = t->localScale();
+  if (sc.x == 0.0f || sc.y == 0.0f) return;
+  const auto& comps = o->components();
+  for (auto& c : comps) {
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+      if (g->ignoreParentGroups) st = GroupState{};
+      st.alpha *= g->alpha;
+      if (!g->blocksRaycasts) st.blocks = false;
+    }
+  }
+  for (size_t i = 0; i < comps.size(); ++i)
+    if (auto* l = dynamic_cast<LayoutGroup*>(comps[i].get()); l && l->enabled()) l->LayoutIfDirty();
+  bool haveMatrix = false;
+  glm::mat4 m(1.0f);
+  for (auto& c : comps) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled() || g->IsDestroying()) continue;
+    if (!haveMatrix) {
+      m = t->localToWorld();
+      haveMatrix = true;
+    }
+    g->Populate(draw_, m, st.alpha);
+    if (g->raycastTarget && st.blocks) hits_.push_back({g, m});
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st);
+}
+
+GameObject* UiSystem::Raycast(const Vector2& screen) {
+  Prepare();
+  for (size_t i = hits_.size(); i-- > 0;) {
+    const Hit& h = hits_[i];
+    if (std::fabs(glm::determinant(h.toScreen)) < 1e-12f) continue;
+    glm::vec4 local = glm::inverse(h.toScreen) * glm::vec4(screen, 0.0f, 1.0f);
+    if (h.graphic->HitTest({local.x, local.y})) return h.graphic->gameObject();
+  }
+  return nullptr;
+}
+
+UiSystem::PointerState& UiSystem::StateOf(int id) {
+  for (auto& p : pointers_)
+    if (p.first == id) return p.second;
+  pointers_.emplace_back(id, PointerState{});
+  return pointers_.back().second;
+}
+
+void UiSystem::FillData(PointerEventData& d, const PointerState& s, int id) const {
+  d.position = s.position;
+  d.pressPosition = s.pressPosition;
+  d.button = s.button;
+  d.pointerId = id;
+  d.pointerEnter = s.enter.get();
+  d.pointerPress = s.press.get();
+  d.rawPointerPress = s.rawPress.get();
+  d.pointerDrag = s.drag.get();
+  d.dragging = s.dragging;
+  d.eligibleForClick = s.eligibleForClick;
+}
+
+void UiSystem::UpdateHover(PointerState& s, int id, GameObject* hit) {
+  GameObject* old = s.enter.get();
+  if (old == hit) return;
+  PointerEventData d;
+  FillData(d, s, id);
+  // Exit the objects the pointer left, enter the new ones, stopping at the common ancestor.
+  for (GameObject* o = old; o; o = o->parent()) {
+    if (hit && (hit == o || hit->IsChildOf(o))) break;
+    ui::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+  }
+  s.enter = hit;
+  d.pointerEnter = hit;
+  for (GameObject* o = hit; o; o = o->parent()) {
+    if (old && (old == o || old->IsChildOf(o))) break;
+    ui::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+  }
+}
+
+void UiSystem::SetFocus(InputField* field) {
+  InputField* old = focused_.get();
+  if (old == field) return;
+  focused_ = field;
+  if (old) old->OnFocusLost();
+  if (field) field->OnFocusGained();
+  if (onTextInputChanged && (old != nullptr) != (field != nullptr)) onTextInputChanged(field != nullptr);
+}
+
+void UiSystem::HandleEvent(const InputEvent& e) {
+  using T = InputEvent::Type;
+  if (e.type == T::Text || e.type == T::KeyDown || e.type == T::KeyUp) {
+    if (InputField* f = focused_.get()) {
+      if (e.type == T::Text)
+        f->AppendText(e.text);
+      else if (e.type == T::KeyDown)
+        f->HandleKey(e.key);
+    }
+    return;
+  }
+  PointerState& s = StateOf(e.pointerId);
+  Vector2 previous = s.position;
+  s.position = e.position;
+  PointerEventData d;
+
+  if (e.type == T::PointerDown) {
+    if (s.down) return;  // a second down without an up: keep the first press
+    s.down = true;
+    s.dragging = false;
+    s.eligibleForClick = true;
+    s.pressPosition = e.position;
+    s.button = e.button;
+    GameObject* hit = Raycast(e.position);
+    UpdateHover(s, e.pointerId, hit);
+    if (InputField* f = focused_.get(); f && !(hit && (hit == f->gameObject() || hit->IsChildOf(f->gameObject()))))
+      SetFocus(nullptr);
+    FillData(d, s, e.pointerId);
+    d.rawPointerPress = hit;
+    GameObject* press =
+        ui::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!press) press = ui::GetEventHandler<IPointerClickHandler>(hit);
+    s.press = press;
+    s.rawPress = hit;
+    s.drag = ui::GetEventHandler<IDragHandler>(hit);
+    return;
+  }
+
+  // Moves and ups: hover, then drag.
+  GameObject* hit = Raycast(e.position);
+  if (e.pointerId == 0 || s.down) UpdateHover(s, e.pointerId, hit);
+  if (s.down && s.drag) {
+    FillData(d, s, e.pointerId);
+    d.delta = e.position - previous;
+    if (!s.dragging && glm::length(e.position - s.pressPosition) >= static_cast<float>(dragThreshold)) {
+      s.dragging = true;
+      d.dragging = true;
+      GameObject* dragObj = s.drag.get();
+      ui::Execute<IBeginDragHandler>(dragObj, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+      // A drag is no click; a press on another object than the dragged one is released now.
+      if (GameObject* p = s.press.get(); p && p != dragObj) {
+        ui::Execute<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        s.press = nullptr;
+      }
+      s.eligibleForClick = false;
+    }
+    if (s.dragging && e.position != previous) {
+      FillData(d, s, e.pointerId);
+      d.delta = e.position - previous;
+      ui::Execute<IDragHandler>(s.drag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+    }
+  }
+  if (e.type != T::PointerUp || !s.down) return;
+
+  FillData(d, s, e.pointerId);
+  d.delta = e.position - previous;
+  GameObject* press = s.press.get();
+  ui::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  GameObject* clickHandler = ui::GetEventHandler<IPointerClickHandler>(hit);
+  if (press && press == clickHandler && s.eligibleForClick) {
+    lastClicked_ = press;
+    ui::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+  }
+  if (s.dragging)
+    ui::Execute<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+  s.down = false;
+  s.dragging = false;
+  s.eligibleForClick = false;
+  s.press = nullptr;
+  s.rawPress = nullptr;
+  s.drag = nullptr;
+  if (e.pointerId != 0) UpdateHover(s, e.pointerId, nullptr);  // a lifted finger hovers nothing
+}
+
+void UiSystem::ProcessInput() {
+  InputQueue* q = engine_.Get<InputQueue>();
+  if (!q) return;
+  q->Drain(events_);
+  for (const InputEvent& e : events_) HandleEvent(e);
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// The user interface of one engine: its canvases, the per-frame layout and draw list, the raycast
+// that finds the topmost control under a screen point, and the event system that turns the input
+// queue into pointer events. Installed as an engine service on first use.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class Engine;
+class Canvas;
+class Graphic;
+class GameObject;
+class LayoutGroup;
+class InputField;
+class TextMeasurer;
+
+class UiSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The current engine's system, installed (with an input queue and a sprite registry) if absent.
+  static UiSystem& Require();
+  static UiSystem& Install(Engine& engine);
+  static UiSystem* Find();
+
+  void AddCanvas(Canvas* c);
+  void RemoveCanvas(Canvas* c);
+  size_t canvasCount() const { return canvases_.size(); }
+
+  // Runs due layouts and rebuilds the draw list and the hit list. The Render phase calls it; so does
+  // every raycast, so hits always see the current placement.
+  void Prepare();
+  const DrawList& drawList() const { return draw_; }
+  // Graphics drawn in the last Prepare.
+  size_t visibleGraphicCount() const { return draw_.size(); }
+
+  // The object of the topmost raycast-target graphic under a screen point; null when none.
+  GameObject* Raycast(const Vector2& screen);
+
+  // Processes the input queue now (the Input phase does this every frame).
+  void ProcessInput();
+  // Feeds one event through the event system (tests and the press helper use it directly).
+  void HandleEvent(const InputEvent& e);
+
+  int dragThreshold = 10;  // pixels a pointer moves before a drag begins
+
+  // Text metrics: headless by default; the window backend installs the real font.
+  TextMeasurer& measurer() { return *measurer_; }
+  void SetMeasurer(std::shared_ptr<TextMeasurer> m);
+  uint64_t measurerGeneration() const { return measurerGeneration_; }
+
+  // Keyboard focus (an input field being edited).
+  InputField* focused() const { return focused_.get(); }
+  void SetFocus(InputField* field);
+  // Told when focus starts or ends (the window starts and stops text input).
+  std::function<void(bool)> onTextInputChanged;
+
+  // The object that last received a click (the press helper reads it).
+  GameObject* lastClicked() const { return lastClicked_.get(); }
+  void ClearLastClicked() { lastClicked_ = nullptr; }
+
+  // Layouts register so that they can be found; dirty ones run in Prepare.
+  uint64_t layoutPasses() const { return layoutPasses_; }
+  void CountLayoutPass() { ++layoutPasses_; }
+
+ private:
+  struct GroupState {
+    float alpha = 1;
+    bool blocks = true;
+  };
+  struct Hit {
+    const Graphic* graphic;
+    glm::mat4 toScreen;
+  };
+  struct PointerState {
+    bool down = false;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    Vector2 position{0.0f}, pressPosition{0.0f};
+    int button = 0;
+    Ref<GameObject> enter, press, rawPress, drag;
+  };
+
+  void Walk(GameObject* o, GroupState st);
+  void FitCanvas(Canvas* c);
+  PointerState& StateOf(int pointerId);
+  void FillData(PointerEventData& d, const PointerState& s, int id) const;
+  void UpdateHover(PointerState& s, int id, GameObject* hit);
+
+  Engine& engine_;
+  std::vector<Canvas*> canvases_;
+  uint64_t nextOrder_ = 1;
+  DrawList draw_;
+  std::vector<Hit> hits_;
+  std::vector<InputEvent> events_;
+  std::vector<std::pair<int, PointerState>> pointers_;
+  std::shared_ptr<TextMeasurer> measurer_;
+  uint64_t measurerGeneration_ = 1;
+  Ref<InputField> focused_;
+  Ref<GameObject> lastClicked_;
+  uint64_t inputHook_ = 0, renderHook_ = 0;
+  uint64_t layoutPasses_ = 0;
+};
+
+}  // namespace engine
