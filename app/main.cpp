@@ -11,9 +11,13 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Time.h"
 #include "engine/PreferenceStore.h"
-#include "engine/ui/DemoCanvas.h"
-#include "engine/ui/RegisterUi.h"
+#include "battle/Manager/GameModule.h"
+#include "framework/Launch/Startup.h"
+#include "framework/Manager/EventManager.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <filesystem>
 
 namespace {
@@ -64,8 +68,21 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
   engine::InstallAssetStore(engine, assetsDir);
 
-  engine::RegisterUiComponents();
-  engine::ui::BuildDemoCanvas();
+  Framework::RegisterFrameworkComponents();
+  Game::Scripts::Game::Manager::GameModule::Install();
+
+  // --trace: one JSON object per delivered bus event.
+  std::ofstream trace;
+  if (!opts.tracePath.empty()) {
+    trace.open(opts.tracePath, std::ios::out | std::ios::trunc);
+    if (!trace) return Fatal("cannot write the trace file " + opts.tracePath);
+    Framework::Manager::EventManager::Instance()->SetDeliveryObserver([&trace](const Framework::Manager::EventBase& e) {
+      trace << "{\"frame\":" << engine::Time::frameCount() << ",\"event\":" << nlohmann::json(e.EventName()).dump()
+            << ",\"payload\":" << e.PayloadJson() << "}\n";
+    });
+  }
+
+  if (!Framework::LoadStartScene()) return Fatal("the start scene could not be built (see the log)");
 
   engine::PlatformOptions po;
   po.window = opts.window;

@@ -209,12 +209,20 @@ void AssetStore::ReportWrongKind(const Asset& asset) {
   Log::Error("asset " + asset.path + " is a " + AssetKindName(asset.kind) + ", not the kind asked for");
 }
 
+// The asset folder is the game's "assets/" folder, with the other top folders ("Csv", "AtlasIcon",
+// "Material") beside its module folders: "assets/main/ui/X" is <root>/main/ui/X, "Csv/csv" is <root>/Csv/csv.
+fs::path AssetStore::FileFor(const std::string& path) const {
+  static const std::string prefix = "assets/";
+  if (path.rfind(prefix, 0) == 0) return fs::path(root_) / path.substr(prefix.size());
+  return fs::path(root_) / path;
+}
+
 bool AssetStore::Exists(const std::string& path) const {
   if (!CheckPath(path)) return false;
   if (cache_.count(path)) return true;
   std::error_code ec;
   for (const char* ext : kExtensions)
-    if (fs::is_regular_file(fs::path(root_) / (path + ext), ec)) return true;
+    if (fs::is_regular_file(FileFor(path + ext), ec)) return true;
   return false;
 }
 
@@ -231,7 +239,7 @@ std::shared_ptr<Asset> AssetStore::ReadAsset(const std::string& path) {
   const char* ext = nullptr;
   fs::path file;
   for (const char* e : kExtensions) {
-    fs::path candidate = fs::path(root_) / (path + e);
+    fs::path candidate = FileFor(path + e);
     if (fs::is_regular_file(candidate, ec)) {
       ext = e;
       file = std::move(candidate);
@@ -284,7 +292,7 @@ std::shared_ptr<Asset> AssetStore::ReadAsset(const std::string& path) {
       return nullptr;
     }
     std::string image;
-    if (!ReadFile(fs::path(root_) / imagePath, image)) {
+    if (!ReadFile(FileFor(imagePath), image)) {
       Log::Error("atlas " + shown + ": texture " + imagePath + " cannot be read");
       return nullptr;
     }

@@ -9,6 +9,7 @@
 // backslashes, NUL) is refused with an error; a file that cannot be read or decoded answers
 // nothing with an error.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,6 +86,7 @@ class AssetStore {
   friend AssetStore* InstallAssetStore(Engine& engine, std::string rootDir);
 
   bool CheckPath(const std::string& path) const;  // logs the refusal
+  std::filesystem::path FileFor(const std::string& path) const;
   std::shared_ptr<Asset> ReadAsset(const std::string& path);
   int64_t Now() const;
   static void ReportWrongKind(const Asset& asset);

@@ -116,7 +116,7 @@ void Image::Read(Fields& f) {
   Graphic::Read(f);
   f.Get("sprite", sprite_);
   int t = static_cast<int>(type), m = static_cast<int>(fillMethod);
-  f.GetEnum("type", t, {"Simple", "Sliced", "Tiled", "Filled"});
+  f.GetEnum("imageType", t, {"Simple", "Sliced", "Tiled", "Filled"});  // "type" names the component
   f.GetEnum("fillMethod", m, {"Horizontal", "Vertical", "Radial360"});
   type = static_cast<Type>(t);
   fillMethod = static_cast<FillMethod>(m);

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "GameOptions.h"
@@ -91,6 +93,41 @@ TEST(GameRun, CheckConfigPassesOnTheShippedConfigurationAndFailsOnABrokenOne) {
   }
   EXPECT_NE(RunGame("--check-config " + bad.string()), 0);
   std::filesystem::remove(bad);
+}
+
+TEST(GameRun, HeadlessStartFromEmptyDataFolderReachesTheLobbyInOneDrain) {
+  auto dir = std::filesystem::temp_directory_path() / ("game_trace_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto trace = dir / "trace.jsonl";
+  ASSERT_EQ(RunGame("--headless --frames 120 --data-dir " + (dir / "data").string() + " --trace " + trace.string()), 0);
+  std::ifstream in(trace);
+  std::vector<std::pair<long, std::string>> events;  // (frame, line)
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    ASSERT_TRUE(j.contains("frame") && j.contains("event") && j.contains("payload")) << line;
+    events.emplace_back(j["frame"].get<long>(), j["event"].get<std::string>() + " " + j["payload"].dump());
+  }
+  auto find = [&](const std::string& fragment) {
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].second.find(fragment) != std::string::npos) return static_cast<long>(i);
+    return -1L;
+  };
+  long close = find("Lobby_CloseDialog {\"IsDispose\":false,\"Layer\":4,\"UIName\":\"LoadDialog\"}");
+  long top = find("\"UIName\":\"MainTopView\"");
+  long bottom = find("\"UIName\":\"MainBottomView\"");
+  long assets = find("OnGameAssetLoadComplete");
+  long csv = find("Loading_CSVComplete");
+  ASSERT_GE(close, 0);
+  EXPECT_LT(close, top);
+  EXPECT_LT(top, bottom);
+  EXPECT_LT(bottom, assets);
+  EXPECT_LT(assets, csv);
+  EXPECT_GT(find("OnGameLoadingProgress"), -1);
+  // All five in the same drain, right after the last progress event.
+  EXPECT_EQ(events[close].first, events[csv].first);
+  EXPECT_NE(events[close - 1].second.find("OnGameLoadingProgress"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ class AssetsTest : public ::testing::Test {
     base = pattern;
     root = base / "root";
     Write(root / "Csv/csv.json", "\xEF\xBB\xBF{\"tables\":[\"level\"]}");
-    Write(root / "assets/config/atlasicon.json", "[\"coin\",\"gem\"]");
+    Write(root / "config/atlasicon.json", "[\"coin\",\"gem\"]");
     Write(root / "notes/readme.txt", "修仙 notes");
-    Write(root / "assets/main/ui/LoadDialog.prefab",
+    Write(root / "main/ui/LoadDialog.prefab",
           "// a view\n{\"name\":\"LoadDialog\",\"children\":[{\"name\":\"Bar\"}]}");
     Write(root / "AtlasIcon/icons.png", Png(8, 4));
     Write(root / "AtlasIcon/icons.atlas",
@@ -85,8 +85,8 @@ class AssetsTest : public ::testing::Test {
                                                {"name":"gem","x":4,"y":1,"w":4,"h":3}]})");
     Write(root / "AtlasIcon/plain.png", Png(3, 2));
     Write(root / "Material/grey.mat", R"({"shader":"UI/Grey","floats":{"_Amount":1}})");
-    Write(root / "assets/main/audio/click.wav", Wav(44100, 1, 22050, "LIST" + Le(3, 4) + "abc\0"s));
-    Write(root / "assets/main/audio/stereo.wav", Wav(8000, 2, 16000));
+    Write(root / "main/audio/click.wav", Wav(44100, 1, 22050, "LIST" + Le(3, 4) + "abc\0"s));
+    Write(root / "main/audio/stereo.wav", Wav(8000, 2, 16000));
     Write(base / "secret.json", "outside the asset folder");
   }
   ~AssetsTest() override {
@@ -179,7 +179,7 @@ TEST_F(AssetsTest, MissingAssetAnswersNothingWithAWarning) {
   EXPECT_EQ(store.CachedCount(), 0u);
 
   // A miss is not remembered: the file added afterwards is found.
-  Write(root / "assets/main/ui/NoSuchView.prefab", "{}");
+  Write(root / "main/ui/NoSuchView.prefab", "{}");
   EXPECT_TRUE(store.Load("assets/main/ui/NoSuchView"));
 }
 

@@ -1,0 +1,133 @@
+// The 10-second automatic save of the player's fourteen entities, on the shipped configuration:
+// with nothing changed (no writes, one serialisation per entity) and with every entity changed
+// (all fourteen texts in one transaction). Arg 0: memory store, 1: SQLite file store.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "data/DataConfig/DataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/UnitEntity.h"
+#include "data/DataSource/UnitEntityManger.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "framework/Common/World.h"
+
+namespace {
+
+using Framework::DataSource::LobbyDS;
+using Framework::DataSource::UnitEntityManger;
+
+// Counts what reaches the store.
+class CountingStore : public engine::PreferenceStore {
+ public:
+  explicit CountingStore(std::unique_ptr<engine::PreferenceStore> inner) : inner_(std::move(inner)) {}
+  bool SetString(const std::string& k, const std::string& v) override {
+    ++writes;
+    return inner_->SetString(k, v);
+  }
+  bool SetInt(const std::string& k, int32_t v) override { return inner_->SetInt(k, v); }
+  bool SetFloat(const std::string& k, float v) override { return inner_->SetFloat(k, v); }
+  std::string GetString(const std::string& k, const std::string& d) const override { return inner_->GetString(k, d); }
+  int32_t GetInt(const std::string& k, int32_t d) const override { return inner_->GetInt(k, d); }
+  float GetFloat(const std::string& k, float d) const override { return inner_->GetFloat(k, d); }
+  bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
+  bool DeleteKey(const std::string& k) override { return inner_->DeleteKey(k); }
+  std::vector<std::string> Keys() const override { return inner_->Keys(); }
+  bool Batch(const std::function<bool(engine::PreferenceStore&)>& fn) override {
+    ++batches;
+    return inner_->Batch([&](engine::PreferenceStore&) { return fn(*this); });
+  }
+  std::string ValueText(const std::string& k) const override { return inner_->ValueText(k); }
+
+  long writes = 0;
+  long batches = 0;
+
+ private:
+  std::unique_ptr<engine::PreferenceStore> inner_;
+};
+
+struct World {
+  explicit World(bool sqlite) {
+    std::ifstream in(std::string(GAME_ASSET_DIR) + "/Csv/csv.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Framework::DataConfig::DataManager::Reset();
+    engine = std::make_unique<engine::Engine>();
+    std::unique_ptr<engine::PreferenceStore> inner;
+    if (sqlite) {
+      dir = std::filesystem::temp_directory_path() / ("save_bench_" + std::to_string(getpid()));
+      std::filesystem::remove_all(dir);
+      std::string error;
+      inner = engine::OpenSqlitePreferences((dir / "prefs.db").string(), error);
+    }
+    if (!inner) inner = engine::OpenMemoryPreferences();
+    store = std::make_shared<CountingStore>(std::move(inner));
+    engine->Set<engine::PreferenceStore>(store);
+    ok = Framework::DataConfig::DataManager::Instance().Init(text.str());
+    if (!ok) return;
+    ds = LobbyDS::Instance();
+    ds->InIt();
+    UnitEntityManger::Instance()->SaveAll();
+    store->writes = 0;
+    store->batches = 0;
+  }
+  ~World() {
+    Framework::ResetWorld();
+    engine.reset();
+    store.reset();
+    Framework::DataConfig::DataManager::Reset();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+
+  std::unique_ptr<engine::Engine> engine;
+  std::shared_ptr<CountingStore> store;
+  std::filesystem::path dir;
+  LobbyDS* ds = nullptr;
+  bool ok = false;
+};
+
+void Report(benchmark::State& state, const World& w) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["writes/save"] = static_cast<double>(w.store->writes) / n;
+  state.counters["transactions/save"] = static_cast<double>(w.store->batches) / n;
+  state.counters["entities"] = static_cast<double>(UnitEntityManger::Instance()->Units().size());
+}
+
+void BM_AutoSaveNothingChanged(benchmark::State& state) {
+  engine::LogCapture quiet;
+  World w(state.range(0) != 0);
+  if (!w.ok) {
+    state.SkipWithError("configuration did not load");
+    return;
+  }
+  auto* manager = UnitEntityManger::Instance();
+  for (auto _ : state) benchmark::DoNotOptimize(manager->SaveAll());
+  Report(state, w);
+}
+BENCHMARK(BM_AutoSaveNothingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoSaveEverythingChanged(benchmark::State& state) {
+  engine::LogCapture quiet;
+  World w(state.range(0) != 0);
+  if (!w.ok) {
+    state.SkipWithError("configuration did not load");
+    return;
+  }
+  auto* manager = UnitEntityManger::Instance();
+  const auto units = manager->Units();
+  for (auto _ : state) {
+    for (auto* u : units) u->saveAuto = !u->saveAuto;  // a change in every entity's text
+    benchmark::DoNotOptimize(manager->SaveAll());
+  }
+  Report(state, w);
+}
+BENCHMARK(BM_AutoSaveEverythingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

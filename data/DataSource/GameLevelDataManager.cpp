@@ -1,0 +1,186 @@
+#include "data/DataSource/GameLevelDataManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "data/DataConfig/DataManager.h"
+#include "data/DataSource/SettingManager.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Utilities/Logger.h"
+
+namespace Game::Scripts::Game::Manager {
+
+using Framework::DataSource::SettingManager;
+using Framework::Utilities::Logger;
+
+void GameLevelDataManager::Init() {
+  _levelConfigModels.clear();
+  for (const CsvTower& row : Framework::DataConfig::DataManager::Instance().towerList())
+    if (row.towerId > 0) _levelConfigModels.push_back(&row);
+
+  SettingManager* settings = SettingManager::Instance();
+  if (_levelConfigModels.empty()) {
+    Logger::Error("GameLevelDataManager: the configuration has no level rows; level progress is unavailable");
+  } else {
+    const CsvTower* first = _levelConfigModels.front();
+    if (settings->HasKey(kLevelGroupKey))
+      _mCurrentLevelGroupValue = settings->GetInt(kLevelGroupKey, 0);
+    else
+      SetCurrentLevelGroupValue(first->groupTower);
+    if (settings->HasKey(kLevelKey))
+      _mCurrentLevelValue = settings->GetInt(kLevelKey, 0);
+    else
+      SetCurrentLevelValue(first->towerId);
+    // A save from an older configuration may name a level that is gone; without this every
+    // lookup of the progress would answer nothing for the rest of the game.
+    if (!GetDataById(_mCurrentLevelValue)) {
+      Logger::Error("GameLevelDataManager: saved level " + std::to_string(_mCurrentLevelValue) +
+                    " is not in the configuration; starting again at level " + std::to_string(first->towerId));
+      SetCurrentLevelValue(first->towerId);
+      SetCurrentLevelGroupValue(first->groupTower);
+    }
+
+    for (int type = 2; type <= 5; ++type) {
+      const std::string key = kTowerTypeLevelKey + std::to_string(type);
+      if (settings->HasKey(key)) {
+        _towerTypeLevels[type] = settings->GetInt(key, 0);
+        continue;
+      }
+      auto it = std::find_if(_levelConfigModels.begin(), _levelConfigModels.end(),
+                             [type](const CsvTower* r) { return r->towerType == type; });
+      if (it != _levelConfigModels.end()) SetCurrentTowerTypeValue(type, (*it)->towerId);
+    }
+  }
+
+  if (!_listening) {
+    if (auto* bus = Framework::Manager::EventManager::Instance()) {
+      bus->AddListener("ResetTowerLevel", this, &GameLevelDataManager::ResetTowerLevel);
+      _listening = true;
+    }
+  }
+  m_isInitialize = true;
+}
+
+void GameLevelDataManager::SetCurrentLevelValue(int id) {
+  _mCurrentLevelValue = id;
+  SettingManager::Instance()->SetInt(kLevelKey, id);
+}
+
+void GameLevelDataManager::SetCurrentLevelGroupValue(int group) {
+  _mCurrentLevelGroupValue = group;
+  SettingManager::Instance()->SetInt(kLevelGroupKey, group);
+}
+
+void GameLevelDataManager::ResetTowerLevel(const Framework::Manager::EventBase& /*event*/) {
+  const CsvTower* current = GetCurrentData();
+  if (!current) {
+    Logger::Error("ResetTowerLevel: no current level row");
+    return;
+  }
+  for (const CsvTower* row : _levelConfigModels) {
+    if (row->groupTower == current->groupTower && row->section == current->section && row->towerType == 1) {
+      SetCurrentLevelValue(row->towerId);
+      return;
+    }
+  }
+}
+
+void GameLevelDataManager::AdvanceAfterClear(const CsvTower& finished) {
+  if (finished.nextTower > 0) {
+    SetCurrentLevelGroupValue(finished.groupTower);
+    SetCurrentLevelValue(finished.nextTower);
+    return;
+  }
+  if (finished.towerType != 1) return;
+  const CsvTower* next = GetDataById(finished.towerLv);
+  if (!next) {
+    Logger::Info("GameLevelDataManager: level " + std::to_string(finished.towerId) +
+                 " is the last of the main line; progress stays");
+    return;
+  }
+  SetCurrentLevelValue(next->towerId);
+  SetCurrentLevelGroupValue(next->groupTower);
+}
+
+void GameLevelDataManager::UpdateSuccessTotalCount() {
+  SettingManager* settings = SettingManager::Instance();
+  const int count = settings->GetInt(kEnterCountKey, 0);
+  settings->SetInt(kEnterCountKey, count == INT_MAX ? count : count + 1);
+}
+
+int GameLevelDataManager::GetUpdateEnterLevelCount() const {
+  return SettingManager::Instance()->GetInt(kEnterCountKey, 0);
+}
+
+const CsvTower* GameLevelDataManager::GetDataById(int id) const {
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->towerId == id) return row;
+  return nullptr;
+}
+
+const CsvTower* GameLevelDataManager::GetDataFirstByGroupId(int group) const {
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->groupTower == group) return row;
+  return nullptr;
+}
+
+const CsvTower* GameLevelDataManager::GetDataFirstByGroupAndSectionId(int group, int section) const {
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->groupTower == group && row->section == section) return row;
+  return nullptr;
+}
+
+std::vector<const CsvTower*> GameLevelDataManager::GetDataListByGroupId(int group) const {
+  std::vector<const CsvTower*> out;
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->groupTower == group) out.push_back(row);
+  return out;
+}
+
+std::vector<const CsvTower*> GameLevelDataManager::GetDataListByGroupAndSectionId(int group, int section) const {
+  std::vector<const CsvTower*> out;
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->groupTower == group && row->section == section) out.push_back(row);
+  return out;
+}
+
+std::vector<const CsvTower*> GameLevelDataManager::GetDataListByGroupAndSectionId(int group, int section,
+                                                                                  int towerType) const {
+  std::vector<const CsvTower*> out;
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->groupTower == group && row->section == section && row->towerType == towerType) out.push_back(row);
+  return out;
+}
+
+int GameLevelDataManager::GetSectionCountBySectionId(int section) const {
+  std::set<int> groups;
+  for (const CsvTower* row : _levelConfigModels)
+    if (row->section == section && row->groupTower > 0) groups.insert(row->groupTower);
+  return static_cast<int>(groups.size());
+}
+
+GameTowerInfoModel GameLevelDataManager::GetCurrentGameTower2(const CsvTower* row) const {
+  if (!row) return GameTowerInfoModel(nullptr, 1, 0);
+  int all = 0;
+  int current = 0;
+  for (const CsvTower* r : _levelConfigModels) {
+    if (r->groupTower != row->groupTower || r->section != row->section || r->towerType != row->towerType) continue;
+    ++all;
+    if (current == 0 && r->towerId == row->towerId) current = all;
+  }
+  return GameTowerInfoModel(row, current == 0 ? all + 1 : current, all);
+}
+
+void GameLevelDataManager::SetCurrentTowerTypeValue(int towerType, int id) {
+  _mCurrentTowerTypeValue = id;
+  _towerTypeLevels[towerType] = id;
+  SettingManager::Instance()->SetInt(kTowerTypeLevelKey + std::to_string(towerType), id);
+}
+
+int GameLevelDataManager::GetCurrentTowerTypeValue(int towerType) const {
+  auto it = _towerTypeLevels.find(towerType);
+  return it == _towerTypeLevels.end() ? -1 : it->second;
+}
+
+}  // namespace Game::Scripts::Game::Manager

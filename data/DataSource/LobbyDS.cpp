@@ -1,0 +1,91 @@
+#include "data/DataSource/LobbyDS.h"
+
+#include "data/DataSource/DsKey.h"
+#include "data/DataSource/UnitEntityManger.h"
+#include "data/Entity/EquipmentComponentEntity.h"
+#include "data/Entity/EquipmentEntity.h"
+#include "data/Entity/FunctionOpenEntity.h"
+#include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/MainSundryEntity.h"
+#include "data/Entity/MainWarEntity.h"
+#include "data/Entity/PlacementLastUIEntity.h"
+#include "data/Entity/PlacementPlayerEntity.h"
+#include "data/Entity/PlacementUMInfoEntity.h"
+#include "data/Entity/PlayerBagEntity.h"
+#include "data/Entity/PlayerEntity.h"
+#include "data/Entity/SignInEntity.h"
+#include "data/Entity/SkillEntity.h"
+#include "data/Entity/TiaoXiEntity.h"
+#include "framework/Manager/EventManager.h"
+
+namespace Framework::DataSource {
+
+using namespace Game::Scripts::Entity;
+
+LobbyDS::LobbyDS() = default;
+LobbyDS::~LobbyDS() = default;
+
+void LobbyDS::InIt() {
+  if (ininYes_) return;
+  ininYes_ = true;
+  // Each load registers its entity with the manager, so the registry keeps this order too.
+  mainPlayer_ = std::make_unique<PlayerEntity>();
+  mainPlayer_->initByLocal(DsKey::PlayerMain);
+  skillData_ = std::make_unique<SkillEntity>();
+  skillData_->initByLocal(DsKey::PlayerSkill);
+  MainEquipment_ = std::make_unique<EquipmentEntity>();
+  MainEquipment_->initByLocal(DsKey::PlayerEquip);
+  mainBag_ = std::make_unique<PlayerBagEntity>();
+  mainBag_->initByLocal(DsKey::PlayerBag);
+  mainWar_ = std::make_unique<MainWarEntity>(DsKey::PlayerMainWar);
+  MainEquipmentComponent_ = std::make_unique<EquipmentComponentEntity>();
+  MainEquipmentComponent_->setMaxLevel(200);
+  MainEquipmentComponent_->initByLocal(DsKey::PlayerEquipComp);
+  mainSundry_ = std::make_unique<MainSundryEntity>();
+  mainSundry_->initByLocal(DsKey::PlayerSundry);
+  SignInData_ = std::make_unique<SignInEntity>();
+  SignInData_->initByLocal(DsKey::SignInNum);
+  mainQuest_ = std::make_unique<MainQuestEntity>();
+  mainQuest_->initByLocal(DsKey::MainQuest);
+  tiaoxiEntity_ = std::make_unique<TiaoXiEntity>();
+  tiaoxiEntity_->initByLocal(DsKey::tiaoxi);
+  functionOpenEntity_ = std::make_unique<FunctionOpenEntity>();
+  functionOpenEntity_->initByLocal(DsKey::FunctionOpen);
+  lastUIEntity_ = std::make_unique<PlacementLastUIEntity>(DsKey::PlacementLastUIEntity);
+  placementEntity_ = std::make_unique<PlacementPlayerEntity>(DsKey::PlacementPlayerEntity);
+  umInfoEntity_ = std::make_unique<PlacementUMInfoEntity>(DsKey::PlacementUMInfoEntity);
+  refreshMainPlayerForFight();
+  if (auto* bus = Manager::EventManager::Instance()) {
+    bus->AddListener("RefreshMainPlayerForFight", this, &LobbyDS::onRefreshMainPlayerForFight);
+  }
+}
+
+std::vector<UnitEntity*> LobbyDS::SaveOrder() const {
+  if (!ininYes_) return {};
+  return {mainPlayer_.get(), skillData_.get(),   MainEquipment_.get(), mainBag_.get(),
+          MainEquipmentComponent_.get(), mainSundry_.get(), SignInData_.get(), mainQuest_.get(),
+          tiaoxiEntity_.get(), mainWar_.get(), functionOpenEntity_.get(), lastUIEntity_.get(),
+          placementEntity_.get(), umInfoEntity_.get()};
+}
+
+void LobbyDS::saveAll() { UnitEntityManger::SaveUnits(SaveOrder()); }
+
+void LobbyDS::SaveApplicationQuit() {
+  if (ininYes_) saveAll();
+}
+
+void LobbyDS::refreshMainPlayerForFight() {
+  if (!mainPlayer_) return;
+  mainPlayer_->UpdateSkillWizardId(mainPlayer_->wizardIdForLv);
+  _eList.clear();
+  for (UnitEntity* source : std::initializer_list<UnitEntity*>{skillData_.get(), MainEquipment_.get(),
+                                                               MainEquipmentComponent_.get()}) {
+    if (source) _eList.push_back(source->countEntityForFight());
+  }
+  for (const Entity& block : _eList) Entity::AddEntityToAnother(&block, &mainPlayer_->wizardEntity);
+  if (auto* bus = Manager::EventManager::Instance()) bus->DispatchEvent("SyncMainPlayer");
+}
+
+void LobbyDS::onRefreshMainPlayerForFight(const Manager::EventBase& /*event*/) { refreshMainPlayerForFight(); }
+
+}  // namespace Framework::DataSource

@@ -1,0 +1,99 @@
+#include "data/DataSource/UnitEntity.h"
+
+#include "data/DataSource/DsKey.h"
+#include "data/DataSource/SettingManager.h"
+#include "data/DataSource/UnitEntityManger.h"
+#include "framework/Utilities/Logger.h"
+
+namespace Framework::DataSource {
+
+UnitEntity::~UnitEntity() {
+  if (UnitEntityManger* manager = UnitEntityManger::Existing()) manager->Forget(this);
+}
+
+void UnitEntity::initByLocal(const std::string& key) {
+  unitName = key;
+  if (UnitEntityManger* manager = UnitEntityManger::Instance()) manager->AddUnit(this);
+  const std::string text = SettingManager::Instance()->GetString(key, "");
+  if (text.empty()) {
+    registerByLocal();
+    saveToLocal();
+  } else if (std::string error; !LoadText(text, error)) {
+    RecoverFromDamagedText(text, error);
+  }
+  yesInitComplete = true;
+}
+
+bool UnitEntity::LoadText(const std::string& text, std::string& error) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "the text is not JSON";
+    return false;
+  }
+  if (!j.is_object()) {
+    error = "the text is not a JSON object";
+    return false;
+  }
+  // "unitName" is not read: the key the entity was loaded under is the key it saves under.
+  bool autoFlag = saveAuto;
+  if (auto it = j.find("saveAuto"); it != j.end() && !it->is_null() && !Codec<bool>::Read(*it, autoFlag)) {
+    error = "field \"saveAuto\" has the wrong type or range";
+    return false;
+  }
+  if (!ReadFields(j, error)) return false;
+  saveAuto = autoFlag;
+  return true;
+}
+
+void UnitEntity::RecoverFromDamagedText(const std::string& text, const std::string& error) {
+  const std::string backupKey = unitName + DsKey::CorruptSuffix;
+  Utilities::Logger::Error("Saved data \"" + unitName + "\" cannot be read (" + error +
+                           "); starting it from defaults, the old text is kept under \"" + backupKey + "\"");
+  if (!SettingManager::Instance()->SetString(backupKey, text)) {
+    Utilities::Logger::Error("Saved data \"" + unitName +
+                             "\": the backup could not be written; the old text is left in place untouched");
+    saveBlocked_ = true;
+  }
+  registerByLocal();
+  saveToLocal();
+}
+
+std::string UnitEntity::getJsonS() const {
+  Json j = Json::object();
+  j["unitName"] = unitName;
+  j["saveAuto"] = saveAuto;
+  WriteFields(j);
+  return j.dump();
+}
+
+bool UnitEntity::PrepareSave(std::string& text) const {
+  if (saveBlocked_ || unitName.empty()) return false;
+  text = getJsonS();
+  return text != dataS;
+}
+
+bool UnitEntity::saveToLocal() {
+  std::string text;
+  if (!PrepareSave(text)) return false;
+  // The last text is noted only once it is stored, so a failed write is tried again next time.
+  if (!SettingManager::Instance()->SetString(unitName, text)) {
+    Utilities::Logger::Error("Saving \"" + unitName + "\" failed; it will be tried again at the next save");
+    return false;
+  }
+  MarkSaved(std::move(text));
+  return true;
+}
+
+void UnitEntity::addEntityForFightByS(const std::string& key, const std::string& text) {
+  Game::Scripts::Entity::Entity block;
+  block.InitFromJSON(text);
+  dicEntity[key] = block;
+}
+
+Game::Scripts::Entity::Entity UnitEntity::countEntityForFight() const {
+  Game::Scripts::Entity::Entity sum;
+  for (const auto& [key, block] : dicEntity) Game::Scripts::Entity::Entity::AddEntityToAnother(&block, &sum);
+  return sum;
+}
+
+}  // namespace Framework::DataSource

@@ -1,0 +1,75 @@
+#pragma once
+// Base of the persisted entities. Each keeps its state as one compact JSON text under its key:
+// "unitName", "saveAuto", then the entity's own fields in declaration order. It loads from the
+// key (first-run defaults when the key is empty) and writes back only when its text changed.
+#include <map>
+#include <string>
+
+#include "data/DataSource/Persist.h"
+#include "data/Entity/Entity.h"
+
+namespace Framework::DataSource {
+
+class UnitEntity {
+ public:
+  UnitEntity() = default;
+  UnitEntity(const UnitEntity&) = delete;
+  UnitEntity& operator=(const UnitEntity&) = delete;
+  // Leaves the registry, so a save never reaches an entity that has gone.
+  virtual ~UnitEntity();
+
+  // First-run defaults; each entity fills its own.
+  virtual void registerByLocal() {}
+  // Loads the entity from `key`. A text that does not parse or has fields of the wrong shape is
+  // kept under key + ".corrupt", logged, and the entity starts from its first-run defaults.
+  virtual void initByLocal(const std::string& key);
+
+  // Writes the text when it differs from the last one written; true when it wrote.
+  bool saveToLocal();
+  // The entity's JSON text as it would be saved.
+  std::string getJsonS() const;
+
+  // Fight blocks by source key.
+  void addEntityForFightByS(const std::string& key, const std::string& text);
+  Game::Scripts::Entity::Entity countEntityForFight() const;
+
+  // The two halves of a save, for savers that write many entities in one transaction: the text
+  // to write (false when there is nothing to write), and the note that it was written.
+  bool PrepareSave(std::string& text) const;
+  void MarkSaved(std::string text) { dataS = std::move(text); }
+  // False once a damaged text could not be backed up: the entity then never overwrites it.
+  bool CanSave() const { return !saveBlocked_; }
+
+  std::string unitName;
+  bool saveAuto = true;
+  bool yesInitComplete = false;
+  std::string dataS;
+  std::map<std::string, Game::Scripts::Entity::Entity> dicEntity;
+
+ protected:
+  // The entity's own saved fields, after the base's two.
+  virtual void WriteFields(Json& /*out*/) const {}
+  virtual bool ReadFields(const Json& /*in*/, std::string& /*error*/) { return true; }
+
+ private:
+  bool LoadText(const std::string& text, std::string& error);
+  void RecoverFromDamagedText(const std::string& text, const std::string& error);
+
+  bool saveBlocked_ = false;
+};
+
+}  // namespace Framework::DataSource
+
+// Declares an entity's descriptor table and routes the base's field hooks through it; the table
+// itself (`T::Schema()`) is defined once in the entity's source.
+#define GAME_PERSISTED_ENTITY(T)                                                                   \
+ public:                                                                                           \
+  static const ::Framework::DataSource::Persist<T>& Schema();                                      \
+                                                                                                   \
+ protected:                                                                                        \
+  void WriteFields(::Framework::DataSource::Json& out) const override { Schema().Write(*this, out); } \
+  bool ReadFields(const ::Framework::DataSource::Json& in, std::string& error) override {         \
+    return Schema().Read(*this, in, error);                                                        \
+  }                                                                                                \
+                                                                                                   \
+ public:

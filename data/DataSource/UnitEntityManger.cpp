@@ -1,0 +1,81 @@
+#include "data/DataSource/UnitEntityManger.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/DataSource/SettingManager.h"
+#include "data/DataSource/UnitEntity.h"
+#include "engine/Time.h"
+#include "framework/Utilities/Logger.h"
+
+namespace Framework::DataSource {
+
+void UnitEntityManger::OnCreated() {
+  MonoSingleton::OnCreated();
+  _mUnitEntityList.clear();
+  _elapseTime = 0;
+}
+
+void UnitEntityManger::AddUnit(UnitEntity* entity) {
+  if (!entity || GetUnitEntity(entity->unitName)) return;
+  _mUnitEntityList.push_back(entity);
+}
+
+UnitEntity* UnitEntityManger::GetUnitEntity(const std::string& key) const {
+  for (UnitEntity* e : _mUnitEntityList) {
+    if (e->unitName == key) return e;
+  }
+  return nullptr;
+}
+
+void UnitEntityManger::DeleteUnit(const std::string& key) {
+  auto it = std::find_if(_mUnitEntityList.begin(), _mUnitEntityList.end(),
+                         [&](const UnitEntity* e) { return e->unitName == key; });
+  if (it != _mUnitEntityList.end()) _mUnitEntityList.erase(it);
+}
+
+void UnitEntityManger::Forget(const UnitEntity* entity) {
+  std::erase(_mUnitEntityList, entity);
+}
+
+size_t UnitEntityManger::SaveUnits(const std::vector<UnitEntity*>& units) {
+  std::vector<std::pair<UnitEntity*, std::string>> pending;
+  for (UnitEntity* e : units) {
+    std::string text;
+    if (e && e->PrepareSave(text)) pending.emplace_back(e, std::move(text));
+  }
+  if (pending.empty()) return 0;
+  const bool ok = SettingManager::Instance()->Batch([&](engine::PreferenceStore& store) {
+    for (const auto& [e, text] : pending) {
+      if (!store.SetString(e->unitName, text)) return false;
+    }
+    return true;
+  });
+  if (!ok) {
+    Utilities::Logger::Error("Saving the player data failed; nothing was changed, it will be tried again");
+    return 0;
+  }
+  for (auto& [e, text] : pending) e->MarkSaved(std::move(text));
+  return pending.size();
+}
+
+size_t UnitEntityManger::SaveAll() { return SaveUnits(_mUnitEntityList); }
+
+void UnitEntityManger::AutoSaveTick(float deltaTime) {
+  _elapseTime += deltaTime;
+  if (_elapseTime > kAutoSaveSeconds) {
+    if (!_mUnitEntityList.empty()) SaveAll();
+    _elapseTime = 0;
+  }
+}
+
+void UnitEntityManger::SaveOnFocusLoss(bool focus) {
+  if (!focus) SaveAll();
+}
+
+void UnitEntityManger::Update() { AutoSaveTick(engine::Time::deltaTime()); }
+void UnitEntityManger::OnApplicationFocus(bool focus) { SaveOnFocusLoss(focus); }
+// The application root saves at quit too; a second save finds nothing changed.
+void UnitEntityManger::OnApplicationQuit() { SaveAll(); }
+
+}  // namespace Framework::DataSource

@@ -1,0 +1,50 @@
+#pragma once
+// Keeps every loaded entity and saves them all: every 10 s of scaled frame time (so the save waits
+// while the time scale is 0), when the application loses focus and at quit. A save of many
+// entities is one transaction: after a kill the store holds either all old or all new texts.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "framework/Common/MonoSingleton.h"
+
+namespace Framework::DataSource {
+
+class UnitEntity;
+
+class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
+ public:
+  static constexpr float kAutoSaveSeconds = 10.0f;
+
+  // Appends unless an entity with the same key is registered already.
+  void AddUnit(UnitEntity* entity);
+  UnitEntity* GetUnitEntity(const std::string& key) const;
+  void DeleteUnit(const std::string& key);
+  // Drops this very entity (it is going away).
+  void Forget(const UnitEntity* entity);
+  const std::vector<UnitEntity*>& Units() const { return _mUnitEntityList; }
+
+  // Saves every registered entity whose text changed, in one transaction; answers the number
+  // written (0 when nothing changed or the transaction failed, which is logged).
+  size_t SaveAll();
+  // The same for a given list, in its order.
+  static size_t SaveUnits(const std::vector<UnitEntity*>& units);
+
+  void AutoSaveTick(float deltaTime);
+  void SaveOnFocusLoss(bool focus);
+  float elapseTime() const { return _elapseTime; }
+
+  // Engine hooks: the frame tick, focus changes and the quit notice.
+  void Update() override;
+  void OnApplicationFocus(bool focus) override;
+  void OnApplicationQuit() override;
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  std::vector<UnitEntity*> _mUnitEntityList;
+  float _elapseTime = 0;
+};
+
+}  // namespace Framework::DataSource

@@ -1,0 +1,66 @@
+#pragma once
+// The player's quests: daily quests, achievements and personal goals, with the counters they
+// measure.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/DataConfig/CsvRows.h"
+#include "data/DataSource/UnitEntity.h"
+#include "data/Entity/QuestInfo.h"
+
+namespace Game::Scripts::Entity {
+
+class MainQuestEntity : public Framework::DataSource::UnitEntity {
+  GAME_PERSISTED_ENTITY(MainQuestEntity)
+
+  void registerByLocal() override;
+  void initByLocal(const std::string& key) override;
+  // The daily reset: today's counters to 0, the daily list rebuilt from the quest rows.
+  void ResetQuestInfo();
+
+  std::vector<QuestInfo> mDailyQuestList;
+  std::vector<QuestInfo> mAchievementList;
+  std::vector<Framework::DataConfig::CsvQuest> myTargetList;
+  float myTargetFinishNum = 0;
+  int32_t mDay = 0;
+  int32_t mPalyerUpgradeTime = 0;
+  int32_t mZhuXianDayTime = 0;
+  int32_t mMuBaoXiangDayTime = 0;
+  int32_t mYinBaoXiangDayTime = 0;
+  int32_t mJinBaoXiangDayTime = 0;
+  int32_t mShiXianDayTime = 0;
+  int32_t mWanLinGuanDayTime = 0;
+  int32_t mZhenMoTaDayTime = 0;
+  int32_t mWatchPlayTime = 0;
+  int32_t mWatchPlayNum = 0;
+  int32_t mAllEquiptUpgradeTime = 0;
+  int32_t mEquiptUpgradeTime = 0;
+  int32_t mAllEquiptXiLianTime = 0;
+  int32_t mAllEquiptJingLianTime = 0;
+  int32_t mEquiptJingLianTime = 0;
+  int32_t maxFinishQuestNums = 0;
+  std::string CanTip_rw;
+  int32_t wuqi_qhNum = 0, yifu_qhNum = 0, toukui_qhNum = 0, hushou_qhNum = 0, jiezhi_qhNum = 0, xiezi_qhNum = 0;
+  int32_t wuqi_jlNum = 1, yifu_jlNum = 1, toukui_jlNum = 1, hushou_jlNum = 1, jiezhi_jlNum = 1, xiezi_jlNum = 1;
+  int32_t wuqi_xlNum = 0, yifu_xlNum = 0, toukui_xlNum = 0, hushou_xlNum = 0, jiezhi_xlNum = 0, xiezi_xlNum = 0;
+  int32_t juqiNum = 0;
+  int32_t zhuxianNum = 0;
+  int32_t shilianNum = 0;
+  int32_t gumuNum = 0;
+  int32_t wanlingguanNum = 0;
+  int32_t zhenmotaNum = 0;
+  int32_t kaibaoxiang_mu = 0;
+  int32_t kaibaoxiang_yin = 0;
+  int32_t kaibaoxiang_jin = 0;
+  int32_t kanshipin = 0;
+  bool isClear = true;
+  bool time_tiaoxi = false;
+  bool time_zhuangbei = false;
+  bool time_qianghua = false;
+  bool time_jinglina = false;
+  bool time_xilian = false;
+  int32_t fuzhouNum = 0;
+};
+
+}  // namespace Game::Scripts::Entity

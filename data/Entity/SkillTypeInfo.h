@@ -1,0 +1,35 @@
+#pragma once
+// One school of the lead: its four skill slots and its income interval.
+#include <cstdint>
+#include <vector>
+
+#include "data/DataSource/Persist.h"
+#include "data/Entity/LeadSkillType.h"
+#include "data/Entity/SkillEarnings.h"
+#include "data/Entity/SkillInfo.h"
+
+namespace Game::Scripts::Entity {
+
+class SkillEntity;
+
+class SkillTypeInfo {
+ public:
+  // The school's record from its unit row (the first with `type` = school): its last four skill
+  // ids become the slots. A school without a unit row gets no slots (logged).
+  static SkillTypeInfo Create(LeadSkillType school);
+
+  // Stores this school's four blocks ("skill_fight_" + slot) into `entity`.
+  void AddSkillFightEntity(SkillEntity& entity) const;
+  std::vector<const Framework::DataConfig::CsvSkill*> GetActiveSkills() const;
+
+  static const Framework::DataSource::Persist<SkillTypeInfo>& Schema();
+
+  LeadSkillType mLeadSkillType = LeadSkillType::JinZhan;
+  std::vector<SkillInfo> mActiveSkillLists;
+  int32_t mIntervalTime = 120000;
+
+ private:
+  SkillEarnings _earings;
+};
+
+}  // namespace Game::Scripts::Entity

@@ -1,0 +1,15 @@
+#include "framework/Common/World.h"
+
+#include "data/DataConfig/DataManager.h"
+#include "engine/Engine.h"
+#include "framework/Common/SingletonRegistry.h"
+
+namespace Framework {
+
+void ResetWorld() {
+  if (auto* eng = engine::Engine::Current()) eng->Quit();
+  Common::SingletonRegistry::ResetAll();
+  DataConfig::DataManager::Reset();
+}
+
+}  // namespace Framework

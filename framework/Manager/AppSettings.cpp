@@ -1,0 +1,63 @@
+#include "framework/Manager/AppSettings.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "framework/Utilities/Logger.h"
+
+namespace Framework::Manager {
+
+using Utilities::Logger;
+
+bool AppSettings::Apply(std::string_view jsonText) {
+  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+  if (!doc.is_object()) {
+    Logger::Error(std::string("settings ") + kPath + ": not a JSON object; built-in values used");
+    return false;
+  }
+  std::pair<const char*, std::string*> keys[] = {
+      {"advertisementAppId", &advertisementAppId},       {"advertisementAppKey", &advertisementAppKey},
+      {"eventAnalyticsAppId", &eventAnalyticsAppId},     {"statisticsChannel", &statisticsChannel},
+      {"eventAnalyticsVersion", &eventAnalyticsVersion}, {"statisticsVendorPrefix", &statisticsVendorPrefix},
+      {"statisticsVendorAppKey", &statisticsVendorAppKey}, {"statisticsAppKey", &statisticsAppKey},
+  };
+  bool ok = true;
+  for (auto& [key, field] : keys) {
+    auto it = doc.find(key);
+    if (it == doc.end()) continue;
+    if (!it->is_string()) {
+      Logger::Error(std::string("settings ") + kPath + ": \"" + key + "\" is not a text; built-in value kept");
+      ok = false;
+      continue;
+    }
+    *field = it->get<std::string>();
+  }
+  return ok;
+}
+
+const std::string& AppSettings::StatisticsAppKeyFor(std::string_view deviceModel) const {
+  const std::string& prefix = statisticsVendorPrefix;
+  bool vendor = deviceModel.size() > prefix.size() && deviceModel.substr(0, prefix.size()) == prefix;
+  return vendor ? statisticsVendorAppKey : statisticsAppKey;
+}
+
+}  // namespace Framework::Manager
+
+#include "engine/Asset.h"
+#include "engine/AssetStore.h"
+
+namespace Framework::Manager {
+
+void AppSettings::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  auto* store = engine::AssetStore::Current();
+  auto text = store ? store->Load<engine::TextAsset>(kPath) : nullptr;
+  if (!text) {
+    Utilities::Logger::Error(std::string("settings ") + kPath + " not found; built-in values used");
+    return;
+  }
+  Apply(text->text);
+}
+
+}  // namespace Framework::Manager

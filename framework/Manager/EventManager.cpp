@@ -1,0 +1,147 @@
+#include "framework/Manager/EventManager.h"
+
+#include <exception>
+
+#include "engine/Engine.h"
+#include "framework/Utilities/Logger.h"
+
+namespace Framework::Manager {
+
+using Utilities::Logger;
+
+void EventManager::OnCreated() {
+  if (auto* eng = engine::Engine::Current())
+    drainHook_ = eng->AddFrameHook(engine::FramePhase::Events, [this] { DrainQueue(); });
+}
+
+void EventManager::OnDestroyed() {
+  _listeners.clear();
+  if (drainHook_ != 0) {
+    if (auto* eng = engine::Engine::Current()) eng->RemoveFrameHook(drainHook_);
+    drainHook_ = 0;
+  }
+  MonoSingleton::OnDestroyed();
+}
+
+std::string EventManager::cutTargetName(const std::string& text) {
+  auto pos = text.find('(');
+  return pos == std::string::npos ? text : text.substr(0, pos);
+}
+
+std::string EventManager::ListenerKey(const std::string& name, const EventCallback& callback) {
+  return name + "_" + cutTargetName(callback.TargetText()) + "_" + callback.MethodName();
+}
+
+bool EventManager::AddListener(const std::string& name, EventCallback callback) {
+  if (name.empty() || !callback) return false;
+  return RecordListener(name, std::move(callback));
+}
+
+bool EventManager::RecordListener(const std::string& name, EventCallback callback) {
+  CheckForListener(name, callback);
+  EventListener listener{ListenerKey(name, callback), std::move(callback)};
+  _listeners[name]->push_back(std::move(listener));
+  return true;
+}
+
+bool EventManager::CheckForListener(const std::string& name, const EventCallback&) {
+  RecordEvent(name);
+  auto& list = *_listeners[name];
+  std::erase_if(list, [](const EventListener& l) { return !l.cbFun.TargetAlive(); });
+  return true;
+}
+
+bool EventManager::RecordEvent(const std::string& name) {
+  auto& slot = _listeners[name];
+  if (!slot) slot = std::make_shared<ListenerList>();
+  return true;
+}
+
+bool EventManager::CheckForEvent(const std::string& name) const { return _listeners.count(name) != 0; }
+
+bool EventManager::RemoveListener(const std::string& name, const EventCallback& callback) {
+  if (!callback) {
+    _listeners.erase(name);
+    return true;
+  }
+  return removeEventListener(name, callback);
+}
+
+bool EventManager::removeEventListener(const std::string& name, const EventCallback& callback) {
+  auto it = _listeners.find(name);
+  if (it == _listeners.end()) return false;
+  auto& list = *it->second;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].cbFun.SameAs(callback)) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void EventManager::RemoveAllListener(const std::string& name) { _listeners.erase(name); }
+void EventManager::RemoveAllEventListeners(const std::string& name) { _listeners.erase(name); }
+
+const EventListener* EventManager::GetEventListener(const std::string& name, size_t index) const {
+  auto it = _listeners.find(name);
+  if (it == _listeners.end() || index >= it->second->size()) return nullptr;
+  return &(*it->second)[index];
+}
+
+size_t EventManager::ListenerCount(const std::string& name) const {
+  auto it = _listeners.find(name);
+  return it == _listeners.end() ? 0 : it->second->size();
+}
+
+void EventManager::DispatchEvent(EventBase event) { dispatchList.push_back(std::move(event)); }
+void EventManager::DispatchEvent(const std::string& name) { dispatchList.emplace_back(name); }
+void EventManager::DispatchEvent(const std::string& name, EventPayload data) {
+  dispatchList.emplace_back(name, std::move(data));
+}
+void EventManager::DispatchEvent(EventBase event, bool) { dispatchList.push_back(std::move(event)); }
+
+void EventManager::DrainQueue() {
+  if (draining_ || dispatchList.empty()) return;
+  draining_ = true;
+  size_t delivered = 0;
+  // Listeners may dispatch while we walk: the queue grows and the walk reaches the new events.
+  for (size_t i = 0; i < dispatchList.size(); ++i) {
+    if (delivered == kMaxDeliveriesPerDrain) {
+      Logger::Error("event drain stopped after " + std::to_string(delivered) + " deliveries; " +
+                    std::to_string(dispatchList.size() - i) + " events dropped, next \"" +
+                    dispatchList[i].EventName() + "\" (an event re-dispatched by its own listener?)");
+      break;
+    }
+    EventBase event = dispatchList[i];  // the queue may reallocate during delivery
+    DispatchEventHandler(event);
+    ++delivered;
+  }
+  dispatchList.clear();
+  draining_ = false;
+}
+
+void EventManager::DispatchEventHandler(const EventBase& event) {
+  if (observer_) observer_(event);
+  auto it = _listeners.find(event.EventName());
+  if (it == _listeners.end()) return;
+  // Hold the list itself: a listener may drop the name's list while we walk it.
+  std::shared_ptr<ListenerList> list = it->second;
+  for (size_t i = 0; i < list->size();) {
+    if (!(*list)[i].cbFun.TargetAlive()) {
+      list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    EventCallback cb = (*list)[i].cbFun;  // the callback may change the list
+    try {
+      cb(event);
+    } catch (const std::exception& e) {
+      Logger::Error(std::string(e.what()));
+    } catch (...) {
+      Logger::Error("listener of \"" + event.EventName() + "\" threw a non-standard exception");
+    }
+    ++i;
+  }
+}
+
+}  // namespace Framework::Manager

@@ -1,0 +1,65 @@
+#include "framework/Manager/MonoEventDispenser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "framework/Utilities/Logger.h"
+
+namespace Framework::Manager {
+
+std::recursive_mutex& MonoEventDispenser::_lock() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+void MonoEventDispenser::OnCreated() {
+  std::lock_guard lock(_lock());
+  _eventLists.reserve(32);
+}
+
+std::vector<EventCallback>& MonoEventDispenser::GetEventList(const std::string& name) {
+  std::lock_guard lock(_lock());
+  return _eventLists[name];
+}
+
+bool MonoEventDispenser::HasEvent(const std::string& name, const EventCallback& callback) {
+  std::lock_guard lock(_lock());
+  auto& list = GetEventList(name);
+  return std::any_of(list.begin(), list.end(), [&](const EventCallback& c) { return c.SameAs(callback); });
+}
+
+void MonoEventDispenser::AddListener(const std::string& name, EventCallback callback) {
+  std::lock_guard lock(_lock());
+  if (!callback || HasEvent(name, callback)) return;
+  GetEventList(name).push_back(std::move(callback));
+}
+
+void MonoEventDispenser::RemoveListener(const std::string& name, const EventCallback& callback) {
+  std::lock_guard lock(_lock());
+  bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+  if (blank || !callback) return;
+  std::erase_if(GetEventList(name), [&](const EventCallback& c) { return c.SameAs(callback); });
+}
+
+void MonoEventDispenser::DispatchEventByData(const std::string& name, std::shared_ptr<const BaseEventArgs> args) {
+  DispatchEventHandler(EventBase(name, EventPayload(std::move(args))));
+}
+
+void MonoEventDispenser::DispatchEventHandler(const EventBase& event) {
+  std::lock_guard lock(_lock());
+  // A copy: a callback may add or remove callbacks of the same name.
+  std::vector<EventCallback> list = GetEventList(event.EventName());
+  for (const auto& cb : list) {
+    if (!cb.TargetAlive()) continue;
+    try {
+      cb(event);
+    } catch (const std::exception& e) {
+      Utilities::Logger::Error(std::string(e.what()));
+    } catch (...) {
+      Utilities::Logger::Error("listener of \"" + event.EventName() + "\" threw a non-standard exception");
+    }
+  }
+}
+
+}  // namespace Framework::Manager

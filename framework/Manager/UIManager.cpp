@@ -1,0 +1,156 @@
+#include "framework/Manager/UIManager.h"
+
+#include "engine/Asset.h"
+#include "engine/AssetStore.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+#include "framework/IInterface/IBaseView.h"
+#include "framework/Launch/UIRoot.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Utilities/AssetUtility.h"
+#include "framework/Utilities/Logger.h"
+#include "framework/Views/MainBottomView.h"
+#include "framework/Views/MainTopView.h"
+
+namespace Framework::Manager {
+
+using Utilities::Logger;
+
+void UIManager::SubscribeViewEvents() {
+  uiLists.clear();
+  auto* bus = EventManager::Instance();
+  if (!bus) return;
+  bus->RecordListener("Lobby_ShowGo", this, &UIManager::OnShowView);
+  bus->RecordListener("Lobby_CloseDialog", this, &UIManager::OnCloseView);
+  bus->RecordListener("Main_HideTopAndBottom", this, &UIManager::OnHideTopAndBottom);
+  bus->RecordListener("Main_ShowTopAndBottom", this, &UIManager::OnShowTopAndBottom);
+}
+
+const UIManagerModel* UIManager::Find(const std::string& viewName) const {
+  auto it = uiLists.find(viewName);
+  return it == uiLists.end() ? nullptr : &it->second;
+}
+
+void UIManager::OnShowView(const EventBase& e) {
+  const auto* args = e.EventData.As<ShowViewEventArgs>();
+  if (!args) return;
+  auto it = uiLists.find(args->UIName);
+  if (it != uiLists.end()) {
+    if (it->second.IsLoading) return;  // shown once, when it arrives
+    if (engine::GameObject* ui = it->second.UI.get()) {
+      ShowUI(ui);
+      // The usage counter of opened views (PlacementUMInfoEntity::ShowOpenUI) counts here once the
+      // player data store is wired.
+      return;
+    }
+    // Destroyed behind the manager's back: forget it and load it again.
+    uiLists.erase(it);
+  }
+  ShowView(args->Layer, args->ModuleName, args->UIName, args->ParentUIName);
+}
+
+void UIManager::ShowView(UIRootLayer layer, const std::string& moduleName, const std::string& viewName,
+                         const std::string& /*parentName*/) {
+  StartRoutine(LoadView(layer, moduleName, viewName));
+}
+
+engine::GameObject* UIManager::ContainerOf(UIRootLayer layer) {
+  UIRoot* root = UIRoot::Instance();
+  if (!root) return nullptr;
+  switch (layer) {
+    case UIRootLayer::Content:
+      return root->UIViewport.get();
+    case UIRootLayer::Game:
+      return root->Game.get();
+    case UIRootLayer::HUD:
+      // No view asks for it; its container takes one all the same.
+      return root->HUD.get();
+    case UIRootLayer::Root:
+      return root->Root.get();
+    case UIRootLayer::Load:
+      return root->Load.get();
+  }
+  return nullptr;
+}
+
+engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, std::string viewName) {
+  UIManagerModel model;
+  model.Path = viewName;
+  model.Layer = layer;
+  model.IsLoading = true;
+  uiLists[viewName] = model;
+
+  const std::string path = Utilities::AssetUtility::GetUIPath(moduleName, viewName);
+  auto* store = engine::AssetStore::Current();
+  std::shared_ptr<engine::AssetRequest> request = store ? store->LoadAsync(path) : nullptr;
+  while (request && !request->isDone()) co_await engine::NextFrame{};
+
+  auto tmpl = request ? std::dynamic_pointer_cast<engine::TemplateAsset>(request->asset()) : nullptr;
+  if (!tmpl || !tmpl->doc) {
+    // The name stays loading: later requests for it are dropped.
+    Logger::Error("Not Found UI Path =>" + path);
+    co_return;
+  }
+  // The usage counter of opened views (PlacementUMInfoEntity::ShowOpenUI) counts here once the
+  // player data store is wired.
+  engine::GameObject* parent = ContainerOf(layer);
+  if (!parent) Logger::Warning("view root has no container for " + viewName + "; placed at the scene root");
+  auto made = engine::Templates::Instantiate(tmpl->doc, path, parent);
+  if (!made.root) co_return;  // the template's error is logged; the name stays loading
+
+  UIManagerModel& kept = uiLists[viewName];
+  kept.IsLoading = false;
+  kept.UI = engine::Ref<engine::GameObject>(made.root);
+  if (layer == UIRootLayer::Root) {
+    if (viewName == "MainBottomView") mMainBottomView_ = engine::Ref<BaseView>(made.root->GetComponent<MainBottomView>());
+    if (viewName == "MainTopView") mainTopView_ = engine::Ref<BaseView>(made.root->GetComponent<MainTopView>());
+  }
+  // On the Load layer "EquiptTips" is handed to TipsManager::SetEquiptTips once the item tip view exists.
+  ShowUI(made.root);
+}
+
+void UIManager::OnCloseView(const EventBase& e) {
+  const auto* args = e.EventData.As<CloseViewEventArgs>();
+  if (!args) return;
+  auto it = uiLists.find(args->UIName);
+  if (it == uiLists.end() || it->second.IsLoading) return;
+  engine::GameObject* ui = it->second.UI.get();
+  HideUI(ui);
+  if (args->IsDispose) {
+    if (ui) engine::Destroy(ui);
+    uiLists.erase(it);
+  }
+}
+
+void UIManager::ShowUI(engine::GameObject* ui) {
+  if (!ui) return;
+  ui->transform()->SetLocalScale(engine::Vector3(1.0f));
+  if (auto* view = ui->GetComponent<IInterface::IBaseView>()) {
+    view->Load();
+    view->Init();
+    view->SubscribeEvents();
+    view->Show();
+  }
+}
+
+void UIManager::HideUI(engine::GameObject* ui) {
+  if (!ui) return;
+  ui->transform()->SetLocalScale(engine::Vector3(0.0f));
+  if (auto* view = ui->GetComponent<IInterface::IBaseView>()) {
+    view->UnSubscribeEvents();
+    view->Hide();
+  }
+}
+
+void UIManager::OnHideTopAndBottom(const EventBase&) {
+  if (auto* bottom = mMainBottomView_.get()) HideUI(bottom->gameObject());
+  if (auto* top = mainTopView_.get()) HideUI(top->gameObject());
+}
+
+void UIManager::OnShowTopAndBottom(const EventBase&) {
+  if (auto* bottom = mMainBottomView_.get()) ShowUI(bottom->gameObject());
+  if (auto* top = mainTopView_.get()) ShowUI(top->gameObject());
+}
+
+}  // namespace Framework::Manager

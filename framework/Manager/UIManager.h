@@ -1,0 +1,60 @@
+#pragma once
+// The view manager. Views are opened and closed by bus events ("Lobby_ShowGo",
+// "Lobby_CloseDialog"): the first request for a name loads its template from
+// "assets/<module>/ui/<name>" and instantiates it under its layer's container; later requests show
+// the kept view again. Closing hides by scale 0 and destroys only when the close asks for disposal.
+#include <string>
+#include <unordered_map>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "framework/Common/MonoSingleton.h"
+#include "framework/Manager/EventBase.h"
+#include "framework/Manager/UIRootLayer.h"
+
+class BaseView;
+
+namespace Framework::Manager {
+
+class UIManagerModel {
+ public:
+  bool IsLoading = true;
+  std::string Path;  // the view's name
+  engine::Ref<engine::GameObject> UI;
+  UIRootLayer Layer = UIRootLayer::Content;
+};
+
+class UIManager final : public Common::MonoSingleton<UIManager> {
+ public:
+  // Does nothing; calling it creates the manager.
+  void Init() {}
+
+  void OnShowView(const EventBase& e);
+  void ShowView(UIRootLayer layer, const std::string& moduleName, const std::string& viewName,
+                const std::string& parentName);
+  void OnCloseView(const EventBase& e);
+  void ShowUI(engine::GameObject* ui);
+  void HideUI(engine::GameObject* ui);
+  void OnHideTopAndBottom(const EventBase& e);
+  void OnShowTopAndBottom(const EventBase& e);
+
+  // The model of a view name; null when the manager has none.
+  const UIManagerModel* Find(const std::string& viewName) const;
+  BaseView* mMainBottomView() const { return mMainBottomView_.get(); }
+  BaseView* mainTopView() const { return mainTopView_.get(); }
+
+ protected:
+  void OnCreated() override { SubscribeViewEvents(); }
+
+ private:
+  void SubscribeViewEvents();
+  engine::Routine LoadView(UIRootLayer layer, std::string moduleName, std::string viewName);
+  static engine::GameObject* ContainerOf(UIRootLayer layer);
+
+  std::unordered_map<std::string, UIManagerModel> uiLists;
+  engine::Ref<BaseView> mMainBottomView_;
+  engine::Ref<BaseView> mainTopView_;
+};
+
+}  // namespace Framework::Manager

@@ -1,0 +1,15 @@
+#pragma once
+// Names the pool that made an instance, so the instance can only go back where it came from.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace Framework::Pool {
+
+class ObjectPool;
+
+class PooledObject : public engine::Component {
+ public:
+  engine::Ref<ObjectPool> pool;
+};
+
+}  // namespace Framework::Pool

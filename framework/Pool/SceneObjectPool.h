@@ -1,0 +1,38 @@
+#pragma once
+// Reuses instances of one template, the one that waited longest first. Inactive instances wait
+// under the pool's parent. Every operation holds the pool's own lock.
+#include <deque>
+#include <mutex>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace Framework::Pool {
+
+class SceneObjectPool {
+ public:
+  explicit SceneObjectPool(engine::GameObject* parent);
+
+  // The template new instances are copied from (an object made from a template).
+  void SetTarget(engine::GameObject* prefab);
+  // The oldest waiting instance, or a new copy; placed under `parent` with its local placement,
+  // last among the children, active. Null when nothing waits and the template is unusable.
+  engine::GameObject* GetObject(engine::GameObject* parent);
+  // Parks the instance under the pool's parent, inactive. Returning a waiting instance again, or
+  // one that is already destroyed, changes nothing.
+  void ReturnObject(engine::GameObject* instance);
+  // Destroys every waiting instance.
+  void Clear();
+
+  size_t InactiveCount() const;
+
+ private:
+  void PruneLocked();
+
+  mutable std::mutex Lock;
+  engine::Ref<engine::GameObject> _parent;
+  engine::Ref<engine::GameObject> _prefab;
+  std::deque<engine::Ref<engine::GameObject>> _inactiveInstances;
+};
+
+}  // namespace Framework::Pool

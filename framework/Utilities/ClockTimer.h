@@ -1,0 +1,40 @@
+#pragma once
+// A countdown display for view templates: shows the whole seconds left (plus one) and flips
+// between two tick sprites every frame; runs its callback once when the time is up.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Fields;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace Framework::Utilities {
+
+class ClockTimer : public engine::Component {
+ public:
+  using VoidDeleGate = std::function<void()>;
+
+  void SetTime(double t);
+  void Reset();
+
+  void Update() override;
+  void OnDisable() override { Reset(); }
+  void Read(engine::Fields& fields) override;
+
+  engine::Ref<engine::Text> textContent;
+  int ntime = 0;
+  double addUpTime = 0;
+  double maxTime = 0;
+  engine::Ref<engine::Image> image;
+  std::vector<std::string> sprites;  // sprite names; the first two take turns
+  int tickSprite = 0;
+  VoidDeleGate Complete;
+};
+
+}  // namespace Framework::Utilities

@@ -1,0 +1,51 @@
+#pragma once
+// Geometry of the combat code: hit-area tests of attacks, the Bezier point of flights, fan
+// outlines, unit conversions of configuration values and the shared random draw.
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Transform;
+class GameObject;
+}  // namespace engine
+
+namespace Framework::Utilities {
+
+class Utility {
+ public:
+  // Integer in [min, max) from the engine's one seeded random source.
+  static int Random(int min, int max);
+
+  static engine::Vector3 GetBezierPoint(float t, const engine::Vector3& start, const engine::Vector3& center,
+                                        const engine::Vector3& end);
+
+  // A box ahead of the attacker: 0 < ahead <= height and |sideways| <= width (the half-width).
+  static bool YesInRect(const engine::Transform* attacker, float width, float height,
+                        const engine::Transform* attacked);
+  // A fan of `skillAngle` degrees: distance < skillDistance and the angle off the attacker's
+  // forward direction at most half the fan. A target standing on the attacker counts as inside.
+  static bool YesInFan(const engine::Transform* attacker, float skillAngle, float skillDistance,
+                       const engine::Transform* attacked);
+  // The half-disc ahead: 0 < ahead <= skillDistance and distance <= skillDistance.
+  static bool YesInFan180(const engine::Transform* attacker, float skillDistance, const engine::Transform* attacked);
+  static bool YesInCircle(const engine::Transform* attacker, float skillDistance, const engine::Transform* attacked);
+
+  // Milliseconds of the configuration to seconds.
+  static float NormalizeNumber(int val) { return static_cast<float>(val) / 1000.0f; }
+  // Hundredths of a world unit to world units.
+  static float NormalizeDistance(int val) { return static_cast<float>(val) / 100.0f; }
+  static float NormalizeDistance(float val) { return val / 100.0f; }
+
+  // `pointAmount` points of a fan's outline: the source's forward turned about the vertical axis
+  // from -angle/2 in steps of angle/pointAmount, scaled by `radius`, from the source's position.
+  // `target` is not used.
+  static std::vector<engine::Vector3> ToDrawSectorSolid(const engine::Transform* source,
+                                                        const engine::Transform* target, float angle,
+                                                        int pointAmount, float radius);
+
+  // Fades a dialog in: its group opacity set to 0 at once and taken to 1 over one second.
+  static void DialogAlpha(engine::GameObject* object);
+};
+
+}  // namespace Framework::Utilities

@@ -1,0 +1,84 @@
+#include "framework/Views/LoadingView.h"
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/Template.h"
+#include "framework/EventArgs/GameAssetLoadEventArgs.h"
+#include "framework/Launch/Launcher.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Utilities/Logger.h"
+
+using Framework::Manager::EventBase;
+using Framework::Manager::EventManager;
+
+void LoadingView::Read(engine::Fields& f) {
+  f.GetRef("loadAnimate", loadAnimate);
+  f.GetRef("loadLabel", loadLabel);
+}
+
+void LoadingView::Awake() {
+  // The bar fills from the left with the progress.
+  if (auto* bar = loadAnimate.get()) {
+    bar->type = engine::Image::Type::Filled;
+    bar->fillMethod = engine::Image::FillMethod::Horizontal;
+    bar->fillOrigin = 0;
+  }
+}
+
+void LoadingView::Show() {
+  BaseView::Show();
+  if (auto* bar = loadAnimate.get()) bar->SetFillAmount(0.0f);
+  if (auto* label = loadLabel.get()) label->SetText(kLoadingText);
+  // Start-up may have stopped before this view arrived.
+  if (auto* eng = engine::Engine::Current())
+    if (auto* launcher = eng->scene().FindFirst<Launcher>(true); launcher && !launcher->StartupError().empty())
+      ShowError(launcher->StartupError());
+}
+
+void LoadingView::SubscribeEvents() {
+  BaseView::SubscribeEvents();
+  if (auto* bus = EventManager::Instance()) {
+    bus->AddListener("OnGameLoadingProgress", this, &LoadingView::OnGameAssetLoadingProgress);
+    bus->AddListener("OnGameAssetLoadComplete", this, &LoadingView::OnGameAssetLoadComplete);
+    bus->AddListener("Loading_CSVError", this, &LoadingView::OnLoadingError);
+  }
+}
+
+void LoadingView::UnSubscribeEvents() {
+  BaseView::UnSubscribeEvents();
+  if (auto* bus = EventManager::Instance()) {
+    bus->RemoveListener("OnGameLoadingProgress", this, &LoadingView::OnGameAssetLoadingProgress);
+    bus->RemoveListener("OnGameAssetLoadComplete", this, &LoadingView::OnGameAssetLoadComplete);
+    bus->RemoveListener("Loading_CSVError", this, &LoadingView::OnLoadingError);
+  }
+}
+
+void LoadingView::OnGameAssetLoadingProgress(const EventBase& e) {
+  const auto* args = e.EventData.As<Game::Scripts::Game::EventArgs::GameAssetLoadingProgressEventArgs>();
+  if (!args) return;
+  // Nothing to load counts as all loaded.
+  float fill = args->TotalCount > 0 ? static_cast<float>(args->LoadedCount) / static_cast<float>(args->TotalCount) : 1.0f;
+  if (auto* bar = loadAnimate.get()) bar->SetFillAmount(fill);
+  if (auto* label = loadLabel.get())
+    label->SetText(std::string(kLoadingText) + " " + std::to_string(args->LoadedCount) + "/" + std::to_string(args->TotalCount));
+}
+
+void LoadingView::OnGameAssetLoadComplete(const EventBase&) {
+  Framework::Utilities::Logger::Info("加载完成－－－－－－");
+  if (auto* bus = EventManager::Instance())
+    bus->DispatchEvent("Lobby_CloseDialog", std::make_shared<Framework::Manager::CloseViewEventArgs>(
+                                                Framework::Manager::UIRootLayer::Load, "LoadDialog", false));
+}
+
+void LoadingView::OnLoadingError(const EventBase& e) {
+  if (const std::string* text = e.EventData.Text()) ShowError(*text);
+}
+
+void LoadingView::ShowError(const std::string& text) {
+  if (auto* label = loadLabel.get()) {
+    label->SetText(text);
+    label->SetColor(engine::Color(1.0f, 0.35f, 0.3f, 1.0f));
+  }
+}

@@ -1,0 +1,309 @@
+// The application root: module registry, start-up settlement of time away, the one-second idle
+// timer, and the settlement on return from the background.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/DataConfig/DataManager.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainSundryEntity.h"
+#include "data/Entity/PlayerEntity.h"
+#include "data/Entity/SkillEntity.h"
+#include "data/Entity/TiaoXiEntity.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "framework/Common/World.h"
+#include "framework/Manager/ClientGlobalManager.h"
+#include "framework/Module/SkillModule.h"
+#include "tests/framework/World.h"
+
+namespace {
+
+using Framework::DataConfig::DataManager;
+using Framework::DataSource::LobbyDS;
+using Framework::Manager::ClientGlobalManager;
+using Game::Scripts::Game::Manager::GameLevelDataManager;
+
+constexpr int64_t kMinute = 60 * 1000;
+
+// Stamina: 1 per `period` ms up to 10. Chapter 1 has group 2 (three levels) and group 5 (two).
+std::string Config(int period = 300000, int baseInterval = 1200000) {
+  return fmt::format(R"({{
+    "skillList": [{{"skillId": 11001, "intervalTime": {1}}}],
+    "coefList": [{{"coefId": "Role_Strength", "param1": 1, "param2": {0}, "param4": 10, "param5": []}}],
+    "tiaoxiList": [
+      {{"neigongupId": 101, "type": 1, "lv": 1, "trainingTimeXw": 30, "trainingTimeLy": 10}},
+      {{"neigongupId": 201, "type": 2, "lv": 1, "trainingTimeXw": 99999, "trainingTimeLy": 0}}
+    ],
+    "towerList": [
+      {{"towerId": 10001, "towerType": 1, "groupTower": 2, "section": 1, "nextTower": 10002}},
+      {{"towerId": 10002, "towerType": 1, "groupTower": 2, "section": 1, "nextTower": 10003}},
+      {{"towerId": 10003, "towerType": 1, "groupTower": 2, "section": 1, "towerLv": 10501}},
+      {{"towerId": 10501, "towerType": 1, "groupTower": 5, "section": 1, "nextTower": 10502}},
+      {{"towerId": 10502, "towerType": 1, "groupTower": 5, "section": 1}}
+    ]
+  }})",
+                     period, baseInterval);
+}
+
+class IdleTimerTest : public fwtest::WorldTest {
+ protected:
+  IdleTimerTest() { Fresh(); }
+
+  // A new world with an empty memory store and a simulated wall clock.
+  void Fresh() {
+    if (ClientGlobalManager::Existing() || LobbyDS::Existing()) {
+      Framework::ResetWorld();
+      engine.reset();
+      engine = std::make_unique<engine::Engine>();
+    }
+    store = engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
+    ASSERT_TRUE(engine->clock().SetSimulatedLocal("2024-03-01T10:00:00"));
+    delivered.clear();
+    Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
+      delivered.push_back(e.EventName() + " " + e.PayloadJson());
+    });
+  }
+  void Load(const std::string& config = Config(), int level = 0) {
+    ASSERT_TRUE(DataManager::Instance().Init(config));
+    if (level) store->SetInt("local_save_game_level", level);
+    GameLevelDataManager::Instance()->Init();
+    LobbyDS::Instance()->InIt();
+    Root();  // created with the lobby's start-up, before its first frame
+  }
+  ClientGlobalManager* Root() { return ClientGlobalManager::Instance(); }
+  Game::Scripts::Entity::PlayerEntity* Player() { return LobbyDS::Instance()->mainPlayer(); }
+  Game::Scripts::Entity::SkillEntity* Skills() { return LobbyDS::Instance()->skillData(); }
+  Game::Scripts::Entity::MainSundryEntity* Sundry() { return LobbyDS::Instance()->mainSundry(); }
+  int64_t Now() { return engine->clock().NowUtcMs(); }
+  void AwayFor(int64_t ms) { Skills()->mOfflineStartTime = Now() - ms; }
+  bool Delivered(const std::string& fragment) const {
+    for (const auto& d : delivered)
+      if (d.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  void Frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) engine->Frame(dt);
+  }
+
+  // Whole-second frames until the timer has run `n` ticks.
+  void TickTo(int64_t n) {
+    for (int guard = 0; Root()->TicksRun() < n && guard < 1000; ++guard) engine->Frame(1.0);
+    ASSERT_EQ(Root()->TicksRun(), n);
+  }
+
+  engine::PreferenceStore* store = nullptr;
+  std::vector<std::string> delivered;
+  engine::LogCapture quiet;  // the small configuration leaves the fight unit's rows missing
+};
+
+TEST_F(IdleTimerTest, ModulesRegisterInOrderAndActivateBeforeTheFirstFrame) {
+  struct Probe : Framework::IInterface::IModule {
+    bool Create(Framework::IInterface::ICom* ctx, uint32_t id) override {
+      context = ctx;
+      moduleId = id;
+      return true;
+    }
+    void Dispose() override {}
+    uint32_t GetID() const override { return moduleId; }
+    void Activate() override { ++activations; }
+    void Stop() override { throw std::runtime_error("boom"); }
+    Framework::IInterface::ICom* context = nullptr;
+    uint32_t moduleId = 99;
+    int activations = 0;
+  };
+  ClientGlobalManager::SetModuleFactory(1, [] { return std::make_unique<Probe>(); });
+  ClientGlobalManager* root = Root();
+  ClientGlobalManager::SetModuleFactory(1, nullptr);
+
+  ASSERT_NE(root->GetModule<Game::Scripts::Game::Manager::SkillModule>(0), nullptr);
+  EXPECT_EQ(root->GetModule(0)->GetID(), 0u);
+  auto* probe = root->GetModule<Probe>(1);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->moduleId, 1u);
+  EXPECT_EQ(probe->context, root);
+  EXPECT_EQ(root->GetModule<Game::Scripts::Game::Manager::SkillModule>(1), nullptr);  // another type
+  EXPECT_EQ(root->GetModule(7), nullptr);
+  EXPECT_EQ(root->GetICom(0), nullptr);
+  EXPECT_FALSE(root->IsTimerArmed());
+
+  EXPECT_EQ(probe->activations, 0);
+  Frames(2);
+  EXPECT_EQ(probe->activations, 1);
+
+  engine::LogCapture log;
+  root->Stop();  // the failing module is logged; the skill module still stops
+  EXPECT_TRUE(log.ContainsError("模块 1 Stop 时出错！ i= 1boom"));
+}
+
+struct StartCase {
+  const char* what;
+  int64_t awayMs;  // negative: the last-online time lies in the future (clock set back)
+  int power;
+  int yinDao;
+  int level;
+  int powerAfter;
+  bool offlinePopup;
+  bool resetGroup;
+  bool continueQuestion;
+};
+
+TEST_F(IdleTimerTest, StartUpSettlesTimeAwayOnce) {
+  const StartCase cases[] = {
+      {"21 minutes: four whole periods", 21 * kMinute, 0, 35, 10001, 4, true, false, false},
+      {"21 minutes, still in the tutorial", 21 * kMinute, 0, 0, 10001, 4, false, false, false},
+      {"21 minutes in group 5 of chapter 1", 21 * kMinute, 0, 0, 10501, 4, true, false, false},
+      {"three hours: up to the cap", 180 * kMinute, 8, 35, 10001, 10, true, false, false},
+      {"at the cap nothing is added", 180 * kMinute, 10, 35, 10001, 10, true, false, false},
+      {"4 minutes: less than a period", 4 * kMinute, 0, 35, 10001, 0, false, false, false},
+      {"10 minutes in the middle of group 2", 10 * kMinute, 0, 0, 10002, 2, false, true, false},
+      {"10 minutes in the middle of group 5", 10 * kMinute, 0, 0, 10502, 2, false, false, true},
+      {"clock set back an hour", -60 * kMinute, 3, 35, 10002, 3, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Load(Config(), c.level);
+    Player()->coinPower = c.power;
+    Player()->YinDaoNum = c.yinDao;
+    AwayFor(c.awayMs);
+
+    Root()->ShowCountDownTimer();
+    Bus()->DrainQueue();
+    EXPECT_EQ(Player()->coinPower, c.powerAfter);
+    EXPECT_EQ(Skills()->mOfflineStartTime, Now());  // paid: a crash and restart pays nothing again
+    EXPECT_EQ(Delivered("LiXianShouYiView"), c.offlinePopup);
+    EXPECT_EQ(Delivered("ResetTowerLevel"), c.resetGroup);
+    EXPECT_EQ(Delivered("CommonHintView"), c.continueQuestion);
+    if (c.resetGroup) {
+      EXPECT_EQ(GameLevelDataManager::Instance()->GetCurrentLevelValue(), 10001);
+    }
+    EXPECT_TRUE(Root()->IsTimerArmed());
+    // Below the cap the regeneration countdown runs from a full period.
+    EXPECT_EQ(Sundry()->addPlayerPowerTime, c.power < 10 ? 300000u : 0u);
+  }
+}
+
+TEST_F(IdleTimerTest, SlotIntervalsFollowTheBreathingTracks) {
+  Load();
+  AwayFor(0);
+  engine::LogCapture log;
+  Root()->ShowCountDownTimer();
+  EXPECT_FLOAT_EQ(Root()->SlotInterval(1), 1200000 - 40000);  // 30 s + 10 s off the base
+  EXPECT_FLOAT_EQ(Root()->SlotInterval(2), 1000);              // never zero or below
+  EXPECT_TRUE(log.Contains("idle slot 2"));
+  EXPECT_FLOAT_EQ(Root()->SlotInterval(3), 1200000);  // no third track: unchanged
+
+  auto* tracks = LobbyDS::Instance()->tiaoxiEntity();
+  ASSERT_GE(tracks->tiaoxiList.size(), 1u);
+  tracks->tiaoxiList[0].mCsvTiaoxi.trainingTimeXw = 100;
+  Bus()->DispatchEvent("Skill_CloseTiaoxi");
+  Bus()->DrainQueue();
+  EXPECT_FLOAT_EQ(Root()->SlotInterval(1), 1200000 - 110000);
+}
+
+TEST_F(IdleTimerTest, OneTickPerFrameCatchesUpALongFrame) {
+  Load();
+  AwayFor(0);
+  Root()->ShowCountDownTimer();
+  Frames(1, 0.5);
+  EXPECT_EQ(Root()->TicksRun(), 0);
+  Frames(1, 3.0);  // 3.5 s since arming: three seconds owed
+  EXPECT_EQ(Root()->TicksRun(), 1);
+  Frames(1, 0.001);
+  EXPECT_EQ(Root()->TicksRun(), 2);
+  Frames(1, 0.001);
+  EXPECT_EQ(Root()->TicksRun(), 3);
+  Frames(5, 0.001);
+  EXPECT_EQ(Root()->TicksRun(), 3);
+}
+
+TEST_F(IdleTimerTest, StaminaRegeneratesEveryPeriodBelowTheCapOnly) {
+  Load(Config(5000));
+  AwayFor(0);
+  Player()->coinPower = 9;
+  Root()->ShowCountDownTimer();
+  Sundry()->addPlayerPowerTime = 0;
+  // With a 5 s period the first regeneration comes on the sixth tick, then every fifth.
+  for (int tick = 1; tick <= 6; ++tick) {
+    TickTo(tick);
+    EXPECT_EQ(Player()->coinPower, tick < 6 ? 9 : 10) << tick;
+  }
+  EXPECT_EQ(Sundry()->addPlayerPowerTime, 5000u);  // countdown restarted
+  Sundry()->addPlayerPowerTime = 0;
+  TickTo(11);
+  EXPECT_EQ(Player()->coinPower, 10);           // at the cap: nothing added
+  EXPECT_EQ(Sundry()->addPlayerPowerTime, 0u);  // and the countdown is not restarted
+}
+
+TEST_F(IdleTimerTest, SpendingStaminaStartsTheCountdownOnlyWhenIdle) {
+  Load();
+  AwayFor(0);
+  Root()->ShowCountDownTimer();
+  struct Case {
+    int power;
+    uint32_t countdown, after;
+  };
+  const Case cases[] = {{5, 0, 300000}, {5, 1234, 1234}, {10, 0, 0}};
+  for (const auto& c : cases) {
+    Player()->coinPower = c.power;
+    Sundry()->addPlayerPowerTime = c.countdown;
+    Root()->CutPowerUpdateTime();
+    EXPECT_EQ(Sundry()->addPlayerPowerTime, c.after) << c.power << " " << c.countdown;
+  }
+}
+
+TEST_F(IdleTimerTest, ResumeAfterALongPauseSettlesOnceAndDoesNotCatchUp) {
+  Load(Config(300000, 60000));
+  AwayFor(0);
+  Player()->coinPower = 0;
+  Skills()->mDoubleEarningsTime = 1000000;
+  Root()->ShowCountDownTimer();
+  Frames(3, 1.0);
+  const int64_t ticksBefore = Root()->TicksRun();
+
+  engine->SendPause(true);
+  Frames(1, 600.0);  // ten minutes in the background; the suspended frame owes 600 ticks
+  engine->SendPause(false);
+  EXPECT_EQ(Player()->coinPower, 2);                     // two whole periods
+  EXPECT_EQ(Skills()->mDoubleEarningsTime, 1000000 - 600000);
+  EXPECT_EQ(Skills()->mOfflineStartTime, Now());
+
+  Root()->SettleOnResume(false);  // the view root forwards the same notice: nothing left to pay
+  EXPECT_EQ(Player()->coinPower, 2);
+  EXPECT_EQ(Skills()->mDoubleEarningsTime, 400000);
+
+  Frames(120);  // two seconds of frames: two ticks, not the ten minutes again one per frame
+  EXPECT_LE(Root()->TicksRun() - ticksBefore, 1 + 3);
+}
+
+TEST_F(IdleTimerTest, ShortPauseSettlesNothing) {
+  Load();
+  AwayFor(0);
+  Player()->coinPower = 0;
+  Root()->ShowCountDownTimer();
+  engine->SendPause(true);
+  const int64_t pausedAt = Skills()->mOfflineStartTime;
+  EXPECT_EQ(pausedAt, Now());
+  engine->clock().Advance(4 * 60);
+  engine->SendPause(false);
+  EXPECT_EQ(Player()->coinPower, 0);
+  EXPECT_EQ(Skills()->mOfflineStartTime, pausedAt);
+}
+
+TEST_F(IdleTimerTest, QuitStampsTheLastOnlineTime) {
+  Load();
+  AwayFor(30 * kMinute);
+  engine->clock().Advance(5);
+  Root()->SaveOnQuit();
+  EXPECT_EQ(Skills()->mOfflineStartTime, Now());
+}
+
+}  // namespace
