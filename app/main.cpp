@@ -7,6 +7,7 @@
 
 #include "GameOptions.h"
 #include "data/DataConfig/ConfigValidator.h"
+#include "data/DataSource/DumpSave.h"
 #include "engine/AssetStore.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
       engine::OpenSqlitePreferences((std::filesystem::path(dataDir) / "prefs.sqlite").string(), storeError);
   if (!prefs) return Fatal(storeError);
   engine.Set<engine::PreferenceStore>(prefs);
+  if (opts.dumpSave) return Framework::DataSource::DumpSave(*prefs, std::cout);
 
   if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
   engine::InstallAssetStore(engine, assetsDir);

@@ -1,5 +1,8 @@
 #include "framework/Launch/Launcher.h"
 
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
+
 #include <nlohmann/json.hpp>
 
 #include "data/DataConfig/DataManager.h"
@@ -66,7 +69,7 @@ engine::Routine Launcher::LoadConfigCsv(std::string /*version*/) {
     co_return;
   }
   initComplete = true;
-  // LobbyDS::InIt — the player data store creates and loads its entities here.
+  if (auto* ds = Framework::DataSource::LobbyDS::Instance()) ds->InIt();
   co_await engine::WaitSeconds{0.1f};
   OnCSVComplete();
 }
@@ -166,15 +169,24 @@ void Launcher::LoadCom() {
   Dispatch("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainBottomView", "main", ""));
 }
 
+namespace {
+Game::Scripts::Entity::PlayerEntity* MainPlayer() {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  return ds ? ds->mainPlayer() : nullptr;
+}
+}  // namespace
+
 void Launcher::OnFocusChanged(bool focus) {
   Logger::Info(std::string("游戏前后台切换到=>") + (focus ? "前台" : "后台"));
   const float dt = engine::Time::deltaTime();
   const float fixed = engine::Time::fixedTime();
   if (focus) {
     Dispatch("OnApplicationFront", std::make_shared<Framework::Manager::ApplicationFrontEventArgs>(dt, fixed));
-    // initComplete: PlayerEntity::playerOnLine on LobbyDS mainPlayer.
+    if (initComplete)
+      if (auto* player = MainPlayer()) player->playerOnLine();
   } else {
     Dispatch("OnApplicationBackground", std::make_shared<Framework::Manager::ApplicationBackgroundEventArgs>(dt, fixed));
-    // initComplete: PlayerEntity::playerDownLine on LobbyDS mainPlayer.
+    if (initComplete)
+      if (auto* player = MainPlayer()) player->playerDownLine();
   }
 }

@@ -1,5 +1,13 @@
 #include "framework/Launch/UIRoot.h"
 
+#include "battle/Manager/GameModule.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/PlacementLastUIEntity.h"
+#include "data/Entity/PlacementPlayerEntity.h"
+#include "data/Entity/PlacementUMInfoEntity.h"
+#include "data/Entity/PlayerEntity.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -70,21 +78,41 @@ void UIRoot::ShowLoadDialog() {
 }
 
 void UIRoot::OnLoadingCSVComplete(const EventBase&) {
-  // The lobby start-up sequence, in its order. Each step joins as its subsystem lands:
-  // 1. GameAppLauncher::Init — creates the battle launcher (only now, so start-up's
-  //    "OnGameAssetLoadComplete" never starts a battle load).
-  // 2. A first personal goal (LobbyDS mainQuest.myTargetList) with questId above 408 sets
-  //    mainPlayer.YinDaoNum to 100.
-  // 3. YinDaoNum 0: "Lobby_ShowGo" (Load, "PianTouView", "main", "").
-  // 4. YinDaoNum 34 or less: "Lobby_ShowGo" (Load, "ShouShiTipView", "main", "").
+  // The lobby start-up sequence, in its order.
+  // 1. GameAppLauncher::Init (the battle launcher) joins here with the battle flow; created only
+  //    now, so start-up's "OnGameAssetLoadComplete" never starts a battle load.
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  // 2. A first personal goal past 408 means the tutorial is over.
+  if (player && ds->mainQuest() && !ds->mainQuest()->myTargetList.empty() &&
+      ds->mainQuest()->myTargetList.front().questId > 408)
+    player->YinDaoNum = 100;
+  // 3. and 4. The opening comic for a new player, then the tutorial overlay.
+  if (auto* bus = EventManager::Instance(); bus && player) {
+    using Framework::Manager::ShowViewEventArgs;
+    using Framework::Manager::UIRootLayer;
+    if (player->YinDaoNum == 0)
+      bus->DispatchEvent("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "PianTouView", "main", ""));
+    if (player->YinDaoNum <= 34)
+      bus->DispatchEvent("Lobby_ShowGo",
+                         std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "ShouShiTipView", "main", ""));
+  }
   // 5. Offline settlement and the idle timer (the first use creates the application root).
-  if (auto* app = Framework::Manager::ClientGlobalManager::Instance()) app->ShowCountDownTimer();
-  // 6. FunctionOpenEntity::InitFunction on LobbyDS functionOpenEntity.
-  // 7. GameModule::InitPower on ClientGlobalManager::GetModule<GameModule>(1).
-  // 8. mainPlayer.playerId into the PlayerID of lastUIEntity, umInfoEntity and placementEntity.
-  // 9. Usage statistics with AppSettings' ids, channel, version and
-  //    AppSettings::StatisticsAppKeyFor(device model); then the profile sign-in.
-  // 10. UIRoot::SaveInfo 5 s later (GameStatisticsManager::UpdateInLineInfo).
+  auto* app = Framework::Manager::ClientGlobalManager::Instance();
+  if (app) app->ShowCountDownTimer();
+  // 6. FunctionOpenEntity::InitFunction joins here with the feature unlocks.
+  // 7. The combat-power baseline.
+  if (app)
+    if (auto* game = app->GetModule<Game::Scripts::Game::Manager::GameModule>(1)) game->InitPower();
+  // 8. The player id into the statistics snapshots.
+  if (ds && player) {
+    if (auto* e = ds->lastUIEntity()) e->PlayerID = player->playerId;
+    if (auto* e = ds->umInfoEntity()) e->PlayerID = player->playerId;
+    if (auto* e = ds->placementEntity()) e->PlayerID = player->playerId;
+  }
+  // 9. Usage statistics (AppSettings' ids, channel "test", version "v1.0",
+  //    AppSettings::StatisticsAppKeyFor(device model), then the profile sign-in) and
+  // 10. UIRoot::SaveInfo 5 s later join here with the statistics wrapper.
 }
 
 void UIRoot::OnHideTopAndBottom(const EventBase&) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "GameOptions.h"
@@ -127,6 +128,25 @@ TEST(GameRun, HeadlessStartFromEmptyDataFolderReachesTheLobbyInOneDrain) {
   // All five in the same drain, right after the last progress event.
   EXPECT_EQ(events[close].first, events[csv].first);
   EXPECT_NE(events[close - 1].second.find("OnGameLoadingProgress"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(GameRun, FirstRunCreatesTheFourteenEntitiesAndDumpSaveShowsThem) {
+  auto dir = std::filesystem::temp_directory_path() / ("game_dump_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(RunGame("--headless --frames 120 --data-dir " + dir.string()), 0);
+  auto out = dir / "dump.txt";
+  std::string cmd = std::string(GAME_BINARY) + " --dump-save --data-dir " + dir.string() + " > " + out.string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(out);
+  std::set<std::string> keys;
+  for (std::string line; std::getline(in, line);) keys.insert(line.substr(0, line.find('\t')));
+  for (const char* key : {"PlayerMain", "PlayerSkill", "PlayerEquip", "PlayerBag", "PlayerMainWar", "PlayerEquipComp",
+                          "PlayerSundry", "SignInNum", "MainQuest", "tiaoxi", "FunctionOpen", "PlacementLastUIEntity",
+                          "PlacementPlayerEntity", "PlacementUMInfoEntity"})
+    EXPECT_EQ(keys.count(key), 1u) << key;
+  // A second run loads what the first one saved.
+  EXPECT_EQ(RunGame("--headless --frames 60 --data-dir " + dir.string()), 0);
   std::filesystem::remove_all(dir);
 }
 

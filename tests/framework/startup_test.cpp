@@ -98,6 +98,9 @@ TEST_F(StartupTest, ReachesTheLobbyAndClosesLoadingInTheDrainOfTheLastAtlas) {
                 R"(Lobby_ShowGo {"Layer":3,"UIName":"MainBottomView","ParentUIName":"","ModuleName":"main"})",
                 "OnGameAssetLoadComplete {}",
                 "Loading_CSVComplete null",
+                // A new player (tutorial counter 0): the opening comic, then the tutorial overlay.
+                R"(Lobby_ShowGo {"Layer":4,"UIName":"PianTouView","ParentUIName":"","ModuleName":"main"})",
+                R"(Lobby_ShowGo {"Layer":4,"UIName":"ShouShiTipView","ParentUIName":"","ModuleName":"main"})",
             }));
   EXPECT_EQ(Find("OnGameLoadingProgress")->payload, R"({"LoadedCount":0,"TotalCount":2})");
   EXPECT_LT(Find("OnGameLoadingProgress")->frame, last);
