@@ -4,30 +4,25 @@
 
 namespace engine {
 
-void InputQueue::PushPointerDown(float x, float y, int pointerId, int button) {
+void InputQueue::PushPointer(InputEvent::Type type, float x, float y, int pointerId, int button) {
   InputEvent e;
-  e.type = InputEvent::Type::PointerDown;
+  e.type = type;
   e.position = {x, y};
   e.pointerId = pointerId;
   e.button = button;
   pending_.push_back(std::move(e));
+}
+
+void InputQueue::PushPointerDown(float x, float y, int pointerId, int button) {
+  PushPointer(InputEvent::Type::PointerDown, x, y, pointerId, button);
 }
 
 void InputQueue::PushPointerMove(float x, float y, int pointerId) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerMove;
-  e.position = {x, y};
-  e.pointerId = pointerId;
-  pending_.push_back(std::move(e));
+  PushPointer(InputEvent::Type::PointerMove, x, y, pointerId, 0);
 }
 
 void InputQueue::PushPointerUp(float x, float y, int pointerId, int button) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerUp;
-  e.position = {x, y};
-  e.pointerId = pointerId;
-  e.button = button;
-  pending_.push_back(std::move(e));
+  PushPointer(InputEvent::Type::PointerUp, x, y, pointerId, button);
 }
 
 void InputQueue::Click(float x, float y, int pointerId) {

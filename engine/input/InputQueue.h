@@ -66,6 +66,7 @@ class InputQueue {
   bool KeyPressedThisFrame(Key key) const;
 
  private:
+  void PushPointer(InputEvent::Type type, float x, float y, int pointerId, int button);
   std::vector<InputEvent> pending_;
   std::vector<Key> held_;
   std::vector<Key> pressed_;

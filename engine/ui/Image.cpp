@@ -129,21 +129,14 @@ void Image::Read(Fields& f) {
 }
 
 void RawImage::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
-  RectTransform* rt = rectTransform();
-  if (!rt) return;
-  Rect r = rt->rect();
-  DrawItem& d = list.items.emplace_back();
-  d.kind = DrawItem::Kind::Polygon;
-  d.graphic = this;
-  d.color = EffectiveColor(alpha);
-  d.vertexCount = 4;
+  const size_t before = list.items.size();
+  Graphic::Populate(list, toScreen, alpha);  // the rectangle, corners counter-clockwise from bottom-left
+  if (list.items.size() == before) return;
+  DrawItem& d = list.items.back();
   d.texture = texture.valid() ? &texture : nullptr;
-  Vector2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) {
-    Vector2 local{r.x + unit[i].x * r.width, r.y + unit[i].y * r.height};
-    d.pos[i] = Vector2(toScreen * glm::vec4(local, 0.0f, 1.0f));
+  const Vector2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i)
     d.uv[i] = {uvRect.x + unit[i].x * uvRect.width, uvRect.y + (1.0f - unit[i].y) * uvRect.height};
-  }
 }
 
 void RawImage::Read(Fields& f) { Graphic::Read(f); }
