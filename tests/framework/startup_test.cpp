@@ -8,6 +8,7 @@
 
 #include "AssetWorld.h"
 #include "data/DataConfig/DataManager.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -251,6 +252,40 @@ TEST_F(StartupTest, FocusChangesAreAnnouncedOnTheBus) {
   EXPECT_TRUE(Delivers("OnApplicationFront"));
   EXPECT_TRUE(capture.Contains("游戏前后台切换到=>后台"));
   EXPECT_TRUE(capture.Contains("游戏前后台切换到=>前台"));
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial is over once the first personal goal lies past 408: neither tutorial view opens.
+TEST_F(StartupTest, APersonalGoalPast408EndsTheTutorialBeforeTheViewsAreChosen) {
+  struct Case {
+    int firstGoal;
+    bool tutorialViews;
+  } cases[] = {{409, false}, {408, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstGoal);
+    Framework::ResetWorld();
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    store = engine::InstallAssetStore(*engine, root.string());
+    std::shared_ptr<engine::PreferenceStore> prefs = engine::OpenMemoryPreferences();
+    prefs->SetString("MainQuest", R"({"myTargetList":[{"questId":)" + std::to_string(c.firstGoal) + "}]}");
+    engine->Set<engine::PreferenceStore>(prefs);
+    events.clear();
+    Write("Csv/csv.json", fwtest::kSmallConfig);
+    Write("assets/config/atlasicon.json", R"(["Item"])");
+    Run();
+    ASSERT_TRUE(Delivers("Loading_CSVComplete"));
+    auto requested = [&](const char* view) {
+      for (const auto& e : events)
+        if (e.name == "Lobby_ShowGo" && e.payload.find(std::string("\"") + view + "\"") != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_EQ(requested("PianTouView"), c.tutorialViews);
+    EXPECT_EQ(requested("ShouShiTipView"), c.tutorialViews);
+  }
 }
 
 }  // namespace
