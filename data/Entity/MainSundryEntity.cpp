@@ -1,6 +1,11 @@
 #include "data/Entity/MainSundryEntity.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
 #include "data/Entity/DayKey.h"
 #include "framework/Utilities/Logger.h"
 
@@ -12,6 +17,10 @@ int32_t DailyEntries(int towerId) {
   if (const auto* row = Framework::DataConfig::DataManager::Instance().GetTowerById(towerId)) return row->dailyNum;
   Framework::Utilities::Logger::Error("Tower " + std::to_string(towerId) + " is missing; its dungeon gets no entries");
   return 0;
+}
+
+int32_t CutFloor(int32_t value, int32_t cut) {
+  return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(value) - cut));
 }
 
 }  // namespace
@@ -53,6 +62,39 @@ void MainSundryEntity::registerByLocal() {
 void MainSundryEntity::initByLocal(const std::string& key) {
   UnitEntity::initByLocal(key);
   if (mDay < TodayKey()) ResetDaily();
+}
+
+void MainSundryEntity::CutBaoXiangTime(int32_t cutTime) {
+  if (cutTime <= 0) return;
+  timeMuBaoXiang = CutFloor(timeMuBaoXiang, cutTime);
+  timeYinBaoXiang = CutFloor(timeYinBaoXiang, cutTime);
+  timeJinBaoXiang = CutFloor(timeJinBaoXiang, cutTime);
+}
+
+void MainSundryEntity::CutPlayerUpgradeTime(int32_t time) {
+  if (time <= 0) return;
+  auto* lobby = Framework::DataSource::LobbyDS::Existing();
+  const PlayerEntity* player = lobby ? lobby->mainPlayer() : nullptr;
+  if (!player || player->lvPlayer % 10 != 0) return;
+  timePlayerUpgradeTime = CutFloor(timePlayerUpgradeTime, time);
+}
+
+void MainSundryEntity::CutPlayerAddPowerTime() {
+  addPlayerPowerTime = addPlayerPowerTime > 1000 ? addPlayerPowerTime - 1000 : 0;
+}
+
+void MainSundryEntity::OnTimerCut1000() {
+  CutBaoXiangTime(1000);
+  CutPlayerUpgradeTime(1000);
+  CutPlayerAddPowerTime();
+}
+
+int32_t MainSundryEntity::CutOfflineTime(int64_t milliseconds) {
+  const auto used = static_cast<int32_t>(
+      std::clamp<int64_t>(milliseconds, 0, std::numeric_limits<int32_t>::max()));
+  CutBaoXiangTime(used);
+  CutPlayerUpgradeTime(used);
+  return used;
 }
 
 }  // namespace Game::Scripts::Entity

@@ -15,6 +15,22 @@ class MainSundryEntity : public Framework::DataSource::UnitEntity {
   void registerByLocal() override;
   void initByLocal(const std::string& key) override;
 
+  // Cuts `cutTime` ms from all three chest cooldowns, floored at 0.
+  void CutBaoXiangTime(int32_t cutTime);
+  void SetPlayerUpgradeTime(int32_t upgradeTime) { timePlayerUpgradeTime = upgradeTime; }
+  // The level breakthrough wait runs only while the player's level is a multiple of 10:
+  // -`time` ms, floored at 0.
+  void CutPlayerUpgradeTime(int32_t time);
+  void ShowAddPowerTime(uint32_t addTime) { addPlayerPowerTime = addTime; }
+  // The stamina countdown -1000 ms, floored at 0.
+  void CutPlayerAddPowerTime();
+  // Once a second: chest cooldowns, the level breakthrough wait and the stamina countdown.
+  void OnTimerCut1000();
+  // Time away: the span clamped to 0 .. the 32-bit maximum of milliseconds (a clock set back
+  // cuts nothing) comes off the chest cooldowns and the breakthrough wait; answers the
+  // milliseconds used.
+  int32_t CutOfflineTime(int64_t milliseconds);
+
   int32_t canUseTimeShiLian = 0;
   int32_t canUseTimeShouWei = 0;
   int32_t canUseTimeGuMu = 0;

@@ -6,6 +6,7 @@
 
 #include "data/DataSource/UnitEntity.h"
 #include "data/Entity/LeadSkillType.h"
+#include "data/Entity/SkillEarnings.h"
 #include "data/Entity/SkillTypeInfo.h"
 
 namespace Game::Scripts::Entity {
@@ -20,6 +21,24 @@ class SkillEntity : public Framework::DataSource::UnitEntity {
   SkillTypeInfo* GetInfoByLeadSkillType(LeadSkillType type);
   SkillTypeInfo* GetCurrentSkillTypeInfo() { return GetInfoByLeadSkillType(MCurrentLeadSkillType); }
   void SetCurrentLeadSkillType(LeadSkillType skillType);
+
+  // One interval's idle output of slot 1 to 4 (index 0 to 3) of the current school, doubled while
+  // double-income time is left, credited to the player.
+  void GetTimeEarnings_sk1() { PaySlot(0); }
+  void GetTimeEarnings_sk2() { PaySlot(1); }
+  void GetTimeEarnings_sk3() { PaySlot(2); }
+  void GetTimeEarnings_sk4() { PaySlot(3); }
+  // The idle output of `milliseconds` offline, with the player-level bonus; nothing is credited.
+  // A negative span counts as none; amounts stop at the 32-bit maximum.
+  SkillEarnings GetEanringsByTime(int64_t milliseconds) const;
+  // Credits the idle output of `milliseconds` in the background (no level bonus).
+  void GetEanringsByPauseTime(int64_t milliseconds);
+  // Time away: every slot's breakthrough wait in every school shortened by `milliseconds`,
+  // floored at 0. A negative span (clock set back) changes nothing.
+  void CutOfflineTime(int32_t milliseconds);
+  // Once a second: the breakthrough waits of slots whose current level is a multiple of 10, and
+  // the double-income time, each -1000 ms, floored at 0.
+  void OnTimerCut1000();
 
   LeadSkillType MCurrentLeadSkillType = LeadSkillType::JinZhan;
   std::vector<SkillTypeInfo> mSkillTypeInfo;
@@ -43,6 +62,10 @@ class SkillEntity : public Framework::DataSource::UnitEntity {
 
  private:
   void StoreFightBlocks();
+  void PaySlot(int index);
+  // Jade and cultivation of `milliseconds` over the current school's four slots (the double
+  // share included), before truncation.
+  void SumEarnings(int64_t milliseconds, float& jade, float& magic) const;
 };
 
 }  // namespace Game::Scripts::Entity

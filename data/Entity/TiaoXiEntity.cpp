@@ -37,4 +37,11 @@ void TiaoXiEntity::registerByLocal() {
   }
 }
 
+void TiaoXiEntity::OnTimerCut1000() {
+  if (coolingTime > 0)
+    --coolingTime;
+  else
+    coolingTime = 0;
+}
+
 }  // namespace Game::Scripts::Entity

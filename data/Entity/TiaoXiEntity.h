@@ -13,6 +13,10 @@ class TiaoXiEntity : public Framework::DataSource::UnitEntity {
 
   void registerByLocal() override;
 
+  void AddCoolTime(int32_t time) { coolingTime = time; }
+  // Once a second: the cooldown -1 while above 0; a negative one becomes 0.
+  void OnTimerCut1000();
+
   std::vector<TiaoXiInfo> tiaoxiList;
   int32_t coolingTime = 0;
 };

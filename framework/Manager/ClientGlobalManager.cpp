@@ -45,61 +45,14 @@ int32_t ClampMs(int64_t ms) {
   return static_cast<int32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
 }
 
-// The idle economy's own operations on the entities. Each step runs the entity's operation once
-// the entity has it; an entity still without it skips that step and the rest of the settlement
-// goes on, so the order of the settlement is written down here once.
-template <class Sundry>
-void SundryCutOfflineTime(Sundry* sundry, int32_t ms) {
-  if constexpr (requires { sundry->CutOfflineTime(ms); }) {
-    if (sundry) sundry->CutOfflineTime(ms);  // chest and breakthrough countdowns
-  }
-}
-template <class Sundry>
-void SundryOnTimerCut1000(Sundry* sundry) {
-  if constexpr (requires { sundry->OnTimerCut1000(); }) {
-    if (sundry) sundry->OnTimerCut1000();  // chest, breakthrough and stamina countdowns
-  }
-}
-template <class Skill>
-void SkillCutOfflineTime(Skill* skill, int32_t ms) {
-  if constexpr (requires { skill->CutOfflineTime(ms); }) {
-    if (skill) skill->CutOfflineTime(ms);  // every slot's breakthrough wait
-  }
-}
-template <class Skill>
-void SkillOnTimerCut1000(Skill* skill) {
-  if constexpr (requires { skill->OnTimerCut1000(); }) {
-    if (skill) skill->OnTimerCut1000();  // breakthrough waits and the double-income time
-  }
-}
-template <class Skill>
-void SkillPaySlot(Skill* skill, int slot) {
-  if constexpr (requires {
-                  skill->GetTimeEarnings_sk1();
-                  skill->GetTimeEarnings_sk2();
-                  skill->GetTimeEarnings_sk3();
-                  skill->GetTimeEarnings_sk4();
-                }) {
-    if (!skill) return;
-    switch (slot) {
-      case 1: skill->GetTimeEarnings_sk1(); break;
-      case 2: skill->GetTimeEarnings_sk2(); break;
-      case 3: skill->GetTimeEarnings_sk3(); break;
-      case 4: skill->GetTimeEarnings_sk4(); break;
-      default: break;
-    }
-  }
-}
-template <class Skill>
-void SkillEarningsByPauseTime(Skill* skill, int64_t spanMs) {
-  if constexpr (requires { skill->GetEanringsByPauseTime(spanMs); }) {
-    if (skill) skill->GetEanringsByPauseTime(spanMs);  // the background span's idle output
-  }
-}
-template <class Tracks>
-void TiaoxiOnTimerCut1000(Tracks* tracks) {
-  if constexpr (requires { tracks->OnTimerCut1000(); }) {
-    if (tracks) tracks->OnTimerCut1000();  // the breathing cooldown
+void PaySlot(SkillEntity* skill, int slot) {
+  if (!skill) return;
+  switch (slot) {
+    case 1: skill->GetTimeEarnings_sk1(); break;
+    case 2: skill->GetTimeEarnings_sk2(); break;
+    case 3: skill->GetTimeEarnings_sk3(); break;
+    case 4: skill->GetTimeEarnings_sk4(); break;
+    default: break;
   }
 }
 
@@ -216,9 +169,9 @@ float ClientGlobalManager::SlotInterval(int slot) const {
 
 int32_t ClientGlobalManager::SettleAway(int64_t spanMs) {
   // A clock set back gives a negative span: it must never lengthen a countdown.
-  const int32_t ms = ClampMs(spanMs);
-  SundryCutOfflineTime(Sundry(), ms);
-  SkillCutOfflineTime(Skills(), ms);
+  MainSundryEntity* sundry = Sundry();
+  const int32_t ms = sundry ? sundry->CutOfflineTime(spanMs) : ClampMs(spanMs);
+  if (SkillEntity* skill = Skills()) skill->CutOfflineTime(ms);
   return ms;
 }
 
@@ -313,6 +266,9 @@ void ClientGlobalManager::CutPowerUpdateTime() {
 }
 
 void ClientGlobalManager::SettleOnResume(bool pause) {
+  // In the background no tick runs: the time away is settled on resume instead, so no second is
+  // paid both ways.
+  paused_ = pause;
   SkillEntity* skill = Skills();
   if (!skill) return;
   const int64_t now = NowMs();
@@ -327,7 +283,7 @@ void ClientGlobalManager::SettleOnResume(bool pause) {
     if (PlayerEntity* player = Player()) player->AddOfflinePower(ms);
     skill->mOfflineStartTime = now;
     if (mSkillTimeInterval < static_cast<float>(ms)) {
-      SkillEarningsByPauseTime(skill, ms);
+      skill->GetEanringsByPauseTime(ms);
       skill->mDoubleEarningsTime = std::max<int32_t>(0, skill->mDoubleEarningsTime - ms);
     }
     // The span is paid; the timer must not also catch up its seconds one per frame.
@@ -345,7 +301,7 @@ void ClientGlobalManager::SaveOnQuit() {
 void ClientGlobalManager::RebaseTimer() { TickCount = engine::Time::TickCount64() + interval; }
 
 void ClientGlobalManager::PollTimer() {
-  if (!isUpdate) return;
+  if (!isUpdate || paused_) return;
   if (TickCount < engine::Time::TickCount64()) {
     TickCount += interval;
     UpdateTimer();
@@ -369,7 +325,7 @@ void ClientGlobalManager::UpdateTimer() {
     int32_t& counter = *counters[k - 1];
     if (static_cast<float>(counter) >= SlotInterval(k)) {
       counter = 0;
-      SkillPaySlot(skill, k);
+      PaySlot(skill, k);
     }
     counter += 1000;
   }
@@ -385,9 +341,9 @@ void ClientGlobalManager::UpdateTimer() {
     m_powerTime += 1000;
   }
 
-  SundryOnTimerCut1000(sundry);
-  SkillOnTimerCut1000(skill);
-  TiaoxiOnTimerCut1000(Tiaoxi());
+  if (sundry) sundry->OnTimerCut1000();
+  if (skill) skill->OnTimerCut1000();
+  if (TiaoXiEntity* tracks = Tiaoxi()) tracks->OnTimerCut1000();
 }
 
 }  // namespace Framework::Manager

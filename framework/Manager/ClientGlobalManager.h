@@ -5,6 +5,8 @@
 // The idle timer ticks at most once per frame against the engine's 64-bit millisecond tick
 // counter, so seconds lost to a long frame are caught up one per frame. Time away of more than
 // five minutes is settled in one go instead, and the ticks it covers are not caught up as well.
+// No tick runs while the application is in the background, so no second is both ticked and
+// settled.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -112,6 +114,7 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   int64_t TickCount = 0;  // ms of the engine tick counter; 64-bit, so it never wraps
   int32_t interval = 1000;
   bool listeningTiaoxi_ = false;
+  bool paused_ = false;  // in the background: the time is settled on resume, not ticked
   int64_t ticksRun_ = 0;
 };
 

@@ -5,7 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiGeometry.h"
 #include "framework/Pool/SceneObjectExtension.h"
 #include "framework/Utilities/Logger.h"
 
@@ -94,6 +96,27 @@ void Utility::DialogAlpha(engine::GameObject* object) {
                      },
                      1.0f, 1.0f)
       .SetTarget(group);
+}
+
+bool Utility::WorldToUIPoint(const engine::Transform* node, engine::Vector2& screen) {
+  if (!node) return false;
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) {
+    Logger::Error("Utility::WorldToUIPoint: no main camera; the point is not placed");
+    return false;
+  }
+  const engine::Vector3 point = camera->WorldToScreenPoint(node->position());
+  // A perspective camera mirrors points behind it onto the screen; they are not on it.
+  if (!camera->orthographic && point.z <= 0.0f) return false;
+  screen = {point.x, point.y};
+  return true;
+}
+
+bool Utility::WorldToUIPoint(const engine::Transform* node, const engine::RectTransform* rect,
+                             const engine::Camera* uiCamera, engine::Vector2& local) {
+  engine::Vector2 screen;
+  if (!rect || !WorldToUIPoint(node, screen)) return false;
+  return engine::ui::ScreenPointToLocalPointInRectangle(rect, screen, uiCamera, local);
 }
 
 }  // namespace Framework::Utilities

@@ -6,8 +6,10 @@
 #include "engine/Math.h"
 
 namespace engine {
-class Transform;
+class Camera;
 class GameObject;
+class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace Framework::Utilities {
@@ -43,6 +45,15 @@ class Utility {
   static std::vector<engine::Vector3> ToDrawSectorSolid(const engine::Transform* source,
                                                         const engine::Transform* target, float angle,
                                                         int pointAmount, float radius);
+
+  // The node's position on the screen (pixels, origin bottom-left) through the main camera, for
+  // bars, numbers and warnings over actors. False, with `screen` untouched, without a node or a
+  // main camera, or when the node lies behind the camera (its projection would be mirrored).
+  static bool WorldToUIPoint(const engine::Transform* node, engine::Vector2& screen);
+  // The same point as a local point of `rect` (the HUD's rectangle) seen through `uiCamera`
+  // (null: the rectangle is drawn straight over the screen).
+  static bool WorldToUIPoint(const engine::Transform* node, const engine::RectTransform* rect,
+                             const engine::Camera* uiCamera, engine::Vector2& local);
 
   // Fades a dialog in: its group opacity set to 0 at once and taken to 1 over one second.
   static void DialogAlpha(engine::GameObject* object);
