@@ -47,7 +47,7 @@ void BM_DataManagerInit(benchmark::State& state) {
   const std::string& text = ShippedText();
   for (auto _ : state) {
     DataManager::Reset();
-    bool ok = DataManager::Instance().Init(text);
+    bool ok = DataManager::Instance()->Init(text);
     benchmark::DoNotOptimize(ok);
     if (!ok) state.SkipWithError("shipped configuration did not load");
   }
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const double parse = median([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
   const double load = median([&] {
     Framework::DataConfig::DataManager::Reset();
-    benchmark::DoNotOptimize(Framework::DataConfig::DataManager::Instance().Init(text));
+    benchmark::DoNotOptimize(Framework::DataConfig::DataManager::Instance()->Init(text));
   });
   Framework::DataConfig::DataManager::Reset();
   std::printf("bare parse %.2f ms, table load %.2f ms, ratio %.2f (goal <= 2.00)\n", parse, load, load / parse);

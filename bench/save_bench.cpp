@@ -70,7 +70,7 @@ struct World {
     if (!inner) inner = engine::OpenMemoryPreferences();
     store = std::make_shared<CountingStore>(std::move(inner));
     engine->Set<engine::PreferenceStore>(store);
-    ok = Framework::DataConfig::DataManager::Instance().Init(text.str());
+    ok = Framework::DataConfig::DataManager::Instance()->Init(text.str());
     if (!ok) return;
     ds = LobbyDS::Instance();
     ds->InIt();

@@ -8,15 +8,6 @@
 namespace Framework::DataConfig {
 namespace {
 
-std::mutex& InstanceLock() {
-  static std::mutex lock;
-  return lock;
-}
-std::unique_ptr<DataManager>& InstanceSlot() {
-  static std::unique_ptr<DataManager> slot;
-  return slot;
-}
-
 template <class Row, class Key, class Member>
 const Row* FindFirst(const std::vector<Row>& rows, Member member, const Key& key) {
   for (const Row& row : rows)
@@ -25,18 +16,6 @@ const Row* FindFirst(const std::vector<Row>& rows, Member member, const Key& key
 }
 
 }  // namespace
-
-DataManager& DataManager::Instance() {
-  std::lock_guard guard(InstanceLock());
-  auto& slot = InstanceSlot();
-  if (!slot) slot = std::make_unique<DataManager>();
-  return *slot;
-}
-
-void DataManager::Reset() {
-  std::lock_guard guard(InstanceLock());
-  InstanceSlot().reset();
-}
 
 bool DataManager::Init(std::string_view jsonString) {
   if (isInit) return true;

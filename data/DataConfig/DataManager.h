@@ -7,14 +7,12 @@
 
 #include "data/DataConfig/ConfigTables.h"
 #include "data/DataConfig/CsvRows.h"
+#include "framework/Common/SingletonManager.h"
 
 namespace Framework::DataConfig {
 
-class DataManager {
+class DataManager final : public Common::SingletonManager<DataManager> {
  public:
-  static DataManager& Instance();
-  // Drops the instance so that the next Instance() starts empty; for tests only.
-  static void Reset();
 
   // Reads the document once. A document that does not parse, or whose tables or fields have
   // the wrong shape, is logged as an error naming the fault and leaves the manager empty and

@@ -10,7 +10,7 @@ using Framework::DataConfig::DataManager;
 
 void GameEnemyDataManager::Init() {
   if (_mIsInitialize) return;
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = *DataManager::Instance();
   if (!dm.IsInit()) {
     Framework::Utilities::Logger::Error("GameEnemyDataManager: the configuration is not loaded; no enemy rows yet");
     return;

@@ -9,7 +9,7 @@ using Framework::DataConfig::CsvItem;
 using Framework::DataConfig::DataManager;
 
 void GameItemDataManager::Init() {
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = *DataManager::Instance();
   if (!dm.IsInit()) Framework::Utilities::Logger::Error("GameItemDataManager: the configuration is not loaded");
   _csvItems.clear();
   for (const CsvItem& row : dm.itemList())

@@ -9,7 +9,7 @@ using Framework::DataConfig::CsvWizard;
 using Framework::DataConfig::DataManager;
 
 void GameLeadDataManager::Init() {
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = *DataManager::Instance();
   if (!dm.IsInit()) Framework::Utilities::Logger::Error("GameLeadDataManager: the configuration is not loaded");
   _leadConfigModels.clear();
   for (const CsvWizard& row : dm.wizardList())

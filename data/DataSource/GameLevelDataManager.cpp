@@ -16,7 +16,7 @@ using Framework::Utilities::Logger;
 
 void GameLevelDataManager::Init() {
   _levelConfigModels.clear();
-  for (const CsvTower& row : Framework::DataConfig::DataManager::Instance().towerList())
+  for (const CsvTower& row : Framework::DataConfig::DataManager::Instance()->towerList())
     if (row.towerId > 0) _levelConfigModels.push_back(&row);
 
   SettingManager* settings = SettingManager::Instance();

@@ -85,7 +85,7 @@ CsvEquiptComp* EquipmentComponentEntity::GetEquiptComp(int itemType) {
 }
 
 const CsvEquipUp* EquipmentComponentEntity::FindStep(int itemType, uint32_t level, int minId) const {
-  for (const auto& row : Framework::DataConfig::DataManager::Instance().equipupList()) {
+  for (const auto& row : Framework::DataConfig::DataManager::Instance()->equipupList()) {
     if (row.itemType == itemType && row.lv >= 0 && static_cast<uint32_t>(row.lv) == level && row.equipupId > minId) {
       return &row;
     }

@@ -22,7 +22,7 @@ void FunctionOpenEntity::registerByLocal() {
   Function_FuBen1 = Function_FuBen2 = Function_FuBen3 = Function_FuBen4 = false;
   Function_ShenFa = Function_Role = Function_JiangHu = false;
   isOPenAll = false;
-  for (const auto& row : Framework::DataConfig::DataManager::Instance().coefList()) {
+  for (const auto& row : Framework::DataConfig::DataManager::Instance()->coefList()) {
     if (row.coefId.size() >= 8 && row.coefId.compare(0, 8, "Function") == 0) functionLists.push_back(row);
   }
 }

@@ -45,7 +45,7 @@ void MainQuestEntity::registerByLocal() {
   mPalyerUpgradeTime = mZhuXianDayTime = mMuBaoXiangDayTime = mYinBaoXiangDayTime = mJinBaoXiangDayTime = 0;
   mShiXianDayTime = mWanLinGuanDayTime = mZhenMoTaDayTime = mWatchPlayTime = 0;
   mEquiptJingLianTime = mEquiptUpgradeTime = 0;
-  for (const auto& row : Framework::DataConfig::DataManager::Instance().questList()) {
+  for (const auto& row : Framework::DataConfig::DataManager::Instance()->questList()) {
     if (row.Type == 1) {
       mDailyQuestList.emplace_back(row);
     } else if (row.Type == 3) {
@@ -70,7 +70,7 @@ void MainQuestEntity::ResetQuestInfo() {
   mShiXianDayTime = mWanLinGuanDayTime = mZhenMoTaDayTime = 0;
   mEquiptJingLianTime = mEquiptUpgradeTime = mWatchPlayTime = 0;
   mDailyQuestList.clear();
-  for (const auto& row : Framework::DataConfig::DataManager::Instance().questList()) {
+  for (const auto& row : Framework::DataConfig::DataManager::Instance()->questList()) {
     if (row.Type == 1) mDailyQuestList.emplace_back(row);
   }
 }

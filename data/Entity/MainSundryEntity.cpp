@@ -14,7 +14,7 @@ namespace {
 
 // The daily entries of a dungeon line: the dailyNum of its first tower (0, logged, when missing).
 int32_t DailyEntries(int towerId) {
-  if (const auto* row = Framework::DataConfig::DataManager::Instance().GetTowerById(towerId)) return row->dailyNum;
+  if (const auto* row = Framework::DataConfig::DataManager::Instance()->GetTowerById(towerId)) return row->dailyNum;
   Framework::Utilities::Logger::Error("Tower " + std::to_string(towerId) + " is missing; its dungeon gets no entries");
   return 0;
 }

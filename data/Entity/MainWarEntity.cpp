@@ -41,7 +41,7 @@ const Framework::DataSource::Persist<MainWarEntity>& MainWarEntity::Schema() {
 void MainWarEntity::registerByLocal() {
   m_ectypeWarInfoList.clear();
   std::vector<int> types;  // the line index of each type, in order of first appearance
-  for (const auto& row : Framework::DataConfig::DataManager::Instance().towerList()) {
+  for (const auto& row : Framework::DataConfig::DataManager::Instance()->towerList()) {
     if (row.towerId <= 0 || row.towerType < 2) continue;
     size_t index = 0;
     while (index < types.size() && types[index] != row.towerType) ++index;

@@ -165,7 +165,7 @@ bool PlayerEntity::CutCoinPower(int32_t value) {
 }
 
 void PlayerEntity::AddOfflinePower(int64_t milliseconds) {
-  const auto* row = DataManager::Instance().GetCoefById("Role_Strength");
+  const auto* row = DataManager::Instance()->GetCoefById("Role_Strength");
   if (!row) {
     Logger::Error("Tuning row \"Role_Strength\" is missing; no stamina for time away");
     return;
@@ -192,7 +192,7 @@ int32_t PlayerEntity::CurrentSchool() const {
 }
 
 bool PlayerEntity::LevelUp() {
-  const auto* row = DataManager::Instance().GetLevelById(std::to_string(static_cast<int64_t>(lvPlayer) + 1));
+  const auto* row = DataManager::Instance()->GetLevelById(std::to_string(static_cast<int64_t>(lvPlayer) + 1));
   if (!row) return false;
   const int32_t cost = row->needXiuWei;
   if (cost < 0 || coinMagic < cost) return false;
@@ -208,7 +208,7 @@ bool PlayerEntity::LevelUp() {
 
 void PlayerEntity::UpdateSkillWizardId(int32_t id) {
   wizardIdForLv = id;
-  const auto* row = DataManager::Instance().GetWizardById(id);
+  const auto* row = DataManager::Instance()->GetWizardById(id);
   if (!row) Logger::Error("Unit row " + std::to_string(id) + " is missing; the lead fights with an empty unit");
   wizardEntity = WizardEntity();
   wizardEntity.InitFromCsv(row);
@@ -220,7 +220,7 @@ void PlayerEntity::ChangePlayerSkillType() {
 }
 
 int32_t PlayerEntity::GetMainPlayerPower() const {
-  const auto* weights = DataManager::Instance().GetItemById(1000);
+  const auto* weights = DataManager::Instance()->GetItemById(1000);
   if (!weights) {
     Logger::Error("Item 1000 (the combat-power weights) is missing; power counts as 0");
     return 0;
@@ -233,7 +233,7 @@ int32_t PlayerEntity::GetMainPlayerPower() const {
 bool PlayerEntity::GetReTip_player() {
   bool on = false;
   if (lvPlayer < 200) {
-    if (const auto* row = DataManager::Instance().GetLevelById(std::to_string(lvPlayer + 1))) {
+    if (const auto* row = DataManager::Instance()->GetLevelById(std::to_string(lvPlayer + 1))) {
       on = coinMagic >= row->needXiuWei;
     }
   }

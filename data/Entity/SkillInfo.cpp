@@ -21,12 +21,12 @@ const Framework::DataSource::Persist<SkillInfo>& SkillInfo::Schema() {
 }
 
 const Framework::DataConfig::CsvSkill* SkillInfo::mCsvSkill() const {
-  return Framework::DataConfig::DataManager::Instance().GetSkillById(mCsvSkillID);
+  return Framework::DataConfig::DataManager::Instance()->GetSkillById(mCsvSkillID);
 }
 
 const Framework::DataConfig::CsvSkill* SkillInfo::mNextCsvSkill() const {
   if (mNextCsvSkillID == 0) return nullptr;
-  return Framework::DataConfig::DataManager::Instance().GetSkillById(mNextCsvSkillID);
+  return Framework::DataConfig::DataManager::Instance()->GetSkillById(mNextCsvSkillID);
 }
 
 }  // namespace Game::Scripts::Entity

@@ -24,7 +24,7 @@ SkillTypeInfo SkillTypeInfo::Create(LeadSkillType school) {
   info.mLeadSkillType = school;
   const int s = static_cast<int>(school);
   const Framework::DataConfig::CsvWizard* unit = nullptr;
-  for (const auto& row : DataManager::Instance().wizardList()) {
+  for (const auto& row : DataManager::Instance()->wizardList()) {
     if (row.type == s) {
       unit = &row;
       break;
@@ -41,9 +41,9 @@ SkillTypeInfo SkillTypeInfo::Create(LeadSkillType school) {
     skill.mSkillID = unit->skillList[first + static_cast<size_t>(slot)];
     skill.mSkillIndex = slot;
     skill.mSkillIconName = "skill_" + std::to_string(s) + "_" + std::to_string(slot);
-    if (const auto* row = DataManager::Instance().GetSkillById(skill.mSkillID)) {
+    if (const auto* row = DataManager::Instance()->GetSkillById(skill.mSkillID)) {
       skill.mCsvSkillID = row->skillId;
-      if (const auto* next = DataManager::Instance().GetSkillById(row->nextID); next && row->nextID > 0) {
+      if (const auto* next = DataManager::Instance()->GetSkillById(row->nextID); next && row->nextID > 0) {
         skill.mNextCsvSkillID = next->skillId;
       }
       if (slot == 3) info.mIntervalTime = row->intervalTime;

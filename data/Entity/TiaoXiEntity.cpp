@@ -19,7 +19,7 @@ const Framework::DataSource::Persist<TiaoXiEntity>& TiaoXiEntity::Schema() {
 }
 
 void TiaoXiEntity::registerByLocal() {
-  const auto& dm = Framework::DataConfig::DataManager::Instance();
+  const auto& dm = *Framework::DataConfig::DataManager::Instance();
   tiaoxiList.clear();
   for (const auto& row : dm.tiaoxiList()) {
     if (static_cast<int>(tiaoxiList.size()) < row.type) {

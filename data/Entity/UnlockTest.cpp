@@ -13,13 +13,13 @@ using Framework::DataConfig::DataManager;
 
 bool UnlockTest::Check(const std::string& ruleId, int playerLevel, const Framework::DataConfig::CsvTower* current,
                        std::string& lockText) {
-  const auto* rule = DataManager::Instance().GetCoefById(ruleId);
+  const auto* rule = DataManager::Instance()->GetCoefById(ruleId);
   if (!rule) {
     Framework::Utilities::Logger::Error("Unlock rule \"" + ruleId + "\" is missing from the configuration");
     return false;
   }
   if (rule->param1 != 0) {
-    const auto* tower = DataManager::Instance().GetTowerById(rule->param1);
+    const auto* tower = DataManager::Instance()->GetTowerById(rule->param1);
     if (!tower) {
       Framework::Utilities::Logger::Error("Unlock rule \"" + ruleId + "\" names tower " +
                                           std::to_string(rule->param1) + ", which does not exist");
@@ -52,7 +52,7 @@ const Framework::DataConfig::CsvTower* UnlockTest::CurrentMainLine() {
   // Before the level progress is set up, the saved progress says the same.
   auto* settings = Framework::DataSource::SettingManager::Instance();
   if (!settings->HasKey("local_save_game_level")) return nullptr;
-  return DataManager::Instance().GetTowerById(settings->GetInt("local_save_game_level", 0));
+  return DataManager::Instance()->GetTowerById(settings->GetInt("local_save_game_level", 0));
 }
 
 }  // namespace Game::Scripts::Entity

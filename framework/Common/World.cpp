@@ -1,6 +1,5 @@
 #include "framework/Common/World.h"
 
-#include "data/DataConfig/DataManager.h"
 #include "engine/Engine.h"
 #include "framework/Common/SingletonRegistry.h"
 
@@ -9,7 +8,6 @@ namespace Framework {
 void ResetWorld() {
   if (auto* eng = engine::Engine::Current()) eng->Quit();
   Common::SingletonRegistry::ResetAll();
-  DataConfig::DataManager::Reset();
 }
 
 }  // namespace Framework

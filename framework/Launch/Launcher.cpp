@@ -61,7 +61,7 @@ engine::Routine Launcher::LoadConfigCsv(std::string /*version*/) {
                 std::string("configuration asset ") + kConfigPath + " is missing or not a text; start-up stopped");
     co_return;
   }
-  bool parsed = Framework::DataConfig::DataManager::Instance().Init(text->text);
+  bool parsed = Framework::DataConfig::DataManager::Instance()->Init(text->text);
   store->Release(kConfigPath);
   if (!parsed) {
     FailStartup("配置文件损坏，无法进入游戏",

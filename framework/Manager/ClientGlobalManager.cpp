@@ -176,7 +176,7 @@ int32_t ClientGlobalManager::SettleAway(int64_t spanMs) {
 }
 
 void ClientGlobalManager::ShowCountDownTimer() {
-  const auto& dm = DataConfig::DataManager::Instance();
+  const auto& dm = *DataConfig::DataManager::Instance();
   if (const auto* row = dm.GetSkillById(11001)) {
     mSkillTimeInterval = static_cast<float>(std::max(row->intervalTime, kMinSlotInterval));
   } else {
@@ -257,7 +257,7 @@ void ClientGlobalManager::OnCloseTiaoxi() {
 }
 
 void ClientGlobalManager::CutPowerUpdateTime() {
-  if (!m_coef) m_coef = DataConfig::DataManager::Instance().GetCoefById("Role_Strength");
+  if (!m_coef) m_coef = DataConfig::DataManager::Instance()->GetCoefById("Role_Strength");
   PlayerEntity* player = Player();
   MainSundryEntity* sundry = Sundry();
   if (!m_coef || !player || !sundry) return;

@@ -16,7 +16,7 @@ class DataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { DataManager::Reset(); }
   void TearDown() override { DataManager::Reset(); }
-  DataManager& dm() { return DataManager::Instance(); }
+  DataManager& dm() { return *DataManager::Instance(); }
 };
 
 const char* kSmallDoc = R"({

@@ -92,7 +92,7 @@ class PlayerDataTest : public ::testing::Test {
   void SetUp() override {
     Framework::DataConfig::DataManager::Reset();
     StartEngine(std::shared_ptr<engine::PreferenceStore>(engine::OpenMemoryPreferences()));
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance().Init(Config()));
+    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
   void TearDown() override {
     StopEngine();
@@ -113,7 +113,7 @@ class PlayerDataTest : public ::testing::Test {
     engine_.reset();
     Framework::DataConfig::DataManager::Reset();
     StartEngine(kept);
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance().Init(Config()));
+    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
   void StopEngine() {
     if (!engine_) return;

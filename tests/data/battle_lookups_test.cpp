@@ -36,7 +36,7 @@ const char* kRows = R"({
 
 class BattleLookupsTest : public fwtest::WorldTest {
  protected:
-  void Load() { ASSERT_TRUE(DataManager::Instance().Init(kRows)); }
+  void Load() { ASSERT_TRUE(DataManager::Instance()->Init(kRows)); }
 };
 
 TEST_F(BattleLookupsTest, EachCacheFindsTheFirstRowOfItsOwnKind) {
@@ -76,11 +76,11 @@ TEST_F(BattleLookupsTest, EachCacheFindsTheFirstRowOfItsOwnKind) {
   EXPECT_EQ(enemies->EnemyRows().size(), 4u);
   EXPECT_EQ(leads->LeadRows().size(), 2u);
   // The cached rows are the configuration's own.
-  EXPECT_EQ(leads->GetDataById(1001), &DataManager::Instance().wizardList()[0]);
+  EXPECT_EQ(leads->GetDataById(1001), &DataManager::Instance()->wizardList()[0]);
 
   ASSERT_NE(items->GetItemByID(3001), nullptr);
   EXPECT_EQ(items->GetItemByID(3001)->itemName, "first sword");
-  EXPECT_EQ(items->GetItemByID(3001), &DataManager::Instance().itemList()[2]);
+  EXPECT_EQ(items->GetItemByID(3001), &DataManager::Instance()->itemList()[2]);
   EXPECT_EQ(items->GetItemByID(0), nullptr);
   EXPECT_EQ(items->GetItemByID(1002), nullptr);
   EXPECT_EQ(items->ItemRows().size(), 3u);

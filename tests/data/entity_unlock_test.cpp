@@ -9,7 +9,7 @@ using Game::Scripts::Entity::UnlockTest;
 class UnlockRuleTest : public pdtest::PlayerDataTest {};
 
 TEST_F(UnlockRuleTest, StageRuleOpensOncePastTheTowerAndLevelRuleAtItsLevel) {
-  const auto& dm = Framework::DataConfig::DataManager::Instance();
+  const auto& dm = *Framework::DataConfig::DataManager::Instance();
   struct Case {
     const char* rule;
     int level;

@@ -33,9 +33,9 @@ const char* kTowers = R"({"towerList": [
 class LevelProgressTest : public fwtest::WorldTest {
  protected:
   LevelProgressTest() { store = engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences()); }
-  void Load(const char* doc = kTowers) { ASSERT_TRUE(DataManager::Instance().Init(doc)); }
+  void Load(const char* doc = kTowers) { ASSERT_TRUE(DataManager::Instance()->Init(doc)); }
   GameLevelDataManager& Levels() { return *GameLevelDataManager::Instance(); }
-  const CsvTower& Row(int id) { return *DataManager::Instance().GetTowerById(id); }
+  const CsvTower& Row(int id) { return *DataManager::Instance()->GetTowerById(id); }
 
   engine::PreferenceStore* store = nullptr;
 };

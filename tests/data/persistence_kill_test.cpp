@@ -43,7 +43,7 @@ void Stamp(LobbyDS* ds, int value) {
   std::shared_ptr<engine::PreferenceStore> store(engine::OpenSqlitePreferences(path, error));
   if (!store) _exit(2);
   eng->Set<engine::PreferenceStore>(store);
-  if (!Framework::DataConfig::DataManager::Instance().Init(pdtest::kTinyConfig)) _exit(3);
+  if (!Framework::DataConfig::DataManager::Instance()->Init(pdtest::kTinyConfig)) _exit(3);
   LobbyDS* ds = LobbyDS::Instance();
   ds->InIt();
   bool signalled = false;
@@ -88,7 +88,7 @@ TEST(PersistenceKill, KilledDuringSavesLeavesConsistentEntities) {
     std::shared_ptr<engine::PreferenceStore> store(engine::OpenSqlitePreferences(path, error));
     ASSERT_TRUE(store) << error;
     eng->Set<engine::PreferenceStore>(store);
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance().Init(pdtest::kTinyConfig));
+    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(pdtest::kTinyConfig));
     engine::LogCapture log;
     LobbyDS* ds = LobbyDS::Instance();
     ds->InIt();

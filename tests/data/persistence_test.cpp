@@ -65,14 +65,14 @@ class PersistenceTest : public pdtest::PlayerDataTest {
     Framework::DataConfig::DataManager::Reset();
     probe = std::make_shared<ProbeStore>();
     StartEngine(probe);
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance().Init(Config()));
+    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
   void RestartKeepingStore() {
     Framework::ResetWorld();
     engine_.reset();
     Framework::DataConfig::DataManager::Reset();
     StartEngine(probe);
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance().Init(Config()));
+    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
   LobbyDS* Lobby() {
     LobbyDS* ds = LobbyDS::Instance();

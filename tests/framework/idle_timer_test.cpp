@@ -105,7 +105,7 @@ class IdleTimerTest : public fwtest::WorldTest {
     });
   }
   void Load(const std::string& config = Config(), int level = 0) {
-    ASSERT_TRUE(DataManager::Instance().Init(config));
+    ASSERT_TRUE(DataManager::Instance()->Init(config));
     if (level) store->SetInt("local_save_game_level", level);
     GameLevelDataManager::Instance()->Init();
     LobbyDS::Instance()->InIt();

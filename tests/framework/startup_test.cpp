@@ -88,7 +88,7 @@ TEST_F(StartupTest, ReachesTheLobbyAndClosesLoadingInTheDrainOfTheLastAtlas) {
   Write("assets/config/atlasicon.json", R"(["Item", "Skill"])");
   Run();
   ASSERT_TRUE(Delivers("Loading_CSVComplete"));
-  EXPECT_TRUE(Framework::DataConfig::DataManager::Instance().IsInit());
+  EXPECT_TRUE(Framework::DataConfig::DataManager::Instance()->IsInit());
   const int64_t last = Find("Loading_CSVComplete")->frame;
   EXPECT_EQ(DrainOf(last),
             (std::vector<std::string>{
@@ -184,7 +184,7 @@ TEST_F(StartupTest, AMissingOrBrokenConfigurationStopsWithTheReasonOnTheLoadingV
     EXPECT_FALSE(Delivers("OnGameLoadingProgress")) << "the game does not go on with empty tables";
     EXPECT_TRUE(capture.ContainsError("Csv/csv"));
     ASSERT_TRUE(Find("Loading_CSVError"));
-    EXPECT_FALSE(Framework::DataConfig::DataManager::Instance().IsInit());
+    EXPECT_FALSE(Framework::DataConfig::DataManager::Instance()->IsInit());
     auto* view = engine->scene().FindFirst<LoadingView>(true);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->loadLabel->text(), c.shown);
