@@ -76,6 +76,8 @@ struct BrokenCase {
   const char* field;
   const char* says;
 };
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenConfigTest : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -133,6 +133,7 @@ struct BrokenDoc {
   const char* text;
   const char* mentions;  // the log must name the fault
 };
+void PrintTo(const BrokenDoc& d, std::ostream* os) { *os << d.name; }
 
 class BrokenDocumentTest : public DataManagerTest, public ::testing::WithParamInterface<BrokenDoc> {};
 
