@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     trace.open(opts.tracePath, std::ios::out | std::ios::trunc);
     if (!trace) return Fatal("cannot write the trace file " + opts.tracePath);
     Framework::Manager::EventManager::Instance()->SetDeliveryObserver([&trace](const Framework::Manager::EventBase& e) {
-      trace << "{\"frame\":" << engine::Time::frameCount() << ",\"event\":" << nlohmann::json(e.EventName()).dump()
+      trace << "{\"frame\":" << engine::Time::frameCount() << ",\"event\":" << nlohmann::json(e.EventName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << ",\"payload\":" << e.PayloadJson() << "}\n";
     });
   }

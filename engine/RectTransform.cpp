@@ -28,10 +28,13 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
   for (int i = 0; i < 4; ++i) out[i] = Vector3(m * glm::vec4(c[i].x, c[i].y, 0.0f, 1.0f));
 }
 
-void RectTransform::SyncLocalPosition() {
+Vector2 RectTransform::AnchorReference() const {
   Rect pr = ParentRect();
-  Vector2 anchorRef = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
-  Vector2 p = anchorRef + anchoredPosition_;
+  return pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+void RectTransform::SyncLocalPosition() {
+  Vector2 p = AnchorReference() + anchoredPosition_;
   localPosition_.x = p.x;
   localPosition_.y = p.y;
 }
@@ -46,9 +49,7 @@ void RectTransform::SyncChildren() {
 
 void RectTransform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
-  Rect pr = ParentRect();
-  Vector2 anchorRef = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
-  anchoredPosition_ = Vector2(p.x, p.y) - anchorRef;
+  anchoredPosition_ = Vector2(p.x, p.y) - AnchorReference();
 }
 
 void RectTransform::OnParentChanged() {

@@ -48,6 +48,8 @@ class RectTransform final : public Transform {
 
  private:
   Rect ParentRect() const;
+  // The point of the parent's rectangle that the anchored position is measured from.
+  Vector2 AnchorReference() const;
   void SyncChildren();
 
   Vector2 anchorMin_{0.5f, 0.5f};

@@ -215,24 +215,20 @@ void Scene::Compact(int k) {
   holes_[k] = 0;
 }
 
-void Scene::RunList(int k, void (Component::*hook)()) {
+void Scene::RunList(int k, void (Component::*hook)(), const char* what) {
   if (holes_[k] > 32 && holes_[k] * 4 > static_cast<int>(lists_[k].size())) Compact(k);
   auto& l = lists_[k];
   const size_t n = l.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = l[i];
     if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy() || c->IsDestroying()) continue;
-    try {
-      (c->*hook)();
-    } catch (const std::exception& e) {
-      Log::Error("Update of " + c->ToString() + " failed: " + e.what());
-    }
+    CallGuarded(c, hook, what);
   }
 }
 
-void Scene::RunUpdate() { RunList(0, &Component::Update); }
-void Scene::RunLateUpdate() { RunList(1, &Component::LateUpdate); }
-void Scene::RunFixedUpdate() { RunList(2, &Component::FixedUpdate); }
+void Scene::RunUpdate() { RunList(0, &Component::Update, "Update"); }
+void Scene::RunLateUpdate() { RunList(1, &Component::LateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunList(2, &Component::FixedUpdate, "FixedUpdate"); }
 
 void Scene::RunDestroys(double now) {
   if (!delayed_.empty()) {

@@ -55,7 +55,7 @@ class Scene {
   void MoveRoot(GameObject* o, int index);
 
  private:
-  void RunList(int k, void (Component::*hook)());
+  void RunList(int k, void (Component::*hook)(), const char* what);
   void Compact(int k);
   void CallGuarded(Component* c, void (Component::*hook)(), const char* what);
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -93,9 +96,17 @@ struct TemplateBuilder {
   sub.doc = doc;
   sub.templateName = inner;
   sub.depth = ctx.depth + 1;
-  GameObject* o = BuildNode(*doc, parent, sub, "", doc);
-  // The inner template's references point into the inner tree, which is complete now.
-  Resolve(sub);
+  GameObject* o = nullptr;
+  try {
+    o = BuildNode(*doc, parent, sub, "", doc);
+    // The inner template's references point into the inner tree, which is complete now.
+    Resolve(sub);
+  } catch (...) {
+    // A root that is an instance of another template: what was built goes with the clean-up.
+    if (!ctx.root) ctx.root = sub.root;
+    throw;
+  }
+  if (!ctx.root) ctx.root = o;
   if (node.contains("name") && node["name"].is_string()) o->SetName(node["name"].get<std::string>());
   ApplyPlacement(node, o);
   if (auto it = node.find("active"); it != node.end() && it->is_boolean()) o->activeSelf_ = it->get<bool>();
@@ -220,9 +231,25 @@ const json* Fields::Raw(std::string_view key) const {
   auto it = node_.find(key);
   return it == node_.end() ? nullptr : &*it;
 }
-const json& Fields::Need(std::string_view key) const { return node_.find(key).value(); }
 void Fields::Fail(std::string_view key, std::string_view expected) const {
   throw FieldError("field '" + std::string(key) + "' must be " + std::string(expected));
+}
+// A number as an integer in [lo, hi]; a fraction is cut towards zero as before, anything out of
+// range (which would overflow the conversion) is an error.
+int64_t Fields::WholeNumber(std::string_view key, const json& v, int64_t lo, int64_t hi) const {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(hi)) Fail(key, "a whole number in range");
+    return static_cast<int64_t>(v.get<uint64_t>());
+  }
+  if (v.is_number_integer()) {
+    int64_t i = v.get<int64_t>();
+    if (i < lo || i > hi) Fail(key, "a whole number in range");
+    return i;
+  }
+  double d = std::trunc(v.get<double>());
+  // 2^63 is exact as a double while INT64_MAX is not: compare against the bound that is.
+  if (!(d >= static_cast<double>(lo)) || !(d < static_cast<double>(hi) + 1.0)) Fail(key, "a whole number in range");
+  return static_cast<int64_t>(d);
 }
 
 void Fields::Get(std::string_view key, bool& out) const {
@@ -235,13 +262,13 @@ void Fields::Get(std::string_view key, int& out) const {
   auto* v = Raw(key);
   if (!v) return;
   if (!v->is_number()) Fail(key, "a number");
-  out = v->get<int>();
+  out = static_cast<int>(WholeNumber(key, *v, INT_MIN, INT_MAX));
 }
 void Fields::Get(std::string_view key, int64_t& out) const {
   auto* v = Raw(key);
   if (!v) return;
   if (!v->is_number()) Fail(key, "a number");
-  out = v->get<int64_t>();
+  out = WholeNumber(key, *v, INT64_MIN, INT64_MAX);
 }
 void Fields::Get(std::string_view key, float& out) const {
   auto* v = Raw(key);
@@ -300,7 +327,7 @@ void Fields::Get(std::string_view key, std::vector<int>& out) const {
   out.clear();
   for (auto& e : *v) {
     if (!e.is_number()) Fail(key, "a list of numbers");
-    out.push_back(e.get<int>());
+    out.push_back(static_cast<int>(WholeNumber(key, e, INT_MIN, INT_MAX)));
   }
 }
 void Fields::Get(std::string_view key, std::vector<float>& out) const {
@@ -327,9 +354,9 @@ void Fields::GetEnum(std::string_view key, int& out, std::initializer_list<const
   auto* v = Raw(key);
   if (!v) return;
   if (v->is_number_integer()) {
-    int i = v->get<int>();
-    if (i < 0 || i >= static_cast<int>(names.size())) Fail(key, "a known value");
-    out = i;
+    const int64_t i = v->get<int64_t>();  // an unsigned value beyond int64 reads back negative
+    if (i < 0 || i >= static_cast<int64_t>(names.size())) Fail(key, "a known value");
+    out = static_cast<int>(i);
     return;
   }
   if (v->is_string()) {

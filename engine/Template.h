@@ -83,8 +83,8 @@ class Fields {
   void GetObjects(std::string_view key, std::vector<Ref<GameObject>>& out);
 
  private:
-  const nlohmann::json& Need(std::string_view key) const;
   [[noreturn]] void Fail(std::string_view key, std::string_view expected) const;
+  int64_t WholeNumber(std::string_view key, const nlohmann::json& v, int64_t lo, int64_t hi) const;
   void DeferRef(std::string_view key, std::function<bool(GameObject*)> bind);
   void DeferRefList(std::string_view key, size_t, std::function<bool(size_t, GameObject*)> bind);
 

@@ -30,7 +30,6 @@ pictures npc_elder, npc_lead, npc_boss.
 """
 
 import json
-import math
 import os
 import sys
 
@@ -600,12 +599,13 @@ def main():
                 f.write(",\n" if j + 1 < len(rows) else "\n")
             f.write("]" + (",\n" if i + 1 < len(keys) else "\n"))
         f.write("}\n")
+    icons = b.icon_names()
     with open(OUT_ICONS, "w", encoding="utf-8") as f:
-        json.dump(b.icon_names(), f, ensure_ascii=False, indent=1)
+        json.dump(icons, f, ensure_ascii=False, indent=1)
         f.write("\n")
     counts = ", ".join("%s %d" % (k, len(v)) for k, v in tables.items())
     print("wrote %s (%s)" % (os.path.relpath(OUT_CSV, ROOT), counts))
-    print("wrote %s (%d icon names)" % (os.path.relpath(OUT_ICONS, ROOT), len(b.icon_names())))
+    print("wrote %s (%d icon names)" % (os.path.relpath(OUT_ICONS, ROOT), len(icons)))
     return 0
 
 

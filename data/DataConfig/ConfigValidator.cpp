@@ -1,7 +1,10 @@
 #include "data/DataConfig/ConfigValidator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <set>
@@ -118,7 +121,7 @@ class Checker {
     for (const CsvLevel& r : t_.levelList) {
       char* end = nullptr;
       long n = std::strtol(r.lv.c_str(), &end, 10);
-      if (r.lv.empty() || *end != '\0' || std::to_string(n) != r.lv || n < 1) {
+      if (r.lv.empty() || *end != '\0' || std::to_string(n) != r.lv || n < 1 || n > std::numeric_limits<int>::max()) {
         Add("levelList", r.lv, "lv", "must be a level written as plain decimal text (\"1\", \"12\")");
         continue;
       }
@@ -317,7 +320,6 @@ class Checker {
     Pairs("towerList", id, "mosterList", r.mosterList, false);
     Pairs("towerList", id, "bossList", r.bossList, false);
     long total = 0;
-    bool warned = false;
     for (const auto* list : {&r.mosterList, &r.bossList}) {
       for (std::size_t i = 0; i + 1 < list->size(); i += 2) {
         auto w = wizards_.find((*list)[i]);
@@ -329,7 +331,6 @@ class Checker {
         total += (*list)[i + 1];
       }
     }
-    (void)warned;
     if (total <= 0) Add("towerList", id, "mosterList", "a level needs at least one enemy or it never finishes loading");
     long batches = 0;
     for (int b : r.batchList) {
@@ -476,10 +477,9 @@ class Checker {
       const int poolId = 20001 + 1000 * (slot - 10);
       auto pool = equipups_.find(poolId);
       if (pool == equipups_.end() || pool->second->itemType != slot) { Add("equipupList", Id(poolId), "", "re-roll pool row of slot " + Id(slot) + " missing"); continue; }
-      CsvEquipUp copy = *pool->second;
-      auto json = ToJson(copy);
+      const auto json = ToJson(*pool->second);
       int positive = 0;
-      for (const char* name : kAdditional) positive += json[name].get<int>() > 0 ? 1 : 0;
+      for (const char* name : kAdditional) positive += json.at(name).get<int>() > 0 ? 1 : 0;
       if (positive < 3) Add("equipupList", Id(poolId), "", "re-roll pool needs at least 3 positive additional attributes, has " + Id(positive));
     }
   }
@@ -495,7 +495,8 @@ class Checker {
       tracks[r.type].push_back(&r);
       if (r.exp <= 0) Add("tiaoxiList", id, "exp", "must be above 0");
       if (!ItemExists(r.itemId)) Add("tiaoxiList", id, "itemId", "item " + Id(r.itemId) + " does not exist");
-      if (base > 0 && base - (r.trainingTimeXw + r.trainingTimeLy) * 1000 <= 0)
+      // In 64 bits: large values must not wrap round into a valid-looking interval.
+      if (base > 0 && base - (static_cast<int64_t>(r.trainingTimeXw) + r.trainingTimeLy) * 1000 <= 0)
         Add("tiaoxiList", id, "trainingTimeXw", "shortens the idle interval of " + Id(base) + " ms to 0 or less");
     }
     for (int type = 1; type <= 4; ++type)

@@ -1,8 +1,5 @@
 #include "data/DataConfig/DataManager.h"
 
-#include <memory>
-#include <mutex>
-
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::DataConfig {
@@ -36,18 +33,10 @@ bool DataManager::Init(std::string_view jsonString) {
 
 const CsvWizard* DataManager::GetWizardById(int id) const { return FindFirst(tables_.wizardList, &CsvWizard::wizardId, id); }
 const CsvTower* DataManager::GetTowerById(int id) const { return FindFirst(tables_.towerList, &CsvTower::towerId, id); }
-const CsvLevel* DataManager::GetLevelById(std::string_view lv) const {
-  for (const CsvLevel& row : tables_.levelList)
-    if (row.lv == lv) return &row;
-  return nullptr;
-}
+const CsvLevel* DataManager::GetLevelById(std::string_view lv) const { return FindFirst(tables_.levelList, &CsvLevel::lv, lv); }
 const CsvItem* DataManager::GetItemById(int id) const { return FindFirst(tables_.itemList, &CsvItem::itemId, id); }
 const CsvQuest* DataManager::GetQuestById(int id) const { return FindFirst(tables_.questList, &CsvQuest::questId, id); }
-const CsvCoef* DataManager::GetCoefById(std::string_view coefId) const {
-  for (const CsvCoef& row : tables_.coefList)
-    if (row.coefId == coefId) return &row;
-  return nullptr;
-}
+const CsvCoef* DataManager::GetCoefById(std::string_view coefId) const { return FindFirst(tables_.coefList, &CsvCoef::coefId, coefId); }
 const CsvSkill* DataManager::GetSkillById(int id) const { return FindFirst(tables_.skillList, &CsvSkill::skillId, id); }
 const CsvEquipUp* DataManager::GetEquipUpById(int id) const { return FindFirst(tables_.equipupList, &CsvEquipUp::equipupId, id); }
 const CsvBuff* DataManager::GetBuffById(int id) const { return FindFirst(tables_.buffList, &CsvBuff::buffId, id); }

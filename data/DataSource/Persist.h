@@ -184,8 +184,8 @@ struct Codec<Row> {
     if (!j.is_object()) return false;
     Row row = out;
     std::vector<std::string_view> bad;
-    // The row reader takes plain json; saved texts are small, the copy is cheap.
-    const nlohmann::json plain = nlohmann::json::parse(j.dump());
+    // The row reader takes plain json; the value converts directly, without printing and parsing.
+    const nlohmann::json plain(j);
     if (!DataConfig::FromJson(plain, row, &bad) || !bad.empty()) return false;
     out = std::move(row);
     return true;

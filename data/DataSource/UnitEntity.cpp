@@ -1,5 +1,7 @@
 #include "data/DataSource/UnitEntity.h"
 
+#include <utility>
+
 #include "data/DataSource/DsKey.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntityManger.h"
@@ -87,7 +89,7 @@ bool UnitEntity::saveToLocal() {
 void UnitEntity::addEntityForFightByS(const std::string& key, const std::string& text) {
   Game::Scripts::Entity::Entity block;
   block.InitFromJSON(text);
-  dicEntity[key] = block;
+  dicEntity[key] = std::move(block);
 }
 
 Game::Scripts::Entity::Entity UnitEntity::countEntityForFight() const {

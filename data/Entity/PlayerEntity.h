@@ -14,7 +14,8 @@
 namespace Game::Scripts::Entity {
 
 class PlayerEntity : public Framework::DataSource::UnitEntity {
- public:
+  GAME_PERSISTED_ENTITY(PlayerEntity)
+
   PlayerEntity() = default;
 
   void registerByLocal() override;
@@ -43,8 +44,6 @@ class PlayerEntity : public Framework::DataSource::UnitEntity {
   void playerOnLine();
   void playerDownLine();
   void disEventSyncMainPlayerUnit() const;
-
-  static const Framework::DataSource::Persist<PlayerEntity>& Schema();
 
   WizardEntity wizardEntity;  // not saved
   std::string playerId;
@@ -79,12 +78,6 @@ class PlayerEntity : public Framework::DataSource::UnitEntity {
   engine::Vector3 vct_quest{0, 0, 0};
   float MusicVolume = 0;
   float SoundVolume = 0;
-
- protected:
-  void WriteFields(Framework::DataSource::Json& out) const override { Schema().Write(*this, out); }
-  bool ReadFields(const Framework::DataSource::Json& in, std::string& error) override {
-    return Schema().Read(*this, in, error);
-  }
 
  private:
   int32_t CurrentSchool() const;

@@ -149,7 +149,8 @@ void SkillEntity::SumEarnings(int64_t milliseconds, float& jade, float& magic) c
     float interval = static_cast<float>(school->mIntervalTime);
     if (tracks && i < tracks->tiaoxiList.size()) {
       const auto& row = tracks->tiaoxiList[i].mCsvTiaoxi;
-      interval -= static_cast<float>(row.trainingTimeXw + row.trainingTimeLy) * 1000.0f;
+      // Summed as floats: two large parts must not wrap round into a long interval.
+      interval -= (static_cast<float>(row.trainingTimeXw) + static_cast<float>(row.trainingTimeLy)) * 1000.0f;
     }
     intervals[i] = std::max(interval, kMinIntervalMs);
   }

@@ -50,7 +50,13 @@ const Sprite* Image::FindSprite() const {
   if (sprite_.empty()) return nullptr;
   Engine* e = Engine::Current();
   SpriteRegistry* reg = e ? e->Get<SpriteRegistry>() : nullptr;
-  return reg ? reg->Find(sprite_) : nullptr;
+  if (!reg) return nullptr;
+  if (reg != spriteRegistry_ || reg->version() != spriteVersion_) {
+    spriteFound_ = reg->Find(sprite_);
+    spriteRegistry_ = reg;
+    spriteVersion_ = reg->version();
+  }
+  return spriteFound_;
 }
 
 bool Image::SetNativeSize() {
@@ -114,7 +120,9 @@ void Image::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) con
 
 void Image::Read(Fields& f) {
   Graphic::Read(f);
-  f.Get("sprite", sprite_);
+  std::string name = sprite_;
+  f.Get("sprite", name);
+  SetSprite(std::move(name));
   int t = static_cast<int>(type), m = static_cast<int>(fillMethod);
   f.GetEnum("imageType", t, {"Simple", "Sliced", "Tiled", "Filled"});  // "type" names the component
   f.GetEnum("fillMethod", m, {"Horizontal", "Vertical", "Radial360"});

@@ -9,6 +9,7 @@
 namespace engine {
 
 struct Sprite;
+class SpriteRegistry;
 
 class Image final : public Graphic {
  public:
@@ -23,7 +24,10 @@ class Image final : public Graphic {
   bool grey = false;  // drawn with the grey material (locked features)
 
   const std::string& sprite() const { return sprite_; }
-  void SetSprite(std::string name) { sprite_ = std::move(name); }
+  void SetSprite(std::string name) {
+    sprite_ = std::move(name);
+    spriteRegistry_ = nullptr;
+  }
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
   // The sprite's size in pixels as the rectangle's size; nothing when there is no sprite.
@@ -36,6 +40,10 @@ class Image final : public Graphic {
  private:
   std::string sprite_;
   float fillAmount_ = 1.0f;
+  // The last lookup, so a frame's drawing needs no search by name while the registry is unchanged.
+  mutable const SpriteRegistry* spriteRegistry_ = nullptr;
+  mutable uint64_t spriteVersion_ = 0;
+  mutable const Sprite* spriteFound_ = nullptr;
 };
 
 class RawImage final : public Graphic {

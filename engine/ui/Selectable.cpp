@@ -9,14 +9,19 @@
 namespace engine {
 namespace ui {
 
-bool GroupsAllowInteraction(const GameObject* o) {
+namespace {
+// Walks the enclosing canvas groups up to the first that ignores its parents.
+bool GroupsAllow(const GameObject* o, bool needRaycasts) {
   for (; o; o = o->parent())
     if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
-      if (!g->interactable) return false;
+      if (!g->interactable || (needRaycasts && !g->blocksRaycasts)) return false;
       if (g->ignoreParentGroups) break;
     }
   return true;
 }
+}  // namespace
+
+bool GroupsAllowInteraction(const GameObject* o) { return GroupsAllow(o, false); }
 
 bool CanReceivePress(const GameObject* o) {
   if (!o || !o->activeInHierarchy()) return false;
@@ -24,13 +29,7 @@ bool CanReceivePress(const GameObject* o) {
     const Vector3& s = p->transform()->localScale();
     if (s.x == 0.0f || s.y == 0.0f) return false;
   }
-  bool ignoring = false;
-  for (const GameObject* p = o; p && !ignoring; p = p->parent())
-    if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled()) {
-      if (!g->interactable || !g->blocksRaycasts) return false;
-      ignoring = g->ignoreParentGroups;
-    }
-  return true;
+  return GroupsAllow(o, true);
 }
 
 }  // namespace ui

@@ -2,7 +2,24 @@
 
 #include "engine/Log.h"
 
+#include <atomic>
+
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_versions{0};
+}  // namespace
+
+void SpriteRegistry::Changed() { version_ = ++g_versions; }
+
+void SpriteRegistry::Remove(const std::string& name) {
+  if (sprites_.erase(name)) Changed();
+}
+
+void SpriteRegistry::Clear() {
+  sprites_.clear();
+  Changed();
+}
 
 bool SpriteRegistry::Add(const std::string& name, TextureRef texture, const Rect& rect) {
   if (!texture.valid() || rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
@@ -15,6 +32,7 @@ bool SpriteRegistry::Add(const std::string& name, TextureRef texture, const Rect
   s.name = name;
   s.texture = std::move(texture);
   s.rect = rect;
+  Changed();
   return true;
 }
 

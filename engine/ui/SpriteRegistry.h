@@ -22,16 +22,21 @@ class SpriteRegistry {
   bool Add(const std::string& name, TextureRef texture, const Rect& rect);
   const Sprite* Find(std::string_view name) const;
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
-  void Remove(const std::string& name) { sprites_.erase(name); }
-  void Clear() { sprites_.clear(); }
+  void Remove(const std::string& name);
+  void Clear();
   size_t size() const { return sprites_.size(); }
+  // Changes with every change of any registry's content and never repeats, so a sprite found
+  // earlier may be used while the registry and this value are the ones it was found with.
+  uint64_t version() const { return version_; }
 
  private:
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  void Changed();
   std::unordered_map<std::string, Sprite, Hash, std::equal_to<>> sprites_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -9,7 +9,6 @@ namespace engine {
 void Text::SetText(std::string value) {
   if (value == text_) return;
   text_ = std::move(value);
-  ++version_;
   parsed_ = false;
 }
 
@@ -17,7 +16,7 @@ void Text::SetFontSize(int size) {
   size = std::max(1, size);
   if (size == fontSize_) return;
   fontSize_ = size;
-  ++version_;
+  parsed_ = false;  // the spans do not change, but a new parse is what tells the layouts
 }
 
 void Text::EnsureParsed() const {
@@ -26,6 +25,7 @@ void Text::EnsureParsed() const {
   parsedColor_ = color;
   parsedRich_ = richText;
   parsed_ = true;
+  ++parses_;
 }
 
 const std::string& Text::plainText() const {
@@ -38,13 +38,10 @@ const TextLayoutResult& Text::layout() const {
   RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
   float width = wrap && rt ? rt->rect().width : 0.0f;
   UiSystem& ui = UiSystem::Require();
-  // The key folds everything the layout depends on besides the width.
-  uint64_t key = version_ * 1000003u ^ ui.measurerGeneration() * 7919u ^ (richText ? 1u : 2u) ^
-                 (static_cast<uint64_t>(color.r * 255) << 40) ^ (static_cast<uint64_t>(color.g * 255) << 48) ^
-                 (static_cast<uint64_t>(color.b * 255) << 56);
-  if (key != layoutKey_ || width != layoutWidth_) {
+  if (layoutParse_ != parses_ || layoutMeasurer_ != ui.measurerGeneration() || width != layoutWidth_) {
     LayoutText(rich_, fontSize_, width, ui.measurer(), layout_);
-    layoutKey_ = key;
+    layoutParse_ = parses_;
+    layoutMeasurer_ = ui.measurerGeneration();
     layoutWidth_ = width;
   }
   return layout_;
@@ -53,10 +50,10 @@ const TextLayoutResult& Text::layout() const {
 float Text::preferredWidth() const {
   EnsureParsed();
   UiSystem& ui = UiSystem::Require();
-  uint64_t key = version_ * 1000003u ^ ui.measurerGeneration() * 7919u ^ (richText ? 1u : 2u);
-  if (key != unwrappedKey_) {
+  if (unwrappedParse_ != parses_ || unwrappedMeasurer_ != ui.measurerGeneration()) {
     LayoutText(rich_, fontSize_, 0.0f, ui.measurer(), unwrapped_);
-    unwrappedKey_ = key;
+    unwrappedParse_ = parses_;
+    unwrappedMeasurer_ = ui.measurerGeneration();
   }
   return unwrapped_.width;
 }

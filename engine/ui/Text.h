@@ -48,12 +48,14 @@ class Text final : public Graphic {
   mutable Color parsedColor_;
   mutable bool parsedRich_ = true;
   mutable bool parsed_ = false;
+  // Counts parses; every change of text, size, colour or tags re-parses, so the layouts below are
+  // current while they were made from the latest parse, with the same measurer (and width).
+  mutable uint64_t parses_ = 0;
   mutable TextLayoutResult layout_;
   mutable float layoutWidth_ = -1.0f;
-  mutable uint64_t layoutKey_ = 0;
+  mutable uint64_t layoutParse_ = 0, layoutMeasurer_ = 0;
   mutable TextLayoutResult unwrapped_;
-  mutable uint64_t unwrappedKey_ = 0;
-  uint64_t version_ = 1;
+  mutable uint64_t unwrappedParse_ = 0, unwrappedMeasurer_ = 0;
 };
 
 }  // namespace engine

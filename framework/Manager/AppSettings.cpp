@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/Asset.h"
+#include "engine/AssetStore.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Manager {
@@ -40,13 +42,6 @@ const std::string& AppSettings::StatisticsAppKeyFor(std::string_view deviceModel
   bool vendor = deviceModel.size() > prefix.size() && deviceModel.substr(0, prefix.size()) == prefix;
   return vendor ? statisticsVendorAppKey : statisticsAppKey;
 }
-
-}  // namespace Framework::Manager
-
-#include "engine/Asset.h"
-#include "engine/AssetStore.h"
-
-namespace Framework::Manager {
 
 void AppSettings::Load() {
   if (loaded_) return;

@@ -10,7 +10,8 @@ class BaseEventArgs {
  public:
   virtual ~BaseEventArgs() = default;
   virtual nlohmann::ordered_json ToJson() const { return nlohmann::ordered_json::object(); }
-  std::string ToString() const { return ToJson().dump(); }
+  // Text that is not valid UTF-8 is shown with replacement characters rather than failing.
+  std::string ToString() const { return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
 };
 
 }  // namespace Framework::Manager

@@ -56,6 +56,19 @@ void PaySlot(SkillEntity* skill, int slot) {
   }
 }
 
+// Calls `step` on each entry of `list` (modules or components); a failure is logged with the
+// entry's id and index, and the others still run.
+template <class List>
+void EachLogged(const List& list, const char* kind, const char* failure, void (IInterface::ICom::*step)()) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    try {
+      ((*list[i]).*step)();
+    } catch (const std::exception& e) {
+      Logger::Error(kind + std::to_string(list[i]->GetID()) + failure + std::to_string(i) + e.what());
+    }
+  }
+}
+
 }  // namespace
 
 void ClientGlobalManager::SetModuleFactory(uint32_t id, ModuleFactory factory) {
@@ -101,41 +114,13 @@ void ClientGlobalManager::ActivateAll() {
 }
 
 void ClientGlobalManager::Stop() {
-  for (size_t i = 0; i < m_listModules.size(); ++i) {
-    try {
-      m_listModules[i]->Stop();
-    } catch (const std::exception& e) {
-      Logger::Error("模块 " + std::to_string(m_listModules[i]->GetID()) + " Stop 时出错！ i= " + std::to_string(i) +
-                    e.what());
-    }
-  }
-  for (size_t i = 0; i < m_listComs.size(); ++i) {
-    try {
-      m_listComs[i]->Stop();
-    } catch (const std::exception& e) {
-      Logger::Error("组件 " + std::to_string(m_listComs[i]->GetID()) + " Stop 时出错！ i= " + std::to_string(i) +
-                    e.what());
-    }
-  }
+  EachLogged(m_listModules, "模块 ", " Stop 时出错！ i= ", &IInterface::ICom::Stop);
+  EachLogged(m_listComs, "组件 ", " Stop 时出错！ i= ", &IInterface::ICom::Stop);
 }
 
 void ClientGlobalManager::Dispose() {
-  for (size_t i = 0; i < m_listComs.size(); ++i) {
-    try {
-      m_listComs[i]->Dispose();
-    } catch (const std::exception& e) {
-      Logger::Error("组件 " + std::to_string(m_listComs[i]->GetID()) + " Dispose 时出错！ i= " + std::to_string(i) +
-                    e.what());
-    }
-  }
-  for (size_t i = 0; i < m_listModules.size(); ++i) {
-    try {
-      m_listModules[i]->Dispose();
-    } catch (const std::exception& e) {
-      Logger::Error("模块 " + std::to_string(m_listModules[i]->GetID()) + " Dispose 时出错！ i= " +
-                    std::to_string(i) + e.what());
-    }
-  }
+  EachLogged(m_listComs, "组件 ", " Dispose 时出错！ i= ", &IInterface::ICom::Dispose);
+  EachLogged(m_listModules, "模块 ", " Dispose 时出错！ i= ", &IInterface::ICom::Dispose);
   m_dicComs.clear();
   m_listComs.clear();
   m_dicModules.clear();
@@ -245,7 +230,9 @@ void ClientGlobalManager::OnCloseTiaoxi() {
   float* slots[4] = {&mSkillTimeInterval_1, &mSkillTimeInterval_2, &mSkillTimeInterval_3, &mSkillTimeInterval_4};
   for (size_t k = 0; k < 4 && k < tracks->tiaoxiList.size(); ++k) {
     const auto& row = tracks->tiaoxiList[k].mCsvTiaoxi;
-    float value = mSkillTimeInterval - static_cast<float>(row.trainingTimeXw + row.trainingTimeLy) * 1000.0f;
+    // Each term converted first: two large configured seconds must not overflow their int sum.
+    float value = mSkillTimeInterval -
+                  (static_cast<float>(row.trainingTimeXw) + static_cast<float>(row.trainingTimeLy)) * 1000.0f;
     // A track that takes off the whole interval would pay every frame; one second is the floor.
     if (value < static_cast<float>(kMinSlotInterval)) {
       Logger::Warning("ClientGlobalManager: idle slot " + std::to_string(k + 1) +

@@ -1,9 +1,7 @@
 #include "framework/Manager/EventBase.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "framework/Utilities/Logger.h"
+#include "framework/Utilities/StringExtension.h"
 
 namespace Framework::Manager {
 
@@ -21,15 +19,15 @@ std::string EventPayload::ToJson() const {
     case 3:
       return nlohmann::json(*Float()).dump();
     case 4:
-      return nlohmann::json(*Text()).dump();
+      // A text that is not valid UTF-8 is shown with replacement characters rather than failing.
+      return nlohmann::json(*Text()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     default:
       return "null";
   }
 }
 
 EventBase::EventBase(std::string name, EventPayload data) : EventData(std::move(data)), name_(std::move(name)) {
-  bool blank = std::all_of(name_.begin(), name_.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-  if (blank) Utilities::Logger::Error("eventEventName");
+  if (Utilities::StringExtension::IsNullOrWhiteSpace(name_)) Utilities::Logger::Error("eventEventName");
 }
 
 }  // namespace Framework::Manager

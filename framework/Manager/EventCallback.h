@@ -26,7 +26,7 @@ class EventCallback {
     if (!target || !method) return cb;
     cb.Own(target);
     cb.method_ = MethodKey(method);
-    cb.fn_ = [target, method](const EventBase& e) { (target->*method)(e); };
+    cb.fn_ = std::make_shared<const Fn>([target, method](const EventBase& e) { (target->*method)(e); });
     return cb;
   }
   // Any function owned by `owner`; `method` names it, so the same pair can be removed later.
@@ -36,11 +36,11 @@ class EventCallback {
     if (!owner || !fn) return cb;
     cb.Own(owner);
     cb.method_ = std::move(method);
-    cb.fn_ = std::move(fn);
+    cb.fn_ = std::make_shared<const Fn>(std::move(fn));
     return cb;
   }
 
-  explicit operator bool() const { return static_cast<bool>(fn_); }
+  explicit operator bool() const { return fn_ != nullptr; }
   // False when the owner has gone (or there never was one).
   bool TargetAlive() const { return target_ && !token_.expired(); }
   bool SameAs(const EventCallback& other) const { return target_ == other.target_ && method_ == other.method_; }
@@ -48,7 +48,10 @@ class EventCallback {
   const std::string& MethodName() const { return method_; }
   const void* Target() const { return target_; }
 
-  void operator()(const EventBase& e) const { fn_(e); }
+  void operator()(const EventBase& e) const { (*fn_)(e); }
+  // The callable alone, shared: holding it keeps it alive while the listener lists change, without
+  // copying the callback. Null for an empty callback.
+  const std::shared_ptr<const Fn>& Function() const { return fn_; }
 
  private:
   template <class Owner>
@@ -74,7 +77,7 @@ class EventCallback {
   std::weak_ptr<const void> token_;
   std::string targetText_;
   std::string method_;
-  Fn fn_;
+  std::shared_ptr<const Fn> fn_;  // shared by copies; never an empty function
 };
 
 }  // namespace Framework::Manager

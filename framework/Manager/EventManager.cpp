@@ -1,6 +1,7 @@
 #include "framework/Manager/EventManager.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "framework/Utilities/Logger.h"
@@ -113,7 +114,8 @@ void EventManager::DrainQueue() {
                     dispatchList[i].EventName() + "\" (an event re-dispatched by its own listener?)");
       break;
     }
-    EventBase event = dispatchList[i];  // the queue may reallocate during delivery
+    // Moved out: the queue may reallocate during delivery, and the slot is not read again.
+    EventBase event = std::move(dispatchList[i]);
     DispatchEventHandler(event);
     ++delivered;
   }
@@ -122,7 +124,17 @@ void EventManager::DrainQueue() {
 }
 
 void EventManager::DispatchEventHandler(const EventBase& event) {
-  if (observer_) observer_(event);
+  // The observer is guarded like a listener: a fault escaping here would leave the drain marked
+  // as running and the bus silent for the rest of the run.
+  if (observer_) {
+    try {
+      observer_(event);
+    } catch (const std::exception& e) {
+      Logger::Error("delivery observer of \"" + event.EventName() + "\" failed: " + e.what());
+    } catch (...) {
+      Logger::Error("delivery observer of \"" + event.EventName() + "\" threw a non-standard exception");
+    }
+  }
   auto it = _listeners.find(event.EventName());
   if (it == _listeners.end()) return;
   // Hold the list itself: a listener may drop the name's list while we walk it.
@@ -132,9 +144,10 @@ void EventManager::DispatchEventHandler(const EventBase& event) {
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    EventCallback cb = (*list)[i].cbFun;  // the callback may change the list
+    // Held by the walk: the callback may change the list.
+    std::shared_ptr<const EventCallback::Fn> fn = (*list)[i].cbFun.Function();
     try {
-      cb(event);
+      (*fn)(event);
     } catch (const std::exception& e) {
       Logger::Error(std::string(e.what()));
     } catch (...) {

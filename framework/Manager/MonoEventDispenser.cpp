@@ -1,10 +1,10 @@
 #include "framework/Manager/MonoEventDispenser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "framework/Utilities/Logger.h"
+#include "framework/Utilities/StringExtension.h"
 
 namespace Framework::Manager {
 
@@ -37,8 +37,7 @@ void MonoEventDispenser::AddListener(const std::string& name, EventCallback call
 
 void MonoEventDispenser::RemoveListener(const std::string& name, const EventCallback& callback) {
   std::lock_guard lock(_lock());
-  bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-  if (blank || !callback) return;
+  if (Utilities::StringExtension::IsNullOrWhiteSpace(name) || !callback) return;
   std::erase_if(GetEventList(name), [&](const EventCallback& c) { return c.SameAs(callback); });
 }
 

@@ -11,9 +11,7 @@ class SceneObjectExtension {
   // The object's component of type T, or a new one; null for a missing object.
   template <class T>
   static T* AddOrGetComponent(engine::GameObject* object) {
-    if (!object) return nullptr;
-    if (T* existing = object->GetComponent<T>()) return existing;
-    return object->AddComponent<T>();
+    return object ? object->GetOrAddComponent<T>() : nullptr;
   }
   // Depth-first below `node`: a matching child is returned before its own children are searched;
   // otherwise its subtree is searched before the next sibling. The node itself is not compared.

@@ -177,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "tiaoxiList", "", "type", "track 4 missing"},
         BrokenCase{"IntervalNotPositive", [](ConfigTables& t) { t.tiaoxiList[3].trainingTimeXw = 200; },
                    "tiaoxiList", "104", "trainingTimeXw", "0 or less"},
+        BrokenCase{"IntervalCutBeyond32Bits", [](ConfigTables& t) { t.tiaoxiList[3].trainingTimeXw = 3000000; },
+                   "tiaoxiList", "104", "trainingTimeXw", "0 or less"},
         BrokenCase{"TrackChainBroken", [](ConfigTables& t) { t.tiaoxiList[0].nextLv = 0; },
                    "tiaoxiList", "101", "nextLv", "next row"},
         BrokenCase{"VideoBonusIsAQuest", [](ConfigTables& t) {
@@ -207,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "levelList", "150", "", "missing"},
         BrokenCase{"LevelWithLeadingZero", [](ConfigTables& t) { t.levelList[4].lv = "05"; },
                    "levelList", "05", "lv", "plain decimal"},
+        BrokenCase{"LevelBeyondInt", [](ConfigTables& t) { t.levelList[4].lv = "4294967301"; },
+                   "levelList", "4294967301", "lv", "plain decimal"},
         BrokenCase{"LevelBreakthroughWithoutWait", [](ConfigTables& t) { t.levelList[29].upgradeTime = 0; },
                    "levelList", "30", "upgradeTime", "tenth level"},
         BrokenCase{"GroupWithoutFirstLevel", [](ConfigTables& t) { Tower(t, 10112).nextTower = 10111; },

@@ -83,6 +83,7 @@ TEST_F(IdleOutputTest, OfflineIncomeOfASpan) {
       {"a track taking 60 s off slot 0", 1, kHour, 0, 50, 10, 600 + 1562, 120 + 1562},
       // A track taking more than the interval would divide by zero or pay a negative amount.
       {"a track taking the whole interval", 1, kHour, 0, 200, 0, 36000 + 1562, 120 + 1562},
+      {"a track whose two parts add up past 32 bits", 1, kHour, 0, INT_MAX, 1, 36000 + 1562, 120 + 1562},
       {"clock set back", 5, -kHour, 0, 0, 0, 0, 0},
       {"a century at level 100 stops at the 32-bit maximum", 100, 100LL * 8760 * kHour, 0, 0, 0, INT_MAX, INT_MAX},
   };

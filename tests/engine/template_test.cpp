@@ -106,6 +106,8 @@ TEST_F(TemplateTest, ErrorsNameTemplateAndObjectAndLeaveNothingBehind) {
       {R"({"components": [{"nottype": 1}]})", "needs a \"type\""},
       {R"({"position": [1, 2]})", "'position' must be [x, y, z]"},
       {R"({"template": "assets/none"})", "template 'assets/none' not found"},
+      {R"({"components": [{"type": "Label", "size": 1e20}]})", "field 'size' must be a whole number"},
+      {R"({"components": [{"type": "Label", "size": 2147483648}]})", "field 'size' must be a whole number"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -130,6 +132,36 @@ TEST_F(TemplateTest, NestedTemplateKeepsItsOwnReferencesAndTakesOverrides) {
   EXPECT_FLOAT_EQ(first->transform()->localPosition().x, 5);
   EXPECT_EQ(first->GetComponent<Panel>()->title.get(), first->Find("Name")->GetComponent<Label>());
   EXPECT_FALSE(r.root->Find("Second")->activeSelf());
+}
+
+TEST_F(TemplateTest, RootNodeMayItselfBeAnotherTemplate) {
+  library["assets/main/ui/Cell"] = json::parse(R"({
+    "components": [{"type": "Panel", "title": "Name"}],
+    "children": [{"name": "Name", "components": [{"type": "Label", "text": "cell"}]}]})");
+  auto r = Make(R"({"template": "assets/main/ui/Cell", "name": "Variant", "position": [3, 0, 0]})");
+  ASSERT_TRUE(r.root) << r.error;
+  EXPECT_EQ(r.root->name(), "Variant");
+  EXPECT_FLOAT_EQ(r.root->transform()->localPosition().x, 3);
+  EXPECT_EQ(r.root->GetComponent<Panel>()->title.get(), r.root->Find("Name")->GetComponent<Label>());
+
+  // A failure inside the inner template, or in the overrides after it was built, leaves nothing.
+  library["assets/main/ui/Broken"] = json::parse(R"({"children": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  struct Case {
+    const char* doc;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {R"({"template": "assets/main/ui/Cell", "position": [1]})", "'position' must be [x, y, z]"},
+      {R"({"template": "assets/main/ui/Broken"})", "unknown component 'Nope'"},
+  };
+  const size_t before = engine.scene().CountObjects();
+  for (const Case& c : cases) {
+    LogCapture log;
+    auto bad = Make(c.doc);
+    EXPECT_EQ(bad.root, nullptr) << c.doc;
+    EXPECT_TRUE(log.ContainsError(c.fragment)) << c.doc;
+    EXPECT_EQ(engine.scene().CountObjects(), before) << c.doc;
+  }
 }
 
 TEST_F(TemplateTest, CloneCopiesAnInnerNodeAndRebasesReferences) {

@@ -166,6 +166,36 @@ TEST_F(EventBusTest, TheObserverSeesEveryDeliveredEventWithItsPayloadAsJson) {
                                             "NullArgs=null"}));
 }
 
+TEST_F(EventBusTest, PayloadsThatAreNotValidUtf8AreTracedWithReplacementCharacters) {
+  auto* bus = Bus();
+  Ear* a = MakeEar("A", "a");
+  bus->AddListener("Tip", a, &Ear::OnEvent);
+  std::vector<std::string> seen;
+  bus->SetDeliveryObserver([&](const EventBase& e) { seen.push_back(e.PayloadJson()); });
+  const std::string cut = "\xE6\xB0";  // the first two bytes of 水
+  bus->DispatchEvent("Tip", cut);
+  bus->DispatchEvent("Tip", std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, cut, false));
+  engine->Frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"\"\xEF\xBF\xBD\"",
+                                            "{\"IsDispose\":false,\"Layer\":4,\"UIName\":\"\xEF\xBF\xBD\"}"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Tip", "a:Tip"}));
+}
+
+TEST_F(EventBusTest, AThrowingObserverIsLoggedAndTheBusKeepsDelivering) {
+  auto* bus = Bus();
+  Ear* a = MakeEar("A", "a");
+  bus->AddListener("E", a, &Ear::OnEvent);
+  bus->SetDeliveryObserver([](const EventBase&) { throw std::runtime_error("trace full"); });
+  engine::LogCapture capture;
+  bus->DispatchEvent("E");
+  engine->Frame();
+  EXPECT_TRUE(capture.ContainsError("trace full"));
+  EXPECT_EQ(bus->QueuedCount(), 0u);
+  bus->DispatchEvent("E");
+  engine->Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:E", "a:E"})) << "later drains still deliver";
+}
+
 TEST_F(EventBusTest, PayloadsReadBackByKind) {
   EventBase e("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainTopView", "main", ""));
   ASSERT_NE(e.EventData.As<ShowViewEventArgs>(), nullptr);

@@ -1,10 +1,12 @@
 // Toggles, groups, scroll views, sliders and input fields.
+#include <functional>
 #include <vector>
 
 #include "UiFixture.h"
 #include "engine/input/Clipboard.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -236,6 +238,35 @@ TEST_F(Controls, InputFieldTakesTextAndEndsOnReturn) {
   eng.Frame();
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended, "修仙a好");
+}
+
+TEST_F(Controls, ImageFollowsItsSpriteThroughRegistryChanges) {
+  auto* reg = eng.Get<SpriteRegistry>();
+  auto pixels = std::make_shared<std::vector<uint8_t>>(16 * 16 * 4, 255);
+  Image* img = Panel("Icon", root, {0, 0}, {32, 32});
+  img->SetSprite("coin");
+  struct Step {
+    std::function<void()> change;
+    float width;  // 0: no sprite drawn
+    const char* what;
+  } steps[] = {
+      {[] {}, 0, "not registered yet"},
+      {[&] { reg->Add("coin", MakeTexture(16, 16, pixels), Rect{0, 0, 8, 8}); }, 8, "registered later"},
+      {[&] { reg->Add("coin", MakeTexture(16, 16, pixels), Rect{0, 0, 16, 4}); }, 16, "replaced"},
+      {[&] { reg->Add("gem", MakeTexture(16, 16, pixels), Rect{0, 0, 2, 2}); }, 16, "another sprite added"},
+      {[&] { img->SetSprite("gem"); }, 2, "the image switched sprites"},
+      {[&] { reg->Remove("gem"); }, 0, "removed"},
+      {[&] { img->SetSprite("coin"); }, 16, "back to the first"},
+      {[&] { reg->Clear(); }, 0, "cleared"},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    ui->Prepare();
+    const Sprite* found = img->FindSprite();
+    EXPECT_EQ(found ? found->rect.width : 0.0f, s.width) << s.what;
+    ASSERT_EQ(ui->drawList().size(), 1u) << s.what;
+    EXPECT_EQ(ui->drawList().items[0].texture != nullptr, s.width > 0) << s.what;
+  }
 }
 
 TEST_F(Controls, ClipboardKeepsTextHeadless) {

@@ -108,6 +108,25 @@ TEST_F(TextComponent, PreferredHeightGrowsWithWrappedLines) {
   EXPECT_FLOAT_EQ(t->preferredHeight(), 24.0f) << "a wider rectangle re-wraps";
 }
 
+TEST_F(TextComponent, RunColoursFollowEveryChangeOfTheTextColour) {
+  Text* t = uitest::Node("Label", root, {0, 0}, {200, 100})->AddComponent<Text>();
+  t->SetText("ab");
+  struct Case {
+    Color color;
+    const char* what;
+  } cases[] = {
+      {{1, 1, 1, 0.5f}, "alpha only (a fade)"},
+      {{1, 1, 1, 0.0f}, "alpha to zero"},
+      {{0.5f, 1, 1, 0.0f}, "red channel"},
+      {{0.5f, 1, 1.0f / 512, 0.0f}, "a step finer than 1/255"},
+  };
+  for (const Case& c : cases) {
+    t->color = c.color;
+    ASSERT_EQ(t->layout().runs.size(), 1u) << c.what;
+    EXPECT_EQ(t->layout().runs[0].color, c.color) << c.what;
+  }
+}
+
 TEST_F(TextComponent, AlignmentPlacesLines) {
   Text* t = uitest::Node("Label", root, {0, 0}, {200, 100})->AddComponent<Text>();
   t->SetFontSize(20);
