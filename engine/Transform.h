@@ -48,7 +48,7 @@ class Transform {
   // Local-to-world matrix.
   glm::mat4 localToWorld() const;
 
-  // Called after the owner moved to another parent (keepWorld: its world placement was kept).
+  // Called after the owner moved to another parent keeping its world placement.
   virtual void OnParentChanged() {}
 
  protected:
