@@ -80,6 +80,14 @@ class StartupTest : public fwtest::AssetWorldTest {
     ASSERT_NE(views->Find("LoadDialog")->UI.get(), nullptr);
     EXPECT_EQ(views->Find("LoadDialog")->UI->transform()->localScale().x, 0.0f) << "the loading view is closed";
   }
+  // Tears the world down and starts a new engine on the same asset folder (one per table case).
+  void FreshWorld() {
+    Framework::ResetWorld();
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    store = engine::InstallAssetStore(*engine, root.string());
+    events.clear();
+  }
   std::vector<Delivered> events;
 };
 
@@ -133,12 +141,7 @@ TEST_F(StartupTest, BrokenAtlasListsStillEndInTheLobby) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A fresh world per case.
-    Framework::ResetWorld();
-    engine.reset();
-    engine = std::make_unique<engine::Engine>();
-    store = engine::InstallAssetStore(*engine, root.string());
-    events.clear();
+    FreshWorld();
     std::filesystem::remove(root / "config/atlasicon.json");
     Write("Csv/csv.json", fwtest::kSmallConfig);
     if (c.list) Write("assets/config/atlasicon.json", *c.list);
@@ -169,11 +172,7 @@ TEST_F(StartupTest, AMissingOrBrokenConfigurationStopsWithTheReasonOnTheLoadingV
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Framework::ResetWorld();
-    engine.reset();
-    engine = std::make_unique<engine::Engine>();
-    store = engine::InstallAssetStore(*engine, root.string());
-    events.clear();
+    FreshWorld();
     std::filesystem::remove(root / "Csv/csv.json");
     if (c.config) Write("Csv/csv.json", *c.config);
     Write("assets/config/atlasicon.json", R"(["Item"])");
@@ -266,14 +265,10 @@ TEST_F(StartupTest, APersonalGoalPast408EndsTheTutorialBeforeTheViewsAreChosen) 
   } cases[] = {{409, false}, {408, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.firstGoal);
-    Framework::ResetWorld();
-    engine.reset();
-    engine = std::make_unique<engine::Engine>();
-    store = engine::InstallAssetStore(*engine, root.string());
+    FreshWorld();
     std::shared_ptr<engine::PreferenceStore> prefs = engine::OpenMemoryPreferences();
     prefs->SetString("MainQuest", R"({"myTargetList":[{"questId":)" + std::to_string(c.firstGoal) + "}]}");
     engine->Set<engine::PreferenceStore>(prefs);
-    events.clear();
     Write("Csv/csv.json", fwtest::kSmallConfig);
     Write("assets/config/atlasicon.json", R"(["Item"])");
     Run();
