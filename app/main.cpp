@@ -1,25 +1,26 @@
 // The game executable: parses the command line, sets up the engine and its services, loads the
 // start scene and runs the frame loop until the run ends as an application quit.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "GameOptions.h"
+#include <nlohmann/json.hpp>
+
+#include "app/GameOptions.h"
+#include "app/Launch/Startup.h"
 #include "data/DataConfig/ConfigValidator.h"
 #include "data/DataSource/DumpSave.h"
-#include "engine/AssetStore.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/Time.h"
-#include "engine/PreferenceStore.h"
-#include "battle/Manager/GameModule.h"
-#include "framework/Launch/Startup.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
+#include "engine/time/Time.h"
 #include "framework/Manager/EventManager.h"
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <filesystem>
 
 namespace {
 
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
   engine::InstallAssetStore(engine, assetsDir);
 
-  Framework::RegisterFrameworkComponents();
-  Game::Scripts::Game::Manager::GameModule::Install();
+  Framework::InstallGame(engine);
 
   // --trace: one JSON object per delivered bus event.
   std::ofstream trace;

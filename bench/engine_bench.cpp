@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 
 // ---- allocation counting: every global new in the process goes through here ----
 // GCC pairs the replaced operators with malloc/free and warns about the pairing it sees inlined.

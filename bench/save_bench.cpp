@@ -14,9 +14,10 @@
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/UnitEntity.h"
 #include "data/DataSource/UnitEntityManger.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "framework/Common/World.h"
 
 namespace {

@@ -8,7 +8,7 @@ pkgs=(
   libsdl2-dev libsdl2-ttf-dev libstb-dev fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  pkgs+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  pkgs+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,14 +2,7 @@
 
 #include <memory>
 
-#include "framework/Manager/ClientGlobalManager.h"
-
 namespace Game::Scripts::Game::Manager {
-
-void GameModule::Install() {
-  Framework::Manager::ClientGlobalManager::SetModuleFactory(Framework::Manager::ClientGlobalManager::kGameModuleId,
-                                                            [] { return std::make_unique<GameModule>(); });
-}
 
 bool GameModule::Create(Framework::IInterface::ICom* /*context*/, uint32_t id) {
   m_nModuleID = id;

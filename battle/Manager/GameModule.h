@@ -10,8 +10,7 @@ namespace Game::Scripts::Game::Manager {
 
 class GameModule : public Framework::Common::ListenerOwner, public Framework::IInterface::IModule {
  public:
-  // Makes the application root create a GameModule as module 1; call before the root exists.
-  static void Install();
+  static constexpr uint32_t kModuleId = 1;
 
   bool Create(Framework::IInterface::ICom* context, uint32_t id) override;
   void Dispose() override {}

@@ -3,7 +3,7 @@
 // key order; line breaks inside a value are written as \n so each key stays on one line.
 #include <ostream>
 
-#include "engine/PreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace Framework::DataSource {
 

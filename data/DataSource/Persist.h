@@ -20,7 +20,7 @@
 
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataConfig/RowSchema.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Framework::DataSource {
 

@@ -1,6 +1,6 @@
 #include "data/DataSource/Setting.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::DataSource {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/DataSource/ISetting.h"
-#include "engine/PreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace Framework::DataSource {
 

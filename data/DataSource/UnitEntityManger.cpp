@@ -5,7 +5,7 @@
 
 #include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntity.h"
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::DataSource {

@@ -1,6 +1,6 @@
 #pragma once
 // Today's local date as year * 10000 + month * 100 + day (0 without an engine clock).
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace Game::Scripts::Entity {
 

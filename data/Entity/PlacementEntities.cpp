@@ -1,7 +1,7 @@
 #include "data/Entity/PlacementLastUIEntity.h"
 #include "data/Entity/PlacementPlayerEntity.h"
 #include "data/Entity/PlacementUMInfoEntity.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace Game::Scripts::Entity {
 

@@ -8,7 +8,7 @@
 #include "framework/Utilities/Utilities.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/UnlockTest.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
 

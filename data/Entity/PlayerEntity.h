@@ -9,7 +9,7 @@
 
 #include "data/DataSource/UnitEntity.h"
 #include "data/Entity/WizardEntity.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace Game::Scripts::Entity {
 

@@ -8,7 +8,7 @@
 #include "data/Entity/DayKey.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Entity {

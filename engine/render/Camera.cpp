@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 // A camera: projects world points to the screen. The main camera is the first enabled one tagged
 // "MainCamera", else the first enabled one.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

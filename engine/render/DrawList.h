@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #pragma once
-// Where frames go. The null backend draws nothing (tests, CI, headless runs); the SDL backend draws
-// into a window or an off-screen surface and reads pointer, key and text input from the window.
-#include <memory>
+// Where frames go. The null backend draws nothing (tests, CI, headless runs); the SDL backend
+// (engine/platform) draws into a window or an off-screen surface.
 #include <string>
 
 namespace engine {
@@ -21,15 +20,5 @@ class RenderBackend {
 };
 
 class NullBackend final : public RenderBackend {};
-
-struct SdlBackendOptions {
-  int width = 1280, height = 720;
-  bool offscreen = false;  // no window: draw into memory (screenshots of headless runs)
-  std::string title = "修仙";
-  std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-};
-
-// Null (and the reason logged) when SDL or the window cannot be started.
-std::unique_ptr<RenderBackend> CreateSdlBackend(Engine& engine, const SdlBackendOptions& options);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/VisualMarker.h"
 
-#include "engine/Template.h"
+#include "engine/template/Template.h"
 
 namespace engine {
 

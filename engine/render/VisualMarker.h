@@ -3,8 +3,8 @@
 // and size (world units) with an optional label, drawn at the object's x/z position.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

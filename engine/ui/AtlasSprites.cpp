@@ -1,7 +1,7 @@
 #include "engine/ui/AtlasSprites.h"
 
-#include "engine/Asset.h"
-#include "engine/Log.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine {

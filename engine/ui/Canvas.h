@@ -2,8 +2,8 @@
 // A canvas: the root of one layer of the user interface, drawn over the screen. Its scaler turns
 // a reference resolution into the scale of the layer, matching the screen's width, height or a
 // mix of both; canvases are drawn by sort order, and inside one in hierarchy order.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

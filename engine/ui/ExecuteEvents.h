@@ -1,7 +1,7 @@
 #pragma once
 // Delivery of pointer events to the components that handle them. Only components that are active
 // and enabled receive events.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace engine::ui {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/template/Template.h"
 
 namespace engine {
 

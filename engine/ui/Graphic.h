@@ -3,8 +3,8 @@
 // it adds to the frame's draw list.
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {

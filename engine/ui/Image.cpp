@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/template/Template.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // part-way; and a raw image showing a whole texture.
 #include <string>
 
-#include "engine/RectTransform.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"

@@ -3,7 +3,7 @@
 // events) is appended, Backspace deletes the last character, Return or a tap elsewhere ends it.
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/input/InputQueue.h"

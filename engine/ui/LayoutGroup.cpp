@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/template/Template.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // sizes, its settings). A ContentSizeFitter on the same object resizes it to what the layout needs.
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // Pointer events of the user interface. A component receives one kind by implementing its
 // interface; an event goes to the first object, from the one under the pointer up through its
 // ancestors, that has an active and enabled component handling it.
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

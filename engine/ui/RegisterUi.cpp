@@ -1,6 +1,6 @@
 #include "engine/ui/RegisterUi.h"
 
-#include "engine/Template.h"
+#include "engine/template/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VisualMarker.h"
 #include "engine/ui/Button.h"

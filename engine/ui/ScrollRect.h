@@ -2,11 +2,11 @@
 // A scroll view: drags move the content inside the viewport along the enabled directions, kept
 // within its bounds. The drag handlers are public so that code can forward a drag from an inner
 // list to an outer pager.
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/Component.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Component.h"
+#include "engine/core/RectTransform.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the controls a pointer operates (button, toggle, slider, input field): the interactable
 // flag, the checks a press must pass, and the tint of the target graphic.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

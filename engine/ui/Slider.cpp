@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/template/Template.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {

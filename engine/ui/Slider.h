@@ -1,7 +1,7 @@
 #pragma once
 // A slider: a value between min and max shown by a fill rectangle (and a handle), set by code or
 // by pressing and dragging along it.
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/SpriteRegistry.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <atomic>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/RectTransform.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include "engine/RectTransform.h"
-#include "engine/Template.h"
+#include "engine/core/RectTransform.h"
+#include "engine/template/Template.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // Conversions between the screen, the world and rectangles of the user interface. Canvases are
 // drawn over the screen, so a rectangle under a canvas has world coordinates in screen pixels and
 // needs no camera; a camera is used only for rectangles placed in the 3D world.
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/math/Math.h"
+#include "engine/core/RectTransform.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/PointerEvents.h"

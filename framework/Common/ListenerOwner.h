@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace Framework::Common {
 

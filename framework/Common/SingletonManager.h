@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Common/SingletonRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "framework/Common/World.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Common/SingletonRegistry.h"
 
 namespace Framework {

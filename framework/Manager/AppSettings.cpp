@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "engine/Asset.h"
-#include "engine/AssetStore.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Manager {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Manager {

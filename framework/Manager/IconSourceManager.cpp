@@ -1,7 +1,7 @@
 #include "framework/Manager/IconSourceManager.h"
 
-#include "engine/AssetStore.h"
-#include "engine/Engine.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Manager {

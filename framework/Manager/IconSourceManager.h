@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Asset.h"
+#include "engine/assets/Asset.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "framework/Common/MonoSingleton.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "framework/Manager/EventBase.h"
 #include "framework/Manager/EventCallback.h"
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
 #include "framework/Pool/VFXTag.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"

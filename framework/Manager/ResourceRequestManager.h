@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/AssetStore.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
 #include "framework/Common/MonoSingleton.h"
 
 namespace Game::Scripts::Game::Tags {

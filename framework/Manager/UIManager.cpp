@@ -1,17 +1,15 @@
 #include "framework/Manager/UIManager.h"
 
-#include "engine/Asset.h"
-#include "engine/AssetStore.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/template/Template.h"
+#include "engine/core/Transform.h"
 #include "framework/IInterface/IBaseView.h"
-#include "framework/Launch/UIRoot.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
-#include "framework/Views/MainBottomView.h"
-#include "framework/Views/MainTopView.h"
+#include "framework/Views/BaseView.h"
 
 namespace Framework::Manager {
 
@@ -55,25 +53,6 @@ void UIManager::ShowView(UIRootLayer layer, const std::string& moduleName, const
   StartRoutine(LoadView(layer, moduleName, viewName));
 }
 
-engine::GameObject* UIManager::ContainerOf(UIRootLayer layer) {
-  UIRoot* root = UIRoot::Instance();
-  if (!root) return nullptr;
-  switch (layer) {
-    case UIRootLayer::Content:
-      return root->UIViewport.get();
-    case UIRootLayer::Game:
-      return root->Game.get();
-    case UIRootLayer::HUD:
-      // No view asks for it; its container takes one all the same.
-      return root->HUD.get();
-    case UIRootLayer::Root:
-      return root->Root.get();
-    case UIRootLayer::Load:
-      return root->Load.get();
-  }
-  return nullptr;
-}
-
 engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, std::string viewName) {
   UIManagerModel model;
   model.Path = viewName;
@@ -103,8 +82,8 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
   kept.IsLoading = false;
   kept.UI = engine::Ref<engine::GameObject>(made.root);
   if (layer == UIRootLayer::Root) {
-    if (viewName == "MainBottomView") mMainBottomView_ = engine::Ref<BaseView>(made.root->GetComponent<MainBottomView>());
-    if (viewName == "MainTopView") mainTopView_ = engine::Ref<BaseView>(made.root->GetComponent<MainTopView>());
+    if (viewName == "MainBottomView") mMainBottomView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
+    if (viewName == "MainTopView") mainTopView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
   }
   // On the Load layer "EquiptTips" is handed to TipsManager::SetEquiptTips once the item tip view exists.
   ShowUI(made.root);

@@ -3,12 +3,13 @@
 // "Lobby_CloseDialog"): the first request for a name loads its template from
 // "assets/<module>/ui/<name>" and instantiates it under its layer's container; later requests show
 // the kept view again. Closing hides by scale 0 and destroys only when the close asks for disposal.
+#include <functional>
 #include <string>
 #include <unordered_map>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/time/Routine.h"
 #include "framework/Common/MonoSingleton.h"
 #include "framework/Manager/EventBase.h"
 #include "framework/Manager/UIRootLayer.h"
@@ -39,6 +40,12 @@ class UIManager final : public Common::MonoSingleton<UIManager> {
   void OnHideTopAndBottom(const EventBase& e);
   void OnShowTopAndBottom(const EventBase& e);
 
+  // The view root tells where each layer's container is; views open under theirs. Asked at each
+  // opening, so containers set up after the root was created are found.
+  using LayerContainers = std::function<engine::GameObject*(UIRootLayer)>;
+  void SetLayerContainers(LayerContainers containers) { containers_ = std::move(containers); }
+  engine::GameObject* ContainerOf(UIRootLayer layer) const { return containers_ ? containers_(layer) : nullptr; }
+
   // The model of a view name; null when the manager has none.
   const UIManagerModel* Find(const std::string& viewName) const;
   BaseView* mMainBottomView() const { return mMainBottomView_.get(); }
@@ -50,11 +57,11 @@ class UIManager final : public Common::MonoSingleton<UIManager> {
  private:
   void SubscribeViewEvents();
   engine::Routine LoadView(UIRootLayer layer, std::string moduleName, std::string viewName);
-  static engine::GameObject* ContainerOf(UIRootLayer layer);
 
   std::unordered_map<std::string, UIManagerModel> uiLists;
   engine::Ref<BaseView> mMainBottomView_;
   engine::Ref<BaseView> mainTopView_;
+  LayerContainers containers_;
 };
 
 }  // namespace Framework::Manager

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/Template.h"
+#include "engine/core/Log.h"
+#include "engine/template/Template.h"
 #include "framework/Pool/PoolCommon.h"
 #include "framework/Pool/PooledObject.h"
 #include "framework/Utilities/Logger.h"

@@ -3,9 +3,9 @@
 // The cell returned last is reused first. Main thread only.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Fields;

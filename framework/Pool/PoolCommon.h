@@ -1,7 +1,7 @@
 #pragma once
 // What the pools agree on about their instances.
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 namespace Framework::Pool {
 

@@ -1,6 +1,6 @@
 #include "framework/Pool/PoolComponents.h"
 
-#include "engine/Template.h"
+#include "engine/template/Template.h"
 #include "framework/Pool/ObjectPool.h"
 #include "framework/Pool/PooledObject.h"
 #include "framework/Pool/VFXTag.h"

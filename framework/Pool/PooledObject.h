@@ -1,7 +1,7 @@
 #pragma once
 // Names the pool that made an instance, so the instance can only go back where it came from.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Framework::Pool {
 

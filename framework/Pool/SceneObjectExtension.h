@@ -2,7 +2,7 @@
 // Helpers that attach behaviour to loaded templates and find their parts by name.
 #include <string_view>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace Framework::Utilities {
 

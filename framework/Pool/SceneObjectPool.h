@@ -4,8 +4,8 @@
 #include <deque>
 #include <mutex>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 namespace Framework::Pool {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Template.h"
+#include "engine/template/Template.h"
 #include "framework/Pool/PoolCommon.h"
 #include "framework/Pool/SceneObjectExtension.h"
 #include "framework/Utilities/Logger.h"

@@ -1,7 +1,7 @@
 #include "framework/Pool/VFXTag.h"
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
 
 namespace Game::Scripts::Game::Tags {
 

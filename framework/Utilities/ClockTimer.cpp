@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/template/Template.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

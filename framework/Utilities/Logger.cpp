@@ -1,6 +1,6 @@
 #include "framework/Utilities/Logger.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Framework::Utilities {
 

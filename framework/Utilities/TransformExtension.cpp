@@ -1,7 +1,7 @@
 #include "framework/Utilities/TransformExtension.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace Framework::Utilities {
 

@@ -3,7 +3,7 @@
 // outlines, unit conversions of configuration values and the shared random draw.
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Camera;

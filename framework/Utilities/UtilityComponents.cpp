@@ -1,6 +1,6 @@
 #include "framework/Utilities/UtilityComponents.h"
 
-#include "engine/Template.h"
+#include "engine/template/Template.h"
 #include "framework/Utilities/ClockTimer.h"
 
 namespace Framework::Utilities {

@@ -1,8 +1,8 @@
 #pragma once
 // Base of every view. The view manager calls Load, Init, SubscribeEvents, Show when it shows the
 // view and UnSubscribeEvents, Hide when it closes it; the base versions do nothing.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "framework/IInterface/IBaseView.h"
 
 class BaseView : public engine::Component, public Framework::IInterface::IBaseView {

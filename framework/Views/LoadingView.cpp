@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/template/Template.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
-#include "framework/Launch/Launcher.h"
+#include "framework/Common/StartupSequence.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Utilities/Logger.h"
@@ -32,9 +32,8 @@ void LoadingView::Show() {
   if (auto* bar = loadAnimate.get()) bar->SetFillAmount(0.0f);
   if (auto* label = loadLabel.get()) label->SetText(kLoadingText);
   // Start-up may have stopped before this view arrived.
-  if (auto* eng = engine::Engine::Current())
-    if (auto* launcher = eng->scene().FindFirst<Launcher>(true); launcher && !launcher->StartupError().empty())
-      ShowError(launcher->StartupError());
+  if (auto* startup = Framework::Common::StartupSequence::Current(); startup && !startup->failure().empty())
+    ShowError(startup->failure());
 }
 
 void LoadingView::SubscribeEvents() {

@@ -3,7 +3,7 @@
 // the count (or the reason start-up cannot go on), and a self-close on "OnGameAssetLoadComplete".
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Manager/EventBase.h"

@@ -1,9 +1,9 @@
 #include "framework/Views/SystemTipsView.h"
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
-#include "engine/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "framework/Utilities/Utility.h"
 
 void SystemTipsView::Read(engine::Fields& f) {

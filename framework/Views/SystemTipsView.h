@@ -2,8 +2,8 @@
 // One floating system tip: a backing image and a line of text that opens vertically.
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/math/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "GameOptions.h"
+#include "app/GameOptions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataConfig/RowSchema.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

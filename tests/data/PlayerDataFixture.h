@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/DataConfig/DataManager.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Common/World.h"
 #include "framework/Manager/EventManager.h"

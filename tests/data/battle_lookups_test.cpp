@@ -5,8 +5,8 @@
 #include "data/DataSource/GameEnemyDataManager.h"
 #include "data/DataSource/GameItemDataManager.h"
 #include "data/DataSource/GameLeadDataManager.h"
-#include "engine/Log.h"
-#include "tests/framework/World.h"
+#include "engine/core/Log.h"
+#include "tests/kit/World.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "data/Entity/Entity.h"
 #include "data/Entity/SkillEarnings.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

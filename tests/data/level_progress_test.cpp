@@ -7,10 +7,10 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "tests/framework/World.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/kit/World.h"
 
 namespace {
 

@@ -17,9 +17,10 @@
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "framework/Common/World.h"
 #include "tests/data/PlayerDataFixture.h"
 

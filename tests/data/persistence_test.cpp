@@ -10,7 +10,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SignInEntity.h"
 #include "data/Entity/SkillEntity.h"
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 #include "tests/data/PlayerDataFixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/AssetStore.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 // The injectable wall clock and the seeded random source.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/WallClock.h"
+#include "engine/core/Engine.h"
+#include "engine/time/Random.h"
+#include "engine/time/WallClock.h"
 
 using namespace engine;
 

@@ -19,8 +19,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

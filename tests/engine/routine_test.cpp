@@ -1,9 +1,9 @@
 // Routines and delayed calls: waits, nesting, and stopping with their owner.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 

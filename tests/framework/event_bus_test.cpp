@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "World.h"
-#include "engine/GameObject.h"
+#include "tests/kit/World.h"
+#include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/MonoEventDispenser.h"

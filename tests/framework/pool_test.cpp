@@ -6,17 +6,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/template/Template.h"
+#include "engine/core/Transform.h"
 #include "framework/Pool/ObjectPool.h"
 #include "framework/Pool/PooledObject.h"
 #include "framework/Pool/SceneObjectPool.h"
 #include "framework/Pool/VFXPool.h"
 #include "framework/Pool/VFXTag.h"
-#include "tests/framework/World.h"
+#include "tests/kit/World.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetWorld.h"
+#include "tests/kit/AssetWorld.h"
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/ResourceRequestManager.h"
 #include "framework/Utilities/AssetUtility.h"

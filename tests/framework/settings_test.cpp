@@ -1,7 +1,7 @@
 // Application settings: built-in values, the settings asset, and the statistics key rule.
 #include <gtest/gtest.h>
 
-#include "AssetWorld.h"
+#include "tests/kit/AssetWorld.h"
 #include "framework/Manager/AppSettings.h"
 
 using Framework::Manager::AppSettings;

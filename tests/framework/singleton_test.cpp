@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "World.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "tests/kit/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "framework/Common/MonoSingleton.h"
 #include "framework/Common/SingletonManager.h"
 #include "framework/Manager/EventManager.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Transform.h"
-#include "engine/TweenManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,7 +20,7 @@
 #include "framework/Utilities/TransformExtension.h"
 #include "framework/Utilities/Utilities.h"
 #include "framework/Utilities/Utility.h"
-#include "tests/framework/World.h"
+#include "tests/kit/World.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // its local point in a rectangle of the HUD.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/RectTransform.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "framework/Utilities/Utility.h"
-#include "tests/framework/World.h"
+#include "tests/kit/World.h"
 
 namespace {
 

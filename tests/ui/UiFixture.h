@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

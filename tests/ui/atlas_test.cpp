@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Asset.h"
-#include "engine/AssetStore.h"
-#include "engine/Log.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
 #include "engine/ui/AtlasSprites.h"
 #include "engine/ui/SpriteRegistry.h"
 

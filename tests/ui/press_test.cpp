@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "UiFixture.h"
-#include "engine/ui/TestKit.h"
+#include "tests/kit/TestKit.h"
 
 using namespace engine;
 using uitest::Panel;

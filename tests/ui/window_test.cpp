@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "UiFixture.h"
-#include "engine/Platform.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/ui/DemoCanvas.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlBackend.h"
+#include "tests/kit/DemoCanvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGeometry.h"
 

@@ -1,0 +1,209 @@
+#include "app/Launch/UIRoot.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/template/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "app/Manager/ClientGlobalManager.h"
+#include "framework/Common/StartupSequence.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/SysTipsData.h"
+#include "framework/Manager/TipsManager.h"
+#include "framework/Manager/UIManager.h"
+#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Utilities/Logger.h"
+#include "framework/Utilities/Utility.h"
+#include "framework/Views/BaseView.h"
+#include "framework/Views/SystemTipsView.h"
+
+using Framework::Manager::EventBase;
+using Framework::Manager::EventManager;
+using Framework::Utilities::Logger;
+
+namespace {
+engine::Ref<UIRoot>& InstanceRef() {
+  static engine::Ref<UIRoot> instance;
+  return instance;
+}
+}  // namespace
+
+UIRoot* UIRoot::Instance() { return InstanceRef().get(); }
+
+void UIRoot::Read(engine::Fields& f) {
+  f.GetRef("UICamera", UICamera);
+  f.GetObject("UIViewport", UIViewport);
+  f.GetObject("Game", Game);
+  f.GetObject("HUD", HUD);
+  f.GetObject("Root", Root);
+  f.GetObject("Load", Load);
+  f.GetObject("sysTipsText", sysTipsText);
+}
+
+void UIRoot::RegisterRoot() {
+  InstanceRef() = engine::Ref<UIRoot>(this);
+  HUDRT = HUD ? HUD->rectTransform() : nullptr;
+  GameRT = Game ? Game->rectTransform() : nullptr;
+  // The first use of the bus creates it; from then on it drains every frame.
+  if (auto* bus = EventManager::Instance()) {
+    bus->AddListener("Loading_CSVComplete", this, &UIRoot::OnLoadingCSVComplete);
+    bus->AddListener("Main_HideTopAndBottom", this, &UIRoot::OnHideTopAndBottom);
+    bus->AddListener("Main_ShowTopAndBottom", this, &UIRoot::OnShowTopAndBottom);
+    bus->AddListener("Lobby_SystemTips", this, &UIRoot::OnSystemTips);
+    bus->AddListener("Player_AddModule", this, &UIRoot::OnAddPlayerModule);
+    bus->AddListener("Player_RemoveModule", this, &UIRoot::OnRemovePlayerModule);
+  }
+  if (auto* views = Framework::Manager::UIManager::Instance()) {
+    views->Init();
+    views->SetLayerContainers([self = engine::Ref<UIRoot>(this)](Framework::Manager::UIRootLayer layer) {
+      return self ? self->ContainerOf(layer) : nullptr;
+    });
+  }
+  // GameAppStatisticsManager::Init (the battle statistics) joins here with the battle flow.
+  Framework::Manager::TipsManager::Instance()->AddEvent();
+}
+
+engine::GameObject* UIRoot::ContainerOf(Framework::Manager::UIRootLayer layer) const {
+  using Framework::Manager::UIRootLayer;
+  switch (layer) {
+    case UIRootLayer::Content: return UIViewport.get();
+    case UIRootLayer::Game: return Game.get();
+    // No view asks for the HUD layer; its container takes one all the same.
+    case UIRootLayer::HUD: return HUD.get();
+    case UIRootLayer::Root: return Root.get();
+    case UIRootLayer::Load: return Load.get();
+  }
+  return nullptr;
+}
+
+void UIRoot::OnDestroy() {
+  if (InstanceRef().Is(this)) InstanceRef() = nullptr;
+}
+
+void UIRoot::ShowLoadDialog() {
+  if (auto* bus = EventManager::Instance())
+    bus->DispatchEvent("Lobby_ShowGo", std::make_shared<Framework::Manager::ShowViewEventArgs>(
+                                           Framework::Manager::UIRootLayer::Load, "LoadDialog", "main", ""));
+}
+
+void UIRoot::OnLoadingCSVComplete(const EventBase&) {
+  // The lobby start-up sequence: each library has added its steps in their order.
+  if (auto* startup = Framework::Common::StartupSequence::Current())
+    startup->Run(Framework::Common::StartupStage::LobbyStart);
+}
+
+void UIRoot::OnHideTopAndBottom(const EventBase&) {
+  if (UIViewport && UIViewport->parent()) UIViewport->parent()->SetActive(false);
+}
+
+void UIRoot::OnShowTopAndBottom(const EventBase&) {
+  if (UIViewport && UIViewport->parent()) UIViewport->parent()->SetActive(true);
+}
+
+engine::Vector3 UIRoot::GetSysTipsPos(const std::string& tipsPos) const {
+  engine::Vector3 p = Load ? Load->transform()->localPosition() : engine::Vector3(0.0f);
+  if (tipsPos == "5") return p + engine::Vector3(400.0f, -300.0f, 0.0f);
+  if (tipsPos == "4") return p + engine::Vector3(0.0f, 550.0f, 0.0f);
+  return p;
+}
+
+void UIRoot::OnSystemTips(const EventBase& e) {
+  const auto* data = e.EventData.As<Framework::Manager::SysTipsData>();
+  if (!data || !sysTipsText || !Load) return;
+  if (!sMoveStr.empty() && data->tipsValue == sMoveStr) return;  // the same text is in flight
+  engine::GameObject* tip = engine::Templates::Clone(sysTipsText.get(), Load.get());
+  if (!tip) return;
+  tip->SetActive(true);
+  tip->SetAsLastSibling();
+  if (auto* view = tip->GetComponent<SystemTipsView>()) view->showTips(data->tipsValue);
+  sMoveStr = data->tipsValue;
+  tip->transform()->SetLocalPosition(GetSysTipsPos(data->tipsPos));
+  std::string key = std::to_string(tip->GetInstanceID());
+  sysTextDty[key] = engine::Ref<engine::GameObject>(tip);
+  MoveSysTips(tip, key);
+}
+
+void UIRoot::MoveSysTips(engine::GameObject* tip, const std::string& key) {
+  Framework::Utilities::Utility::DialogAlpha(tip);
+  engine::Transform* t = tip->transform();
+  engine::Ref<UIRoot> self(this);
+  engine::Ref<engine::GameObject> tipRef(tip);
+  auto seq = engine::tw::Sequence();
+  seq.Append(engine::tw::MoveLocal(t, t->localPosition() + engine::Vector3(0.0f, 200.0f, 0.0f), 1.0f))
+      .AppendInterval(1.0f)
+      .Append(engine::tw::ScaleY(t, 0.0f, 0.3f))
+      .AppendCallback([self, tipRef, key] {
+        if (UIRoot* root = self.get()) {
+          root->sMoveStr.clear();
+          root->sysTextDty.erase(key);
+        }
+        if (tipRef) engine::Destroy(tipRef.get());
+      });
+  seq.SetTarget(tip);
+}
+
+void UIRoot::OnAddPlayerModule(const EventBase&) {
+  if (engine::GameObject* player = _Player.get()) {
+    player->transform()->SetLocalEulerAngles(engine::Vector3(0.0f, 180.0f, 0.0f));
+    // The animator plays "attack" + _id here once the lobby model carries one.
+    _id += 1;
+    if (_id >= 8) _id = 1;
+    return;
+  }
+  // The lobby model (the template of mainPlayer.wizardEntity.resName under "UIScrollView/UIPlayer",
+  // its camera's field of view 0.45, render layer "UI", clip-event tag) is built here once the
+  // player data store and the actor layers exist.
+}
+
+void UIRoot::OnRemovePlayerModule(const EventBase&) {
+  if (engine::GameObject* player = _Player.get()) engine::Destroy(player);
+  _Player = nullptr;
+}
+
+std::pair<std::string, std::string> UIRoot::BuildOpenViewReport(const std::string& playerId) const {
+  std::pair<std::string, std::string> texts{playerId, playerId};
+  std::vector<BaseView*> views;
+  gameObject()->GetComponentsInChildren(views);
+  for (BaseView* view : views) {
+    std::string piece = GetUIName(view->gameObject()->name()) + ":";
+    float x = view->transform()->localScale().x;
+    piece += (x == static_cast<float>(static_cast<int>(x))) ? std::to_string(static_cast<int>(x)) : std::to_string(x);
+    piece += ",";
+    (texts.first.size() < 230 ? texts.first : texts.second) += piece;
+  }
+  return texts;
+}
+
+void UIRoot::ReportOpenViewsOnPause(bool paused) {
+  if (auto* app = Framework::Manager::ClientGlobalManager::Instance()) app->SettleOnResume(paused);
+  // When pausing, the open-view report (BuildOpenViewReport with mainPlayer.playerId) goes to
+  // GameStatisticsManager::UpdateUIInfo once the statistics wrapper exists.
+}
+
+void UIRoot::ReportOnQuit() {
+  // When LobbyDS is gone: error "LobbyDS已经删除" and stop; else GameStatisticsManager::SaveLeaveGameInfo
+  // (once the statistics wrapper exists), then:
+  if (auto* app = Framework::Manager::ClientGlobalManager::Existing()) app->SaveOnQuit();
+  // then the open-view report.
+}
+
+void UIRoot::ShowExitGame() {
+  if (auto* eng = engine::Engine::Current()) eng->RequestQuit();
+}
+
+std::string UIRoot::GetUIName(const std::string& name) {
+  std::string out = name;
+  if (auto p = out.find('('); p != std::string::npos && p >= 1) out = out.substr(0, p);
+  if (auto v = out.find('V'); v != std::string::npos && v >= 1) out = out.substr(0, v);
+  return out;
+}
+
+float UIRoot::ClampAngle(float angle, float min, float max) {
+  if (angle < -360.0f) angle += 360.0f;
+  if (angle > 360.0f) angle -= 360.0f;
+  if (angle < min) return min;
+  if (angle > max) return max;
+  return angle;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The view root: the containers of the five view layers, the floating system tips, the lead's
+// model in the lobby, the lobby start-up sequence once loading is complete, and the open-view
+// reports on pause and quit.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "framework/Manager/EventBase.h"
+#include "framework/Manager/UIRootLayer.h"
+
+class UIRoot : public engine::Component {
+ public:
+  // The one view root; null when none exists.
+  static UIRoot* Instance();
+
+  engine::Ref<engine::Camera> UICamera;
+  engine::Ref<engine::GameObject> UIViewport;  // Content layer
+  engine::Ref<engine::GameObject> Game;        // Game layer
+  engine::RectTransform* GameRT = nullptr;
+  engine::Ref<engine::GameObject> HUD;  // HUD layer
+  engine::RectTransform* HUDRT = nullptr;
+  engine::Ref<engine::GameObject> Root;  // Root layer: the lobby bars
+  engine::Ref<engine::GameObject> Load;  // Load layer: dialogs, loading view, tips
+  engine::Ref<engine::GameObject> sysTipsText;  // the floating tip template (inactive)
+  std::unordered_map<std::string, engine::Ref<engine::GameObject>> sysTextDty;
+  std::string sMoveStr;  // the tip in flight; empty when none
+  engine::Ref<engine::GameObject> _Player;
+  int32_t _id = 1;
+
+  void Read(engine::Fields& f) override;
+  void Awake() override { RegisterRoot(); }
+  void Start() override { ShowLoadDialog(); }
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override { ReportOpenViewsOnPause(paused); }
+  void OnApplicationQuit() override { ReportOnQuit(); }
+
+  void RegisterRoot();
+  // The container of a view layer; null when the root has none.
+  engine::GameObject* ContainerOf(Framework::Manager::UIRootLayer layer) const;
+  void ShowLoadDialog();
+  void OnLoadingCSVComplete(const Framework::Manager::EventBase& e);
+  void OnHideTopAndBottom(const Framework::Manager::EventBase& e);
+  void OnShowTopAndBottom(const Framework::Manager::EventBase& e);
+  void OnSystemTips(const Framework::Manager::EventBase& e);
+  void OnAddPlayerModule(const Framework::Manager::EventBase& e);
+  void OnRemovePlayerModule(const Framework::Manager::EventBase& e);
+  void ReportOpenViewsOnPause(bool paused);
+  void ReportOnQuit();
+  void ShowExitGame();
+
+  // The two texts of the open-view report: each view below the root adds "name:scaleX,", to the
+  // first text while it is shorter than 230 characters, else to the second.
+  std::pair<std::string, std::string> BuildOpenViewReport(const std::string& playerId) const;
+  engine::Vector3 GetSysTipsPos(const std::string& tipsPos) const;
+
+  static std::string GetUIName(const std::string& name);
+  static float ClampAngle(float angle, float min, float max);
+
+ private:
+  void MoveSysTips(engine::GameObject* tip, const std::string& key);
+};

@@ -1,0 +1,24 @@
+#include "battle/Install.h"
+
+#include <memory>
+
+#include "battle/Manager/GameModule.h"
+#include "framework/Common/StartupSequence.h"
+#include "framework/Module/ModuleRegistry.h"
+
+namespace Game::Scripts::Game::Manager {
+
+void InstallBattle(engine::Engine& engine) {
+  using Framework::Common::StartupStage;
+  Framework::IInterface::ModuleRegistry::Of(engine).SetFactory(GameModule::kModuleId,
+                                                               [] { return std::make_unique<GameModule>(); });
+  auto& startup = Framework::Common::StartupSequence::Of(engine);
+  // Step 1, GameAppLauncher::Init (the battle launcher), joins here with the battle flow; made
+  // only now, so start-up's "OnGameAssetLoadComplete" never starts a battle load.
+  startup.Add(StartupStage::LobbyStart, 70, "combat-power baseline", [] {
+    auto* modules = Framework::IInterface::ModuleRegistry::Current();
+    if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();
+  });
+}
+
+}  // namespace Game::Scripts::Game::Manager

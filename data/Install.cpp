@@ -1,0 +1,35 @@
+#include "data/Install.h"
+
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/PlacementLastUIEntity.h"
+#include "data/Entity/PlacementPlayerEntity.h"
+#include "data/Entity/PlacementUMInfoEntity.h"
+#include "data/Entity/PlayerEntity.h"
+#include "framework/Common/StartupSequence.h"
+
+namespace Framework::DataSource {
+
+void InstallData(engine::Engine& engine) {
+  using Common::StartupStage;
+  auto& startup = Common::StartupSequence::Of(engine);
+  startup.Add(StartupStage::LobbyStart, 20, "tutorial finished by goals", [] {
+    // A first personal goal past 408 means the tutorial is over.
+    auto* ds = LobbyDS::Instance();
+    auto* player = ds ? ds->mainPlayer() : nullptr;
+    if (player && ds->mainQuest() && !ds->mainQuest()->myTargetList.empty() &&
+        ds->mainQuest()->myTargetList.front().questId > 408)
+      player->YinDaoNum = 100;
+  });
+  // Step 6, FunctionOpenEntity::InitFunction, joins here with the feature unlocks.
+  startup.Add(StartupStage::LobbyStart, 80, "player id into the statistics snapshots", [] {
+    auto* ds = LobbyDS::Instance();
+    auto* player = ds ? ds->mainPlayer() : nullptr;
+    if (!player) return;
+    if (auto* e = ds->lastUIEntity()) e->PlayerID = player->playerId;
+    if (auto* e = ds->umInfoEntity()) e->PlayerID = player->playerId;
+    if (auto* e = ds->placementEntity()) e->PlayerID = player->playerId;
+  });
+}
+
+}  // namespace Framework::DataSource

@@ -1,0 +1,62 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() { delete messages_; }
+
+Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+  static const std::string empty;
+  return owner_ ? owner_->name() : empty;
+}
+
+std::string Component::ToString() const { return name() + " (" + TypeName() + ")"; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !owner_->activeInHierarchy()) return;
+  Scene& scene = Engine::Current()->scene();
+  if (enabled)
+    scene.AwakeAndEnable(this);
+  else
+    scene.Disable(this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Current()->StartRoutine(this, std::move(routine));
+}
+void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current()->StopRoutine(handle); }
+void Component::StopAllRoutines() { Engine::Current()->StopRoutinesOf(this); }
+
+uint64_t Component::Invoke(std::function<void()> fn, float delay, bool realtime) {
+  return Engine::Current()->Invoke(this, std::move(fn), delay, -1.0f, realtime);
+}
+uint64_t Component::InvokeRepeating(std::function<void()> fn, float delay, float interval, bool realtime) {
+  return Engine::Current()->Invoke(this, std::move(fn), delay, interval, realtime);
+}
+void Component::CancelInvoke(uint64_t id) { Engine::Current()->CancelInvoke(id); }
+void Component::CancelAllInvokes() { Engine::Current()->CancelInvokesOf(this); }
+
+void Component::RegisterMessage(const std::string& name, std::function<void(const MessageArg&)> handler) {
+  if (!messages_) messages_ = new std::unordered_map<std::string, std::function<void(const MessageArg&)>>();
+  (*messages_)[name] = std::move(handler);
+}
+
+bool Component::HandleMessage(const std::string& name, const MessageArg& arg) {
+  if (!messages_) return false;
+  auto it = messages_->find(name);
+  if (it == messages_->end()) return false;
+  auto fn = it->second;  // the handler may re-register itself
+  fn(arg);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+
+namespace engine {
+
+namespace {
+Scene& CurrentScene() { return Engine::Current()->scene(); }
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  // Children first, then components, so nothing outlives what it points at.
+  children_.clear();
+  components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent, bool rect) {
+  std::unique_ptr<GameObject> o(new GameObject(std::move(name)));
+  if (rect)
+    o->transform_ = std::make_unique<RectTransform>(o.get());
+  else
+    o->transform_ = std::make_unique<Transform>(o.get());
+  GameObject* raw = o.get();
+  if (parent) {
+    o->parent_ = parent;
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+    if (parent->rectTransform() && o->layer_ == "Default") o->layer_ = parent->layer_;
+    parent->children_.push_back(std::move(o));
+    if (RectTransform* rt = raw->rectTransform()) rt->SyncLocalPosition();
+  } else {
+    CurrentScene().AddRoot(std::move(o));
+  }
+  return raw;
+}
+
+RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_.get()); }
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  Scene& scene = CurrentScene();
+  // Hooks may add components or children; walk by index and re-read sizes.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->IsDestroying()) continue;
+    if (now)
+      scene.AwakeAndEnable(c);
+    else
+      scene.Disable(c);
+    if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call did the rest
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+}
+
+void GameObject::SetLayerRecursively(const std::string& layer) {
+  layer_ = layer;
+  for (auto& c : children_) c->SetLayerRecursively(layer);
+}
+
+int GameObject::GetSiblingIndex() const {
+  if (!parent_) return CurrentScene().RootIndex(this);
+  for (size_t i = 0; i < parent_->children_.size(); ++i)
+    if (parent_->children_[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) {
+    CurrentScene().MoveRoot(this, index);
+    return;
+  }
+  auto& sib = parent_->children_;
+  int cur = GetSiblingIndex();
+  if (cur < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
+  if (index == cur) return;
+  std::unique_ptr<GameObject> self = std::move(sib[cur]);
+  sib.erase(sib.begin() + cur);
+  sib.insert(sib.begin() + index, std::move(self));
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+  for (const GameObject* p = this; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(this)) {
+    Log::Error("SetParent: cannot move " + name_ + " below its own descendant " + newParent->name_);
+    return;
+  }
+  Vector3 worldPos = transform_->position();
+  Quaternion worldRot = transform_->rotation();
+  Vector3 worldScale = transform_->lossyScale();
+
+  std::unique_ptr<GameObject> self;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    sib.erase(it);
+  } else {
+    self = CurrentScene().TakeRoot(this);
+  }
+  parent_ = newParent;
+  if (newParent)
+    newParent->children_.push_back(std::move(self));
+  else
+    CurrentScene().AddRoot(std::move(self));
+
+  if (worldPositionStays) {
+    transform_->SetPosition(worldPos);
+    transform_->SetRotation(worldRot);
+    Vector3 ps = newParent ? newParent->transform_->lossyScale() : Vector3(1.0f);
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
+    transform_->SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+    transform_->OnParentChanged();
+  } else if (RectTransform* rt = rectTransform()) {
+    rt->SyncLocalPosition();
+  }
+  UpdateActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const GameObject* next = nullptr;
+    for (auto& c : cur->children_)
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+GameObject* GameObject::FindByName(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  for (auto& c : children_)
+    if (GameObject* g = c->FindByName(name)) return g;
+  return nullptr;
+}
+
+std::string GameObject::PathFromRoot() const {
+  std::string path = name_;
+  for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
+bool GameObject::SendMessage(const std::string& name, const MessageArg& arg) {
+  bool handled = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->IsDestroying() && c->HandleMessage(name, arg)) handled = true;
+  }
+  return handled;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, unsigned hookMask, bool awake) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->hooks_ = hookMask;
+  components_.push_back(std::move(c));
+  Scene& scene = CurrentScene();
+  scene.Register(raw);
+  if (awake && activeInHierarchy_) scene.AwakeAndEnable(raw);
+  return raw;
+}
+
+void Destroy(GameObject* object, float delay) {
+  if (object) CurrentScene().RequestDestroy(object, delay);
+}
+void Destroy(Component* component) {
+  if (component) CurrentScene().RequestDestroy(component);
+}
+void DestroyImmediate(GameObject* object) {
+  if (object) CurrentScene().DestroyNow(object);
+}
+
+}  // namespace engine

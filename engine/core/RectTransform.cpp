@@ -1,0 +1,103 @@
+#include "engine/core/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Rect RectTransform::ParentRect() const {
+  if (GameObject* p = owner_->parent())
+    if (RectTransform* pr = p->rectTransform()) return pr->rect();
+  return Rect{};  // a root element anchors to a point at its parent's origin
+}
+
+Rect RectTransform::rect() const {
+  Rect pr = ParentRect();
+  Vector2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::rectInParent() const {
+  Rect r = rect();
+  return Rect{r.x + localPosition_.x, r.y + localPosition_.y, r.width, r.height};
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+  Rect r = rect();
+  glm::mat4 m = localToWorld();
+  Vector2 c[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  for (int i = 0; i < 4; ++i) out[i] = Vector3(m * glm::vec4(c[i].x, c[i].y, 0.0f, 1.0f));
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  Rect pr = ParentRect();
+  return pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+void RectTransform::SyncLocalPosition() {
+  Vector2 p = AnchorReference() + anchoredPosition_;
+  localPosition_.x = p.x;
+  localPosition_.y = p.y;
+}
+
+void RectTransform::SyncChildren() {
+  for (size_t i = 0; i < owner_->childCount(); ++i)
+    if (RectTransform* c = owner_->GetChild(i)->rectTransform()) {
+      c->SyncLocalPosition();
+      c->SyncChildren();
+    }
+}
+
+void RectTransform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  anchoredPosition_ = Vector2(p.x, p.y) - AnchorReference();
+}
+
+void RectTransform::OnParentChanged() {
+  // Keep the local position the re-parenting produced and express it against the new anchors.
+  SetLocalPosition(localPosition_);
+}
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+  anchorMin_ = v;
+  SyncLocalPosition();
+  SyncChildren();
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+  anchorMax_ = v;
+  SyncLocalPosition();
+  SyncChildren();
+}
+void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  SyncLocalPosition();
+  SyncChildren();
+}
+void RectTransform::SetPivot(const Vector2& v) {
+  pivot_ = v;
+  SyncLocalPosition();
+  SyncChildren();
+}
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+  anchoredPosition_ = v;
+  SyncLocalPosition();
+}
+void RectTransform::SetSizeDelta(const Vector2& v) {
+  sizeDelta_ = v;
+  SyncLocalPosition();
+  SyncChildren();
+}
+void RectTransform::SetSize(const Vector2& size) {
+  Rect pr = ParentRect();
+  SetSizeDelta(size - pr.size() * (anchorMax_ - anchorMin_));
+}
+void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
+  Vector2 s = rect().size();
+  if (horizontal)
+    s.x = size;
+  else
+    s.y = size;
+  SetSize(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The scene: owns the root objects and runs the components' lifecycle (awake, enable, start,
+// the per-frame hooks, deferred destroy).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  GameObject* FindRoot(std::string_view name) const;
+  // Object by slash path from the roots ("UIRoot/Load"); null when absent.
+  GameObject* FindPath(std::string_view path) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    for (auto& r : roots_)
+      if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  size_t CountObjects() const;
+
+  // Lifecycle, called by objects and the engine.
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void AwakeAndEnable(Component* c);
+  void ActivateTree(GameObject* root);  // after a template was built: Awake and OnEnable in order
+  void Enable(Component* c);            // OnEnable if due
+  void Disable(Component* c);           // OnDisable if due; stops its routines and delayed calls
+  void RequestDestroy(GameObject* o, float delay);
+  void RequestDestroy(Component* c);
+  void DestroyNow(GameObject* o);
+  void DestroyNow(Component* c);
+  void DestroyAll();
+
+  // Frame phases.
+  void RunStart();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunFixedUpdate();
+  void RunDestroys(double now);
+  void Broadcast(const std::function<void(Component*)>& fn);
+
+  // Root list management (used when re-parenting).
+  std::unique_ptr<GameObject> TakeRoot(GameObject* o);
+  void AddRoot(std::unique_ptr<GameObject> o, int index = -1);
+  int RootIndex(const GameObject* o) const;
+  void MoveRoot(GameObject* o, int index);
+
+ private:
+  void RunList(int k, void (Component::*hook)(), const char* what);
+  void Compact(int k);
+  void CallGuarded(Component* c, void (Component::*hook)(), const char* what);
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> lists_[3];
+  int holes_[3] = {0, 0, 0};
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  struct Delayed {
+    Ref<GameObject> object;
+    double at;
+  };
+  std::vector<Delayed> delayed_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,525 @@
+// The SDL backend: draws the world's markers and the user interface with SDL's renderer and
+// SDL_ttf, into a window or an off-screen surface, and feeds window input into the input queue.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/Clipboard.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/TextMeasurer.h"
+#include "engine/render/VisualMarker.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+namespace {
+
+// Fonts opened per pixel size from one font file; shared by the measurer and the text drawing.
+class FontCache {
+ public:
+  explicit FontCache(std::string path) : path_(std::move(path)) {}
+  ~FontCache() {
+    for (auto& [size, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+  }
+  TTF_Font* Get(int size) {
+    size = std::clamp(size, 1, 512);
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path_.c_str(), size);
+    if (!f && !warned_) {
+      Log::Error("font \"" + path_ + "\" could not be opened: " + TTF_GetError());
+      warned_ = true;
+    }
+    fonts_[size] = f;
+    return f;
+  }
+  bool usable() { return Get(16) != nullptr; }
+
+ private:
+  std::string path_;
+  std::unordered_map<int, TTF_Font*> fonts_;
+  bool warned_ = false;
+};
+
+class SdlTextMeasurer final : public TextMeasurer {
+ public:
+  explicit SdlTextMeasurer(FontCache& fonts) : fonts_(fonts) {}
+  float Advance(uint32_t cp, int fontSize) override {
+    TTF_Font* f = fonts_.Get(fontSize);
+    int adv = 0;
+    if (!f || TTF_GlyphMetrics32(f, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0)
+      return fallback_.Advance(cp, fontSize);
+    return static_cast<float>(adv);
+  }
+  float LineHeight(int fontSize) override {
+    TTF_Font* f = fonts_.Get(fontSize);
+    return f ? static_cast<float>(TTF_FontLineSkip(f)) : fallback_.LineHeight(fontSize);
+  }
+
+ private:
+  FontCache& fonts_;
+  FixedTextMeasurer fallback_;
+};
+
+class SdlClipboard final : public Clipboard {
+ public:
+  void SetText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+  std::string GetText() const override {
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+  }
+};
+
+SDL_Color ToSdl(const Color& c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Key MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  if (k >= 32 && k < 127) return static_cast<Key>(k);
+  return Key::None;
+}
+
+class SdlBackend final : public RenderBackend {
+ public:
+  SdlBackend(Engine& engine, const SdlBackendOptions& o)
+      : engine_(engine), options_(o), fonts_(std::make_unique<FontCache>(o.fontPath)) {}
+
+  bool Init() {
+    Uint32 flags = options_.offscreen ? 0 : SDL_INIT_VIDEO;
+    if (SDL_Init(flags) != 0) {
+      Log::Error(std::string("SDL could not start: ") + SDL_GetError());
+      return false;
+    }
+    sdlStarted_ = true;
+    if (TTF_Init() != 0) {
+      Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+      return false;
+    }
+    ttfStarted_ = true;
+    width_ = options_.width;
+    height_ = options_.height;
+    if (options_.offscreen) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!surface_) {
+        Log::Error(std::string("off-screen surface failed: ") + SDL_GetError());
+        return false;
+      }
+      renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+      SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
+      window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                 height_, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+      if (!window_) {
+        Log::Error(std::string("window could not be opened: ") + SDL_GetError());
+        return false;
+      }
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      SDL_StopTextInput();  // only while an input field is being edited
+    }
+    if (!renderer_) {
+      Log::Error(std::string("renderer could not be created: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Screen::SetSize(width_, height_);
+    UiSystem& ui = UiSystem::Install(engine_);
+    if (fonts_->usable()) ui.SetMeasurer(std::make_shared<SdlTextMeasurer>(*fonts_));
+    if (!options_.offscreen) {
+      oldClipboard_ = engine_.Get<Clipboard>() ? engine_.Get<Clipboard>()->GetText() : std::string();
+      engine_.Set<Clipboard>(std::make_shared<SdlClipboard>());
+      if (!oldClipboard_.empty()) engine_.Get<Clipboard>()->SetText(oldClipboard_);
+      ui.onTextInputChanged = [](bool on) {
+        if (on)
+          SDL_StartTextInput();
+        else
+          SDL_StopTextInput();
+      };
+    }
+    return true;
+  }
+
+  ~SdlBackend() override {
+    if (UiSystem* ui = engine_.Get<UiSystem>()) {
+      ui->SetMeasurer(nullptr);
+      ui->onTextInputChanged = nullptr;
+    }
+    if (window_ && engine_.Get<Clipboard>()) {
+      std::string text = engine_.Get<Clipboard>()->GetText();
+      auto mem = std::make_shared<MemoryClipboard>();
+      mem->SetText(text);
+      engine_.Set<Clipboard>(mem);
+    }
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : greyTextures_) SDL_DestroyTexture(t);
+    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+    textures_.clear();
+    texts_.clear();
+    fontsReset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+  }
+
+  bool drawsPixels() const override { return true; }
+
+  bool PumpEvents(Engine& engine) override {
+    if (!window_) return true;
+    InputQueue* q = engine.Get<InputQueue>();
+    SDL_Event e;
+    bool open = true;
+    auto flip = [this](int y) { return static_cast<float>(height_ - y); };
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            width_ = e.window.data1;
+            height_ = e.window.data2;
+            Screen::SetSize(width_, height_);
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          if (e.button.which == SDL_TOUCH_MOUSEID || !q) break;
+          int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+          if (e.type == SDL_MOUSEBUTTONDOWN)
+            q->PushPointerDown(static_cast<float>(e.button.x), flip(e.button.y), 0, b);
+          else
+            q->PushPointerUp(static_cast<float>(e.button.x), flip(e.button.y), 0, b);
+          break;
+        }
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID && q)
+            q->PushPointerMove(static_cast<float>(e.motion.x), flip(e.motion.y), 0);
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+          if (!q) break;
+          // Fingers take ids from 1 so that they never mix with the mouse.
+          int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFF);
+          float x = e.tfinger.x * width_, y = (1.0f - e.tfinger.y) * height_;
+          if (e.type == SDL_FINGERDOWN) q->PushPointerDown(x, y, id);
+          else if (e.type == SDL_FINGERUP) q->PushPointerUp(x, y, id);
+          else q->PushPointerMove(x, y, id);
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (!q) break;
+          Key k = MapKey(e.key.keysym.sym);
+          bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+          if (e.type == SDL_KEYDOWN && ctrl && e.key.keysym.sym == SDLK_v) {
+            if (Clipboard* c = engine.Get<Clipboard>()) q->PushText(c->GetText());
+            break;
+          }
+          if (k != Key::None) q->PushKey(k, e.type == SDL_KEYDOWN);
+          break;
+        }
+        case SDL_TEXTINPUT:
+          if (q) q->PushText(e.text.text);
+          break;
+        default: break;
+      }
+    }
+    return open;
+  }
+
+  bool Draw(Engine& engine, const DrawList& list, const std::string& shot) override {
+    ++frame_;
+    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+    SDL_RenderClear(renderer_);
+    DrawWorld(engine);
+    for (const DrawItem& d : list.items) DrawOne(d);
+    bool ok = true;
+    if (!shot.empty()) ok = Save(shot);
+    if (window_) SDL_RenderPresent(renderer_);
+    EvictTexts();
+    return ok;
+  }
+
+ private:
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  void fontsReset() { fonts_.reset(); }
+
+  SDL_FPoint P(const Vector2& screen) const { return {screen.x, static_cast<float>(height_) - screen.y}; }
+
+  SDL_Texture* TextureFor(const TextureRef& t, bool grey) {
+    auto& map = grey ? greyTextures_ : textures_;
+    auto it = map.find(t.pixels);
+    if (it != map.end()) return it->second;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    if (tex) {
+      if (grey) {
+        std::vector<uint8_t> g(t.pixels, t.pixels + static_cast<size_t>(t.width) * t.height * 4);
+        for (size_t i = 0; i < g.size(); i += 4) {
+          uint8_t l = static_cast<uint8_t>((g[i] * 77 + g[i + 1] * 150 + g[i + 2] * 29) >> 8);
+          g[i] = g[i + 1] = g[i + 2] = l;
+        }
+        SDL_UpdateTexture(tex, nullptr, g.data(), t.width * 4);
+      } else {
+        SDL_UpdateTexture(tex, nullptr, t.pixels, t.width * 4);
+      }
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    map[t.pixels] = tex;
+    return tex;
+  }
+
+  void DrawOne(const DrawItem& d) {
+    switch (d.kind) {
+      case DrawItem::Kind::Polygon: DrawPolygon(d); break;
+      case DrawItem::Kind::Mesh: DrawMesh(d); break;
+      case DrawItem::Kind::Text: DrawText(d); break;
+    }
+  }
+
+  void DrawPolygon(const DrawItem& d) {
+    if (d.vertexCount < 3 || d.color.a <= 0.0f) return;
+    Color c = d.color;
+    if (d.grey && !d.texture) {
+      float l = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+      c = {l, l, l, c.a};
+    }
+    SDL_Color sc = ToSdl(c);
+    SDL_Vertex v[8];
+    for (int i = 0; i < d.vertexCount; ++i) {
+      v[i].position = P(d.pos[i]);
+      v[i].color = sc;
+      v[i].tex_coord = {d.uv[i].x, d.uv[i].y};
+    }
+    int idx[18];
+    int n = 0;
+    for (int i = 1; i + 1 < d.vertexCount; ++i) {
+      idx[n++] = 0;
+      idx[n++] = i;
+      idx[n++] = i + 1;
+    }
+    SDL_Texture* tex = d.texture && d.texture->valid() ? TextureFor(*d.texture, d.grey) : nullptr;
+    SDL_RenderGeometry(renderer_, tex, v, d.vertexCount, idx, n);
+  }
+
+  void DrawMesh(const DrawItem& d) {
+    auto* m = static_cast<const MeshGraphic*>(d.graphic);
+    if (!m || d.color.a <= 0.0f) return;
+    SDL_Color sc = ToSdl(d.color);
+    meshVerts_.clear();
+    for (const Vector2& p : m->vertices) {
+      SDL_Vertex v{};
+      v.position = P(Vector2(d.toScreen * glm::vec4(p, 0.0f, 1.0f)));
+      v.color = sc;
+      meshVerts_.push_back(v);
+    }
+    meshIdx_.clear();
+    for (uint32_t i : m->indices)
+      if (i < m->vertices.size()) meshIdx_.push_back(static_cast<int>(i));
+    meshIdx_.resize(meshIdx_.size() / 3 * 3);
+    SDL_RenderGeometry(renderer_, nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()), meshIdx_.data(),
+                       static_cast<int>(meshIdx_.size()));
+  }
+
+  TextEntry* TextTexture(std::string_view s, int px) {
+    key_.assign(s);
+    key_ += '\x1f';
+    key_ += std::to_string(px);
+    auto it = texts_.find(key_);
+    if (it != texts_.end()) {
+      it->second.lastUsed = frame_;
+      return it->second.texture ? &it->second : nullptr;
+    }
+    TextEntry e;
+    e.lastUsed = frame_;
+    if (TTF_Font* f = fonts_->Get(px)) {
+      std::string str(s);
+      if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, str.c_str(), SDL_Color{255, 255, 255, 255})) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    auto& slot = texts_[key_] = e;
+    return slot.texture ? &slot : nullptr;
+  }
+
+  void EvictTexts() {
+    if (texts_.size() < 512) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (frame_ - it->second.lastUsed > 120) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void DrawLabel(std::string_view s, int px, const Color& c, float cx, float topY) {
+    TextEntry* e = TextTexture(s, px);
+    if (!e) return;
+    SDL_Color sc = ToSdl(c);
+    SDL_SetTextureColorMod(e->texture, sc.r, sc.g, sc.b);
+    SDL_SetTextureAlphaMod(e->texture, sc.a);
+    SDL_FRect dst{cx - e->w * 0.5f, topY, static_cast<float>(e->w), static_cast<float>(e->h)};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+  }
+
+  void DrawText(const DrawItem& d) {
+    auto* t = static_cast<const Text*>(d.graphic);
+    if (!t || d.color.a <= 0.0f) return;
+    const TextLayoutResult& layout = t->layout();
+    const std::string& plain = t->plainText();
+    float scale = glm::length(Vector3(d.toScreen[0]));
+    int px = std::max(1, static_cast<int>(std::lround(t->fontSize() * scale)));
+    for (size_t li = 0; li < layout.lines.size(); ++li) {
+      const TextLine& line = layout.lines[li];
+      Vector2 origin = t->LineOrigin(li);
+      for (uint32_t r = 0; r < line.runCount; ++r) {
+        const TextRun& run = layout.runs[line.firstRun + r];
+        if (run.length == 0) continue;
+        TextEntry* e = TextTexture(std::string_view(plain).substr(run.start, run.length), px);
+        if (!e) continue;
+        Vector2 screen = Vector2(d.toScreen * glm::vec4(origin.x + run.x, origin.y, 0.0f, 1.0f));
+        Color c{run.color.r * d.color.r, run.color.g * d.color.g, run.color.b * d.color.b, run.color.a * d.color.a};
+        SDL_Color sc = ToSdl(c);
+        SDL_SetTextureColorMod(e->texture, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(e->texture, sc.a);
+        SDL_FPoint p = P(screen);
+        SDL_FRect dst{p.x, p.y, static_cast<float>(e->w), static_cast<float>(e->h)};
+        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+      }
+    }
+  }
+
+  void DrawWorld(Engine& engine) {
+    // Top-down: x to the right, z up the screen, centred on the main camera.
+    constexpr float kPixelsPerUnit = 40.0f;
+    Vector3 centre(0.0f);
+    if (Camera* cam = Camera::main()) centre = cam->transform()->position();
+    markers_.clear();
+    for (auto& root : engine.scene().roots()) root->GetComponentsInChildren(markers_);
+    for (VisualMarker* m : markers_) {
+      if (!m->enabled()) continue;
+      Vector3 p = m->transform()->position() - centre;
+      Vector2 s(width_ * 0.5f + p.x * kPixelsPerUnit, height_ * 0.5f + p.z * kPixelsPerUnit);
+      float r = std::max(2.0f, m->size * kPixelsPerUnit * 0.5f);
+      SDL_Color sc = ToSdl(m->color);
+      SDL_Vertex v[33];
+      int idx[96];
+      int n = 0, k = 0;
+      v[n++] = {P(s), sc, {0, 0}};
+      int segments = m->shape == VisualMarker::Shape::Box ? 4 : 32;
+      float start = m->shape == VisualMarker::Shape::Box ? kPi * 0.25f : 0.0f;
+      float rr = m->shape == VisualMarker::Shape::Box ? r * std::sqrt(2.0f) : r;
+      for (int i = 0; i < segments; ++i) {
+        float a = start + 2.0f * kPi * i / segments;
+        v[n++] = {P(s + Vector2(std::cos(a), std::sin(a)) * rr), sc, {0, 0}};
+      }
+      for (int i = 0; i < segments; ++i) {
+        idx[k++] = 0;
+        idx[k++] = 1 + i;
+        idx[k++] = 1 + (i + 1) % segments;
+      }
+      SDL_RenderGeometry(renderer_, nullptr, v, n, idx, k);
+      if (!m->label.empty()) DrawLabel(m->label, 16, Color::White(), P(s).x, P(s).y + r + 2.0f);
+    }
+  }
+
+  bool Save(const std::string& path) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width_ * 4) != 0) {
+      Log::Error(std::string("screenshot: the frame could not be read: ") + SDL_GetError());
+      return false;
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the frame itself is opaque
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
+      Log::Error("screenshot: \"" + path + "\" could not be written");
+      return false;
+    }
+    Log::Info("screenshot saved to " + path);
+    return true;
+  }
+
+  Engine& engine_;
+  SdlBackendOptions options_;
+  std::unique_ptr<FontCache> fonts_;
+  bool sdlStarted_ = false, ttfStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 0, height_ = 0;
+  uint64_t frame_ = 0;
+  std::unordered_map<const uint8_t*, SDL_Texture*> textures_, greyTextures_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  std::string key_;
+  std::vector<SDL_Vertex> meshVerts_;
+  std::vector<int> meshIdx_;
+  std::vector<VisualMarker*> markers_;
+  std::string oldClipboard_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateSdlBackend(Engine& engine, const SdlBackendOptions& options) {
+  auto b = std::make_unique<SdlBackend>(engine, options);
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+}  // namespace engine

@@ -1,0 +1,618 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Durations arrive as floats and frame times as sums of doubles: a tween due "now" must not wait
+// a frame for their rounding.
+constexpr double kEps = 1e-5;
+// Time fed to jump to the end (finite loops only).
+constexpr double kHuge = 1e12;
+
+uint64_t g_nextSerial = 1;
+// Managers alive in this process, so a handle can tell whether its manager still exists.
+std::vector<std::pair<const TweenManager*, uint64_t>>& LiveManagers() {
+  static std::vector<std::pair<const TweenManager*, uint64_t>> live;
+  return live;
+}
+}  // namespace
+
+struct TweenManager::Record {
+  uint32_t gen = 1;
+  uint32_t self = 0;  // this record's slot; records never move
+  bool alive = false;
+  bool playing = true;
+  bool started = false;
+  bool finished = false;  // completed inside a sequence; kept until the sequence goes
+  bool realtime = false;
+  bool hasTarget = false;
+  bool hasGuard = false;
+  bool isSequence = false;
+  Ease ease = Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  int loops = 1;
+  int loopsDone = 0;
+  double delay = 0;
+  double delayLeft = 0;
+  double duration = 0;
+  double elapsed = 0;  // within the current loop
+  double fed = 0;      // time handed over by the owning sequence, delay included
+  uint32_t parent = kNone;
+  Ref<Object> target;  // for kills by target; destroying it kills the tween
+  Ref<Object> guard;   // what the driver touches: kept when the target is changed
+  std::unique_ptr<TweenDriver> driver;
+
+  bool Orphaned() const { return (hasGuard && !guard) || (hasTarget && !target); }
+  std::function<void()> onComplete;
+  std::function<void()> onUpdate;
+  std::function<void()> onKill;
+  struct Child {
+    uint32_t slot;
+    uint32_t gen;
+    double at;
+  };
+  std::vector<Child> children;  // sorted by start time
+  double lastStart = 0;
+};
+
+// Tween code on the stack; the outermost scope recycles what was killed meanwhile.
+struct TweenManager::Scope {
+  explicit Scope(TweenManager& m) : m_(m) { ++m_.depth_; }
+  ~Scope() {
+    if (--m_.depth_ == 0) m_.Sweep();
+  }
+  TweenManager& m_;
+};
+
+TweenManager::TweenManager(Engine& engine) : engine_(engine), serial_(g_nextSerial++) {
+  LiveManagers().emplace_back(this, serial_);
+  records_.reserve(256);
+  free_.reserve(256);
+  pendingFree_.reserve(256);
+  active_.reserve(256);
+}
+
+TweenManager::~TweenManager() {
+  auto& live = LiveManagers();
+  live.erase(std::remove_if(live.begin(), live.end(), [this](auto& p) { return p.first == this; }), live.end());
+  if (hookId_) engine_.RemoveFrameHook(hookId_);
+  // No callbacks while the world goes away: the objects they would touch may be gone already.
+}
+
+TweenManager* TweenManager::Live(const TweenManager* m, uint64_t serial) {
+  if (!m) return nullptr;
+  for (auto& p : LiveManagers())
+    if (p.first == m && p.second == serial) return const_cast<TweenManager*>(m);
+  return nullptr;
+}
+
+TweenManager::Record* TweenManager::Resolve(uint32_t slot, uint32_t gen) const {
+  if (slot >= records_.size()) return nullptr;
+  Record* r = records_[slot].get();
+  return r->alive && r->gen == gen ? r : nullptr;
+}
+
+TweenManager::Record* TweenManager::Resolve(const Tween& t) const { return Resolve(t.slot_, t.gen_); }
+
+uint32_t TweenManager::Acquire() {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(records_.size());
+    records_.push_back(std::make_unique<Record>());
+    records_.back()->self = slot;
+    // Every record can be pending or free at once: recycling never has to grow these.
+    if (free_.capacity() < records_.size()) free_.reserve(records_.capacity());
+    if (pendingFree_.capacity() < records_.size()) pendingFree_.reserve(records_.capacity());
+  }
+  Record* r = records_[slot].get();
+  r->alive = true;
+  r->playing = true;
+  r->started = false;
+  r->finished = false;
+  r->realtime = false;
+  r->hasTarget = false;
+  r->hasGuard = false;
+  r->isSequence = false;
+  r->ease = Ease::OutQuad;
+  r->loopType = LoopType::Restart;
+  r->loops = 1;
+  r->loopsDone = 0;
+  r->delay = r->delayLeft = 0;
+  r->duration = 0;
+  r->elapsed = 0;
+  r->fed = 0;
+  r->parent = kNone;
+  r->lastStart = 0;
+  return slot;
+}
+
+Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration, Object* target) {
+  uint32_t slot = Acquire();
+  Record* r = records_[slot].get();
+  r->driver = std::move(driver);
+  r->duration = std::max(0.0f, duration);
+  if (target) {
+    r->hasTarget = r->hasGuard = true;
+    r->target.Reset(target);
+    r->guard.Reset(target);
+  }
+  active_.push_back(slot);
+  return Tween(this, serial_, slot, r->gen);
+}
+
+TweenSequence TweenManager::CreateSequence() {
+  Tween t = Create(nullptr, 0.0f, nullptr);
+  Record* r = Resolve(t);
+  r->isSequence = true;
+  r->ease = Ease::Linear;
+  return TweenSequence(t);
+}
+
+void TweenManager::Call(std::function<void()>& fn, const char* what) {
+  if (!fn) return;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("tween ") + what + " callback failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("tween ") + what + " callback failed");
+  }
+}
+
+void TweenManager::Tick() {
+  const TimeState& t = engine_.time();
+  Tick(t.deltaTime, t.unscaledDeltaTime);
+}
+
+void TweenManager::Tick(double scaledDelta, double realDelta) {
+  Scope scope(*this);
+  // Tweens created during this tick (by callbacks) start with the next one.
+  const size_t n = active_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Record* r = records_[active_[i]].get();
+    if (!r->alive || r->parent != kNone) continue;
+    if (r->Orphaned()) {
+      KillRecord(r);
+      continue;
+    }
+    if (!r->playing) continue;
+    Advance(r, r->realtime ? realDelta : scaledDelta);
+  }
+}
+
+void TweenManager::ApplyAt(Record* r, double local) {
+  if (!r->driver) return;
+  const bool backwards = r->loopType == LoopType::Yoyo && (r->loopsDone % 2) == 1;
+  const double t = backwards ? 1.0 - local : local;
+  const float p = EaseValue(r->ease, static_cast<float>(t));
+  try {
+    r->driver->Apply(p);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("tween step failed: ") + e.what());
+  }
+}
+
+void TweenManager::Advance(Record* r, double dt) {
+  if (!r->alive || r->finished) return;
+  if (r->Orphaned()) {
+    KillRecord(r);
+    return;
+  }
+  if (r->delayLeft > 0) {
+    r->delayLeft -= dt;
+    if (r->delayLeft > kEps) return;
+    dt = std::max(0.0, -r->delayLeft);
+    r->delayLeft = 0;
+  }
+  const uint32_t gen = r->gen;
+  if (!r->started) {
+    r->started = true;
+    if (r->driver) {
+      try {
+        r->driver->Start();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("tween start failed: ") + e.what());
+      }
+    }
+  }
+  r->elapsed += dt;
+  if (r->isSequence) {
+    AdvanceSequence(r);
+    return;
+  }
+  for (;;) {
+    if (r->elapsed + kEps < r->duration) break;
+    const bool last = r->loops >= 0 && r->loopsDone + 1 >= r->loops;
+    if (last) {
+      r->elapsed = r->duration;
+      ApplyAt(r, 1.0);  // lands exactly: drivers assign the end value at 1
+      Call(r->onUpdate, "update");
+      if (r->alive && r->gen == gen) Finish(r);
+      return;
+    }
+    r->elapsed = std::max(0.0, r->elapsed - r->duration);
+    ++r->loopsDone;
+    if (r->loopType == LoopType::Incremental && r->driver) r->driver->Increment();
+    if (r->duration <= 0) break;  // an endless zero-length tween: one loop per frame
+  }
+  ApplyAt(r, r->duration > 0 ? r->elapsed / r->duration : 1.0);
+  if (r->alive && r->gen == gen) Call(r->onUpdate, "update");
+}
+
+void TweenManager::AdvanceSequence(Record* seq) {
+  const uint32_t gen = seq->gen;
+  for (;;) {
+    const bool reachesEnd = seq->elapsed + kEps >= seq->duration;
+    DriveChildren(seq, std::min(seq->elapsed, seq->duration), reachesEnd);
+    if (!seq->alive || seq->gen != gen) return;
+    if (!reachesEnd) break;
+    const bool last = seq->loops >= 0 && seq->loopsDone + 1 >= seq->loops;
+    if (last) {
+      seq->elapsed = seq->duration;
+      Call(seq->onUpdate, "update");
+      if (seq->alive && seq->gen == gen) Finish(seq);
+      return;
+    }
+    seq->elapsed = std::max(0.0, seq->elapsed - seq->duration);
+    ++seq->loopsDone;
+    Rewind(seq);
+    if (seq->duration <= 0) break;
+  }
+  Call(seq->onUpdate, "update");
+}
+
+void TweenManager::DriveChildren(Record* seq, double local, bool toEnd) {
+  const uint32_t gen = seq->gen;
+  // By index: a callback may add entries to another sequence, never reallocate this list (a running
+  // sequence takes no more entries), but stay safe either way.
+  for (size_t i = 0; i < seq->children.size(); ++i) {
+    const Record::Child ch = seq->children[i];
+    Record* c = Resolve(ch.slot, ch.gen);
+    if (!c || c->finished) continue;
+    double want = toEnd ? kHuge : local - ch.at;
+    if (want < 0) continue;
+    double feed = std::max(0.0, want - c->fed);
+    c->fed = want;
+    Advance(c, feed);
+    if (!seq->alive || seq->gen != gen) return;
+  }
+}
+
+void TweenManager::Rewind(Record* seq) {
+  // Backwards, so the earliest entry's start value is the one left standing.
+  for (size_t i = seq->children.size(); i-- > 0;) {
+    Record* c = Resolve(seq->children[i].slot, seq->children[i].gen);
+    if (!c) continue;
+    c->finished = false;
+    c->elapsed = 0;
+    c->loopsDone = 0;
+    c->delayLeft = c->delay;
+    c->fed = 0;
+    if (c->isSequence) {
+      Rewind(c);
+    } else if (c->started) {
+      ApplyAt(c, 0.0);
+    }
+  }
+}
+
+void TweenManager::Finish(Record* r) {
+  r->finished = true;
+  const uint32_t gen = r->gen;
+  Call(r->onComplete, "completion");
+  if (r->parent == kNone && r->alive && r->gen == gen) KillRecord(r);
+}
+
+void TweenManager::KillRecord(Record* r) {
+  if (!r->alive) return;
+  r->alive = false;
+  ++r->gen;  // handles go inert at once
+  for (auto& ch : r->children)
+    if (Record* c = Resolve(ch.slot, ch.gen)) KillRecord(c);
+  {
+    Scope scope(*this);
+    Call(r->onKill, "kill");
+    pendingFree_.push_back(r->self);
+  }
+}
+
+void TweenManager::CompleteRecord(Record* r) {
+  if (!r->alive || r->parent != kNone) return;
+  if (r->loops < 0) r->loops = r->loopsDone + 1;
+  Scope scope(*this);
+  r->playing = true;
+  Advance(r, kHuge);
+}
+
+void TweenManager::Sweep() {
+  // Releasing callbacks may run destructors that kill more tweens: take those in the same pass.
+  ++depth_;
+  for (size_t i = 0; i < pendingFree_.size(); ++i) {
+    Record* r = records_[pendingFree_[i]].get();
+    r->driver.reset();
+    r->onComplete = nullptr;
+    r->onUpdate = nullptr;
+    r->onKill = nullptr;
+    r->children.clear();
+    r->target.Reset();
+    r->guard.Reset();
+    r->hasTarget = r->hasGuard = false;
+  }
+  for (uint32_t slot : pendingFree_) free_.push_back(slot);
+  pendingFree_.clear();
+  active_.erase(std::remove_if(active_.begin(), active_.end(),
+                               [this](uint32_t s) {
+                                 const Record* r = records_[s].get();
+                                 return !r->alive || r->parent != kNone;
+                               }),
+                active_.end());
+  --depth_;
+}
+
+void TweenManager::AddChild(Record* seq, const Tween& child, double at, const char* what) {
+  Record* c = Resolve(child);
+  if (!c || Live(child.manager_, child.serial_) != this) {
+    Log::Error(std::string("sequence ") + what + ": the tween is not active");
+    return;
+  }
+  if (c == seq || c->parent != kNone) {
+    Log::Error(std::string("sequence ") + what + ": the tween already belongs to a sequence");
+    return;
+  }
+  if (seq->started || c->started) {
+    Log::Error(std::string("sequence ") + what + ": tweens already running cannot be sequenced");
+    return;
+  }
+  if (c->loops < 0) {
+    Log::Error(std::string("sequence ") + what + ": endless loops inside a sequence run once");
+    c->loops = 1;
+  }
+  c->parent = seq->self;
+  c->playing = true;
+  c->delayLeft = c->delay;
+  c->fed = 0;
+  at = std::max(0.0, at);
+  const double total = c->delay + c->duration * c->loops;
+  Record::Child entry{child.slot_, child.gen_, at};
+  auto pos = std::upper_bound(seq->children.begin(), seq->children.end(), at,
+                              [](double a, const Record::Child& e) { return a < e.at; });
+  seq->children.insert(pos, entry);
+  seq->duration = std::max(seq->duration, at + total);
+  seq->lastStart = at;
+}
+
+size_t TweenManager::ActiveCount() const {
+  size_t n = 0;
+  for (auto& r : records_)
+    if (r->alive) ++n;
+  return n;
+}
+
+int TweenManager::CountTweensOf(const Object* target) const {
+  int n = 0;
+  for (auto& r : records_)
+    if (r->alive && r->hasTarget && r->target.Is(target)) ++n;
+  return n;
+}
+
+int TweenManager::KillTweensOf(const Object* target, bool complete) {
+  if (!target) return 0;
+  Scope scope(*this);
+  int n = 0;
+  const size_t count = records_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Record* r = records_[i].get();
+    if (!r->alive || !r->hasTarget || !r->target.Is(target)) continue;
+    ++n;
+    if (complete && r->parent == kNone) CompleteRecord(r);
+    KillRecord(r);
+  }
+  return n;
+}
+
+int TweenManager::KillAll(bool complete) {
+  Scope scope(*this);
+  int n = 0;
+  const size_t count = records_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Record* r = records_[i].get();
+    if (!r->alive || r->parent != kNone) continue;
+    ++n;
+    if (complete) CompleteRecord(r);
+    KillRecord(r);
+  }
+  return n;
+}
+
+// ---- handles ----
+// Every handle call resolves its record first: a handle of a finished or killed tween, or of a
+// manager that is gone, finds nothing and does nothing.
+
+#define TWEEN_RECORD(ret)                                    \
+  TweenManager* m = TweenManager::Live(manager_, serial_);   \
+  TweenManager::Record* r = m ? m->Resolve(*this) : nullptr; \
+  if (!r) return ret
+
+Tween& Tween::SetEase(Ease ease) {
+  TWEEN_RECORD(*this);
+  if (!r->isSequence) r->ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  TWEEN_RECORD(*this);
+  if (r->started) return *this;
+  r->delay = r->delayLeft = std::max(0.0f, seconds);
+  return *this;
+}
+
+Tween& Tween::SetLoops(int count, LoopType type) {
+  TWEEN_RECORD(*this);
+  if (count == 0 || count < -1) count = 1;
+  if (count < 0 && r->parent != TweenManager::kNone) {
+    Log::Error("tween: endless loops inside a sequence run once");
+    count = 1;
+  }
+  r->loops = count;
+  r->loopType = type;
+  return *this;
+}
+
+Tween& Tween::SetRealtime(bool realtime) {
+  TWEEN_RECORD(*this);
+  r->realtime = realtime;
+  return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+  TWEEN_RECORD(*this);
+  if (r->driver && !r->started) r->driver->SetRelative(relative);
+  return *this;
+}
+
+Tween& Tween::SetTarget(Object* target) {
+  TWEEN_RECORD(*this);
+  r->hasTarget = target != nullptr;
+  r->target.Reset(target);
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> fn) {
+  TWEEN_RECORD(*this);
+  r->onComplete = std::move(fn);
+  return *this;
+}
+
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+  TWEEN_RECORD(*this);
+  r->onUpdate = std::move(fn);
+  return *this;
+}
+
+Tween& Tween::OnKill(std::function<void()> fn) {
+  TWEEN_RECORD(*this);
+  r->onKill = std::move(fn);
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  TWEEN_RECORD();
+  TweenManager::Scope scope(*m);
+  if (complete) m->CompleteRecord(r);
+  m->KillRecord(r);
+}
+
+void Tween::Complete() {
+  TWEEN_RECORD();
+  TweenManager::Scope scope(*m);
+  m->CompleteRecord(r);
+}
+
+void Tween::Pause() {
+  TWEEN_RECORD();
+  r->playing = false;
+}
+
+void Tween::Play() {
+  TWEEN_RECORD();
+  r->playing = true;
+}
+
+bool Tween::IsActive() const {
+  TWEEN_RECORD(false);
+  return true;
+}
+
+bool Tween::IsPlaying() const {
+  TWEEN_RECORD(false);
+  if (r->parent != TweenManager::kNone) {
+    const TweenManager::Record* p = m->records_[r->parent].get();
+    return p->alive && p->playing;
+  }
+  return r->playing;
+}
+
+float Tween::Elapsed() const {
+  TWEEN_RECORD(0.0f);
+  return static_cast<float>(r->loopsDone * r->duration + std::min(r->elapsed, r->duration));
+}
+
+float Tween::Duration(bool includeLoops) const {
+  TWEEN_RECORD(0.0f);
+  if (!includeLoops) return static_cast<float>(r->duration);
+  if (r->loops < 0) return std::numeric_limits<float>::infinity();
+  return static_cast<float>(r->duration * r->loops);
+}
+
+int Tween::CompletedLoops() const {
+  TWEEN_RECORD(0);
+  return r->loopsDone;
+}
+
+TweenSequence& TweenSequence::Append(Tween tween) {
+  TWEEN_RECORD(*this);
+  m->AddChild(r, tween, r->duration, "append");
+  return *this;
+}
+
+TweenSequence& TweenSequence::Join(Tween tween) {
+  TWEEN_RECORD(*this);
+  m->AddChild(r, tween, r->lastStart, "join");
+  return *this;
+}
+
+TweenSequence& TweenSequence::Insert(float at, Tween tween) {
+  TWEEN_RECORD(*this);
+  m->AddChild(r, tween, at, "insert");
+  return *this;
+}
+
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
+  TWEEN_RECORD(*this);
+  if (r->started) {
+    Log::Error("sequence append: a running sequence takes no more entries");
+    return *this;
+  }
+  r->duration += std::max(0.0f, seconds);
+  return *this;
+}
+
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
+  TWEEN_RECORD(*this);
+  Tween call = m->Create(nullptr, 0.0f, nullptr);
+  call.OnComplete(std::move(fn));
+  m->AddChild(r, call, r->duration, "append");
+  if (m->Resolve(call) && m->Resolve(call)->parent == TweenManager::kNone) call.Kill();
+  return *this;
+}
+
+TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> fn) {
+  TWEEN_RECORD(*this);
+  Tween call = m->Create(nullptr, 0.0f, nullptr);
+  call.OnComplete(std::move(fn));
+  m->AddChild(r, call, at, "insert");
+  if (m->Resolve(call) && m->Resolve(call)->parent == TweenManager::kNone) call.Kill();
+  return *this;
+}
+
+#undef TWEEN_RECORD
+
+TweenManager* InstallTweens(Engine& engine) {
+  if (auto* existing = engine.Get<TweenManager>()) return existing;
+  auto* m = engine.Set(std::make_shared<TweenManager>(engine));
+  m->SetHook(engine.AddFrameHook(FramePhase::Animate, [m] { m->Tick(); }));
+  return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The tween service: owns every tween, advances them once per frame in the Animate phase (scaled
+// time, or real time per tween), kills those whose target was destroyed, and recycles their
+// records so a steady frame allocates nothing.
+//
+// Callbacks (completion, update, kill) may create, kill or complete any tween, themselves
+// included: records are only recycled once no tween code is on the stack.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Ease.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class Engine;
+
+// What a tween animates. Start captures the start value when the tween starts (after its delay);
+// Apply sets the value for eased progress p, landing exactly on the end value at p == 1 and on the
+// start value at p == 0.
+class TweenDriver {
+ public:
+  virtual ~TweenDriver() = default;
+  virtual void Start() = 0;
+  virtual void Apply(float p) = 0;
+  // Incremental loops: the next loop runs from this loop's end by the same change.
+  virtual void Increment() {}
+  // The end value becomes an offset from the start value.
+  virtual void SetRelative(bool /*relative*/) {}
+};
+
+class TweenManager {
+ public:
+  explicit TweenManager(Engine& engine);
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  // One frame: the engine's scaled and real deltas.
+  void Tick();
+  void Tick(double scaledDelta, double realDelta);
+
+  // A tween of `duration` seconds driving `driver` (none: a pure timer); killed when `target`
+  // (optional) is destroyed.
+  Tween Create(std::unique_ptr<TweenDriver> driver, float duration, Object* target = nullptr);
+  TweenSequence CreateSequence();
+
+  // Kills the tweens (sequence entries included) whose target is `target`; returns how many.
+  // With `complete` the free-standing ones jump to their end and complete first.
+  int KillTweensOf(const Object* target, bool complete = false);
+  int KillAll(bool complete = false);
+
+  // Live tweens and sequences, entries of sequences included.
+  size_t ActiveCount() const;
+  int CountTweensOf(const Object* target) const;
+  // Records held for reuse and in use.
+  size_t PoolSize() const { return records_.size(); }
+
+  // Called when the frame hook is registered, so the hook goes with the manager.
+  void SetHook(uint64_t hookId) { hookId_ = hookId; }
+
+ private:
+  friend class Tween;
+  friend class TweenSequence;
+  struct Record;
+  struct Scope;
+
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  Record* Resolve(const Tween& t) const;
+  Record* Resolve(uint32_t slot, uint32_t gen) const;
+  static TweenManager* Live(const TweenManager* m, uint64_t serial);
+  uint32_t Acquire();
+
+  void Advance(Record* r, double dt);
+  void AdvanceSequence(Record* seq);
+  void DriveChildren(Record* seq, double local, bool toEnd);
+  void Rewind(Record* seq);
+  void ApplyAt(Record* r, double local);
+  void Finish(Record* r);
+  void KillRecord(Record* r);
+  void CompleteRecord(Record* r);
+  void AddChild(Record* seq, const Tween& child, double at, const char* what);
+  void Call(std::function<void()>& fn, const char* what);
+  void Sweep();
+
+  Engine& engine_;
+  uint64_t serial_;
+  uint64_t hookId_ = 0;
+  std::vector<std::unique_ptr<Record>> records_;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> pendingFree_;
+  std::vector<uint32_t> active_;  // free-standing tweens, in creation order
+  int depth_ = 0;                 // tween code on the stack: defer recycling
+};
+
+// Installs the tween service on the engine (once; a second call returns the first) and registers
+// its tick in the Animate phase.
+TweenManager* InstallTweens(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "lobby/Install.h"
+
+#include <memory>
+
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
+#include "engine/template/Template.h"
+#include "framework/Common/StartupSequence.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ViewEventArgs.h"
+#include "lobby/Views/MainBottomView.h"
+#include "lobby/Views/MainTopView.h"
+
+namespace Game::Scripts::Game::UIViews {
+
+namespace {
+int TutorialStep() {
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  return player ? player->YinDaoNum : -1;
+}
+
+void ShowOnLoadLayer(const char* view) {
+  using Framework::Manager::ShowViewEventArgs;
+  using Framework::Manager::UIRootLayer;
+  if (auto* bus = Framework::Manager::EventManager::Instance())
+    bus->DispatchEvent("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
+}
+}  // namespace
+
+void InstallLobby(engine::Engine& engine) {
+  using Framework::Common::StartupStage;
+  engine::ComponentRegistry::Register<MainTopView>("MainTopView");
+  engine::ComponentRegistry::Register<MainBottomView>("MainBottomView");
+  auto& startup = Framework::Common::StartupSequence::Of(engine);
+  startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
+    if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");
+  });
+  startup.Add(StartupStage::LobbyStart, 40, "tutorial overlay", [] {
+    const int step = TutorialStep();
+    if (step >= 0 && step <= 34) ShowOnLoadLayer("ShouShiTipView");
+  });
+}
+
+}  // namespace Game::Scripts::Game::UIViews

@@ -1,0 +1,59 @@
+#pragma once
+// A world with an asset store over a temporary folder that each test fills with what it needs.
+// The shipped view and scene templates can be copied in by path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/kit/World.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/template/Template.h"
+#include "framework/Install.h"
+
+namespace fwtest {
+
+// All twelve tables present and empty: a configuration that parses.
+inline const char* kSmallConfig =
+    R"({"storyList":[],"dropList":[],"levelList":[],"coefList":[],"itemList":[],"questList":[],
+        "wizardList":[],"towerList":[],"skillList":[],"equipupList":[],"tiaoxiList":[],"buffList":[]})";
+
+class AssetWorldTest : public WorldTest {
+ protected:
+  AssetWorldTest() {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "fwassets-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    root = mkdtemp(buf.data());
+    store = engine::InstallAssetStore(*engine, root.string());
+    Framework::InstallFramework(*engine);
+  }
+  ~AssetWorldTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+
+  // Writes the file an asset path names ("assets/main/ui/X.prefab" lies at <root>/main/ui/X.prefab).
+  void Write(const std::string& relPath, const std::string& content) {
+    auto p = root / (relPath.rfind("assets/", 0) == 0 ? relPath.substr(7) : relPath);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+  }
+  // Copies a shipped asset file ("scenes/Start.prefab") to the same place in the test folder.
+  void CopyShipped(const std::string& relPath) {
+    auto to = root / relPath;
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(GAME_ASSET_DIR) / relPath, to,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // A PNG of w x h pixels of one colour.
+  void WritePng(const std::string& relPath, int w, int h);
+
+  std::filesystem::path root;
+  engine::AssetStore* store = nullptr;
+};
+
+}  // namespace fwtest
