@@ -11,7 +11,7 @@ namespace {
 std::atomic<InstanceId> g_nextId{1};
 }
 
-Object::Object() : id_(g_nextId++), life_(std::make_shared<char>(0)) {}
+Object::Object() : id_(g_nextId++) {}
 Object::~Object() = default;
 
 std::string TypeNameOf(const std::type_info& type) {

@@ -1,15 +1,17 @@
 #pragma once
 // Base of everything the scene owns (game objects and components): a name, a unique instance id
-// and a life token that weak references watch.
+// and a life that weak references watch.
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/core/Lifetime.h"
 
 namespace engine {
 
 using InstanceId = int64_t;
 
-class Object {
+class Object : public Lifetime {
  public:
   Object();
   virtual ~Object();
@@ -23,8 +25,6 @@ class Object {
   // True from the destroy request until the object is gone.
   bool IsDestroying() const { return destroying_; }
 
-  const std::shared_ptr<const void>& LifeToken() const { return life_; }
-
  protected:
   friend class Scene;
   void MarkDestroying() { destroying_ = true; }
@@ -32,7 +32,6 @@ class Object {
  private:
   InstanceId id_;
   bool destroying_ = false;
-  std::shared_ptr<const void> life_;
 };
 
 // The readable type name of an object's dynamic type, "Framework::Manager::EventManager".
@@ -46,16 +45,16 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) { Reset(p); }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+  Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
 
   void Reset(T* p = nullptr) {
     ptr_ = p;
     if (p)
-      token_ = static_cast<const Object*>(p)->LifeToken();
+      life_ = static_cast<const Object*>(p)->Watch();
     else
-      token_.reset();
+      life_ = WeakLife();
   }
-  T* get() const { return token_.expired() ? nullptr : ptr_; }
+  T* get() const { return life_.Alive() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -63,13 +62,13 @@ class Ref {
   bool Is(const T* p) const { return ptr_ == p && p != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  bool Expired() const { return token_.expired(); }
+  bool Expired() const { return !life_.Alive(); }
 
  private:
   template <class U>
   friend class Ref;
   T* ptr_ = nullptr;
-  std::weak_ptr<const void> token_;
+  WeakLife life_;
 };
 
 template <class To, class From>

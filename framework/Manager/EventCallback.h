@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Lifetime.h"
 #include "framework/Manager/EventBase.h"
 
 namespace Framework::Manager {
@@ -42,7 +43,7 @@ class EventCallback {
 
   explicit operator bool() const { return fn_ != nullptr; }
   // False when the owner has gone (or there never was one).
-  bool TargetAlive() const { return target_ && !token_.expired(); }
+  bool TargetAlive() const { return target_ && life_.Alive(); }
   bool SameAs(const EventCallback& other) const { return target_ == other.target_ && method_ == other.method_; }
   const std::string& TargetText() const { return targetText_; }
   const std::string& MethodName() const { return method_; }
@@ -57,7 +58,7 @@ class EventCallback {
   template <class Owner>
   void Own(const Owner* owner) {
     target_ = static_cast<const void*>(owner);
-    token_ = owner->LifeToken();
+    life_ = owner->Watch();
     targetText_ = owner->ToString();
   }
   template <class P>
@@ -74,7 +75,7 @@ class EventCallback {
   }
 
   const void* target_ = nullptr;
-  std::weak_ptr<const void> token_;
+  engine::WeakLife life_;
   std::string targetText_;
   std::string method_;
   std::shared_ptr<const Fn> fn_;  // shared by copies; never an empty function
