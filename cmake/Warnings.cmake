@@ -2,6 +2,12 @@
 option(GAME_WERROR "Treat warnings as errors in our own targets" OFF)
 function(game_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12's optimiser reports std::string insertions at the front (`"text" + str`) as overlapping
+  # copies inside libstdc++ (GCC bug 105329, fixed in 13). Only that warning, only that compiler.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(GAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

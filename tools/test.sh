@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs the test suite. --sanitize builds with ASan and UBSan.
+# Our own targets build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh --tests
 dir=build/test
-args=(-DCMAKE_BUILD_TYPE=Debug)
+args=(-DCMAKE_BUILD_TYPE=Debug -DGAME_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build/sanitize
   args+=(-DGAME_SANITIZE=ON)
