@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 
 #include "framework/Manager/BaseEventArgs.h"
@@ -115,9 +116,12 @@ class EventBase {
  public:
   // A name made at run time. A blank name is logged as an error and kept as given.
   explicit EventBase(std::string_view name, EventPayload data = {});
-  // A key's name: kept as a view of the key's literal, so no copy is made.
-  template <class P>
-  explicit EventBase(const EventKey<P>& key, EventPayload data = {}) : EventData(std::move(data)), keyName_(key.Name()) {}
+  // Through a key, with the key's payload (see EventPayload::For). The name is kept as a view of
+  // the key's literal, and the payload is built in place: no copy of either is made.
+  template <class P, class... A>
+    requires DispatchArgsFor<P, A...>
+  explicit EventBase(const EventKey<P>& key, A&&... payload)
+      : EventData(EventPayload::For<P>(std::forward<A>(payload)...)), keyName_(key.Name()) {}
   static EventBase CreateInstance(std::string_view name) { return EventBase(name); }
 
   std::string_view EventName() const { return keyName_.data() ? keyName_ : std::string_view(ownName_); }

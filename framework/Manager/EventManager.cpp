@@ -31,7 +31,10 @@ std::string EventManager::cutTargetName(const std::string& text) {
 
 std::string EventManager::ListenerKey(std::string_view name, const EventCallback& callback) {
   std::string key(name);
-  key += "_" + cutTargetName(callback.TargetText()) + "_" + callback.MethodName();
+  key += '_';
+  key += cutTargetName(callback.TargetText());
+  key += '_';
+  key += callback.MethodName();
   return key;
 }
 

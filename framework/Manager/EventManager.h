@@ -127,7 +127,7 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
   template <class P, class... A>
     requires DispatchArgsFor<P, A...>
   void DispatchEvent(const EventKey<P>& key, A&&... payload) {
-    dispatchList.emplace_back(key, EventPayload::For<P>(std::forward<A>(payload)...));
+    dispatchList.emplace_back(key, std::forward<A>(payload)...);
   }
   // By name (a name made at run time).
   void DispatchEvent(EventBase event);

@@ -42,7 +42,7 @@ class MonoEventDispenser : public engine::Component {
   template <class P, class... A>
     requires DispatchArgsFor<P, A...>
   void DispatchEventByData(const EventKey<P>& key, A&&... payload) {
-    DispatchEventHandler(EventBase(key, EventPayload::For<P>(std::forward<A>(payload)...)));
+    DispatchEventHandler(EventBase(key, std::forward<A>(payload)...));
   }
 
   // By name.

@@ -341,7 +341,7 @@ TEST_F(EventBusTest, PayloadsReadBackByKind) {
   EXPECT_FALSE(EventBase::CreateInstance("X").EventData.HasValue());
   EXPECT_EQ(EventBase::CreateInstance("X").EventData.TypeName(), "none");
   // A subclass sent through a key of its base reads back as the base, not as itself.
-  EventBase hit(HitKey, EventPayload::For<Hit>(CriticalHit(3)));
+  EventBase hit(HitKey, CriticalHit(3));
   ASSERT_NE(hit.EventData.As<Hit>(), nullptr);
   EXPECT_EQ(hit.EventData.As<Hit>()->damage, 3);
   EXPECT_EQ(hit.EventData.As<CriticalHit>(), nullptr);
