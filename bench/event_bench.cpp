@@ -104,8 +104,11 @@ void RunBatches(benchmark::State& state, EventManager* bus, DispatchBatch dispat
   state.SetItemsProcessed(static_cast<int64_t>(events));
 }
 
+// The bus of a running game knows a few dozen names.
 struct World {
-  World() : engine(std::make_unique<engine::Engine>()), bus(EventManager::Instance()) {}
+  World() : engine(std::make_unique<engine::Engine>()), bus(EventManager::Instance()) {
+    for (int i = 0; i < 40; ++i) bus->RecordEvent("Other_Event_" + std::to_string(i));
+  }
   ~World() {
     Framework::ResetWorld();
     engine.reset();
