@@ -6,6 +6,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
+#include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "lobby/Views/MainBottomView.h"
@@ -24,7 +25,7 @@ void ShowOnLoadLayer(const char* view) {
   using Framework::Manager::ShowViewEventArgs;
   using Framework::Manager::UIRootLayer;
   if (auto* bus = Framework::Manager::EventManager::Instance())
-    bus->DispatchEvent("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
+    bus->DispatchEvent(Framework::Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
 }
 }  // namespace
 

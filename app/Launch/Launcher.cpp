@@ -9,6 +9,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/time/Time.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
+#include "framework/Events.h"
 #include "framework/Manager/AppSettings.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/ApplicationEventArgs.h"
@@ -24,10 +25,13 @@ using Framework::Manager::UIRootLayer;
 using Framework::Utilities::AssetUtility;
 using Framework::Utilities::Logger;
 namespace Args = Game::Scripts::Game::EventArgs;
+namespace Events = Framework::Events;
 
 namespace {
-void Dispatch(const std::string& name, Framework::Manager::EventPayload data = {}) {
-  if (auto* bus = EventManager::Instance()) bus->DispatchEvent(name, std::move(data));
+template <class P, class... A>
+  requires Framework::Manager::DispatchArgsFor<P, A...>
+void Dispatch(const Framework::Manager::EventKey<P>& key, A&&... payload) {
+  if (auto* bus = EventManager::Instance()) bus->DispatchEvent(key, std::forward<A>(payload)...);
 }
 }  // namespace
 
@@ -45,16 +49,16 @@ void Launcher::FailStartup(const std::string& playerText, const std::string& log
   startupError_ = playerText;
   if (auto* startup = Framework::Common::StartupSequence::Current()) startup->Fail(playerText);
   Logger::Error(logText);
-  Dispatch("Loading_CSVError", playerText);
+  Dispatch(Events::Loading_CSVError, playerText);
 }
 
 engine::Routine Launcher::LoadConfigCsv(std::string /*version*/) {
   co_await engine::WaitSeconds{0.5f};
-  Dispatch("Loading_CSVProgress", 0);
+  Dispatch(Events::Loading_CSVProgressStart, 0);
   auto* store = engine::AssetStore::Current();
   std::shared_ptr<engine::AssetRequest> request = store ? store->LoadAsync(kConfigPath) : nullptr;
   while (request && !request->isDone()) {
-    Dispatch("Loading_CSVProgress", request->progress());
+    Dispatch(Events::Loading_CSVProgress, request->progress());
     co_await engine::NextFrame{};
   }
   auto text = request ? std::dynamic_pointer_cast<engine::TextAsset>(request->asset()) : nullptr;
@@ -86,7 +90,7 @@ void Launcher::OnCSVComplete() {
 }
 
 void Launcher::DispatchProgress() {
-  Dispatch("OnGameLoadingProgress", std::make_shared<Args::GameAssetLoadingProgressEventArgs>(atlasIconLoadedCount, atlasIconTotalCount));
+  Dispatch(Events::OnGameLoadingProgress, std::make_shared<Args::GameAssetLoadingProgressEventArgs>(atlasIconLoadedCount, atlasIconTotalCount));
 }
 
 void Launcher::LoadAtlasIconConfigAction(const std::string& path, std::shared_ptr<engine::Asset> asset,
@@ -159,16 +163,16 @@ void Launcher::CountAtlasDone() {
     Logger::Error(std::to_string(atlasIconFailedCount_) + " of " + std::to_string(atlasIconTotalCount) +
                   " icon atlases could not be loaded; their icons stay blank");
   LoadCom();
-  Dispatch("OnGameAssetLoadComplete", std::make_shared<Args::GameAssetLoadCompleteEventArgs>());
-  Dispatch("Loading_CSVComplete");
+  Dispatch(Events::OnGameAssetLoadComplete, std::make_shared<Args::GameAssetLoadCompleteEventArgs>());
+  Dispatch(Events::Loading_CSVComplete);
 }
 
 void Launcher::LoadCom() {
   using Framework::Manager::CloseViewEventArgs;
   using Framework::Manager::ShowViewEventArgs;
-  Dispatch("Lobby_CloseDialog", std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, "LoadDialog", false));
-  Dispatch("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainTopView", "main", ""));
-  Dispatch("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainBottomView", "main", ""));
+  Dispatch(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, "LoadDialog", false));
+  Dispatch(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainTopView", "main", ""));
+  Dispatch(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainBottomView", "main", ""));
 }
 
 namespace {
@@ -183,11 +187,11 @@ void Launcher::OnFocusChanged(bool focus) {
   const float dt = engine::Time::deltaTime();
   const float fixed = engine::Time::fixedTime();
   if (focus) {
-    Dispatch("OnApplicationFront", std::make_shared<Framework::Manager::ApplicationFrontEventArgs>(dt, fixed));
+    Dispatch(Events::OnApplicationFront, std::make_shared<Framework::Manager::ApplicationFrontEventArgs>(dt, fixed));
     if (initComplete)
       if (auto* player = MainPlayer()) player->playerOnLine();
   } else {
-    Dispatch("OnApplicationBackground", std::make_shared<Framework::Manager::ApplicationBackgroundEventArgs>(dt, fixed));
+    Dispatch(Events::OnApplicationBackground, std::make_shared<Framework::Manager::ApplicationBackgroundEventArgs>(dt, fixed));
     if (initComplete)
       if (auto* player = MainPlayer()) player->playerDownLine();
   }

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "framework/Common/StartupSequence.h"
+#include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SysTipsData.h"
 #include "framework/Manager/TipsManager.h"
@@ -19,8 +20,8 @@
 #include "framework/Views/BaseView.h"
 #include "framework/Views/SystemTipsView.h"
 
-using Framework::Manager::EventBase;
 using Framework::Manager::EventManager;
+namespace Events = Framework::Events;
 using Framework::Utilities::Logger;
 
 namespace {
@@ -48,12 +49,12 @@ void UIRoot::RegisterRoot() {
   GameRT = Game ? Game->rectTransform() : nullptr;
   // The first use of the bus creates it; from then on it drains every frame.
   if (auto* bus = EventManager::Instance()) {
-    bus->AddListener("Loading_CSVComplete", this, &UIRoot::OnLoadingCSVComplete);
-    bus->AddListener("Main_HideTopAndBottom", this, &UIRoot::OnHideTopAndBottom);
-    bus->AddListener("Main_ShowTopAndBottom", this, &UIRoot::OnShowTopAndBottom);
-    bus->AddListener("Lobby_SystemTips", this, &UIRoot::OnSystemTips);
-    bus->AddListener("Player_AddModule", this, &UIRoot::OnAddPlayerModule);
-    bus->AddListener("Player_RemoveModule", this, &UIRoot::OnRemovePlayerModule);
+    bus->AddListener(Events::Loading_CSVComplete, this, &UIRoot::OnLoadingCSVComplete);
+    bus->AddListener(Events::Main_HideTopAndBottom, this, &UIRoot::OnHideTopAndBottom);
+    bus->AddListener(Events::Main_ShowTopAndBottom, this, &UIRoot::OnShowTopAndBottom);
+    bus->AddListener(Events::Lobby_SystemTips, this, &UIRoot::OnSystemTips);
+    bus->AddListener(Events::Player_AddModule, this, &UIRoot::OnAddPlayerModule);
+    bus->AddListener(Events::Player_RemoveModule, this, &UIRoot::OnRemovePlayerModule);
   }
   if (auto* views = Framework::Manager::UIManager::Instance()) {
     views->Init();
@@ -84,21 +85,21 @@ void UIRoot::OnDestroy() {
 
 void UIRoot::ShowLoadDialog() {
   if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent("Lobby_ShowGo", std::make_shared<Framework::Manager::ShowViewEventArgs>(
-                                           Framework::Manager::UIRootLayer::Load, "LoadDialog", "main", ""));
+    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<Framework::Manager::ShowViewEventArgs>(
+                                                  Framework::Manager::UIRootLayer::Load, "LoadDialog", "main", ""));
 }
 
-void UIRoot::OnLoadingCSVComplete(const EventBase&) {
+void UIRoot::OnLoadingCSVComplete() {
   // The lobby start-up sequence: each library has added its steps in their order.
   if (auto* startup = Framework::Common::StartupSequence::Current())
     startup->Run(Framework::Common::StartupStage::LobbyStart);
 }
 
-void UIRoot::OnHideTopAndBottom(const EventBase&) {
+void UIRoot::OnHideTopAndBottom() {
   if (UIViewport && UIViewport->parent()) UIViewport->parent()->SetActive(false);
 }
 
-void UIRoot::OnShowTopAndBottom(const EventBase&) {
+void UIRoot::OnShowTopAndBottom() {
   if (UIViewport && UIViewport->parent()) UIViewport->parent()->SetActive(true);
 }
 
@@ -109,17 +110,16 @@ engine::Vector3 UIRoot::GetSysTipsPos(const std::string& tipsPos) const {
   return p;
 }
 
-void UIRoot::OnSystemTips(const EventBase& e) {
-  const auto* data = e.EventData.As<Framework::Manager::SysTipsData>();
-  if (!data || !sysTipsText || !Load) return;
-  if (!sMoveStr.empty() && data->tipsValue == sMoveStr) return;  // the same text is in flight
+void UIRoot::OnSystemTips(const Framework::Manager::SysTipsData& data) {
+  if (!sysTipsText || !Load) return;
+  if (!sMoveStr.empty() && data.tipsValue == sMoveStr) return;  // the same text is in flight
   engine::GameObject* tip = engine::Templates::Clone(sysTipsText.get(), Load.get());
   if (!tip) return;
   tip->SetActive(true);
   tip->SetAsLastSibling();
-  if (auto* view = tip->GetComponent<SystemTipsView>()) view->showTips(data->tipsValue);
-  sMoveStr = data->tipsValue;
-  tip->transform()->SetLocalPosition(GetSysTipsPos(data->tipsPos));
+  if (auto* view = tip->GetComponent<SystemTipsView>()) view->showTips(data.tipsValue);
+  sMoveStr = data.tipsValue;
+  tip->transform()->SetLocalPosition(GetSysTipsPos(data.tipsPos));
   std::string key = std::to_string(tip->GetInstanceID());
   sysTextDty[key] = engine::Ref<engine::GameObject>(tip);
   MoveSysTips(tip, key);
@@ -144,7 +144,7 @@ void UIRoot::MoveSysTips(engine::GameObject* tip, const std::string& key) {
   seq.SetTarget(tip);
 }
 
-void UIRoot::OnAddPlayerModule(const EventBase&) {
+void UIRoot::OnAddPlayerModule() {
   if (engine::GameObject* player = _Player.get()) {
     player->transform()->SetLocalEulerAngles(engine::Vector3(0.0f, 180.0f, 0.0f));
     // The animator plays "attack" + _id here once the lobby model carries one.
@@ -157,7 +157,7 @@ void UIRoot::OnAddPlayerModule(const EventBase&) {
   // player data store and the actor layers exist.
 }
 
-void UIRoot::OnRemovePlayerModule(const EventBase&) {
+void UIRoot::OnRemovePlayerModule() {
   if (engine::GameObject* player = _Player.get()) engine::Destroy(player);
   _Player = nullptr;
 }

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
-#include "framework/Manager/EventBase.h"
+#include "framework/Manager/SysTipsData.h"
 #include "framework/Manager/UIRootLayer.h"
 
 class UIRoot : public engine::Component {
@@ -46,12 +46,12 @@ class UIRoot : public engine::Component {
   // The container of a view layer; null when the root has none.
   engine::GameObject* ContainerOf(Framework::Manager::UIRootLayer layer) const;
   void ShowLoadDialog();
-  void OnLoadingCSVComplete(const Framework::Manager::EventBase& e);
-  void OnHideTopAndBottom(const Framework::Manager::EventBase& e);
-  void OnShowTopAndBottom(const Framework::Manager::EventBase& e);
-  void OnSystemTips(const Framework::Manager::EventBase& e);
-  void OnAddPlayerModule(const Framework::Manager::EventBase& e);
-  void OnRemovePlayerModule(const Framework::Manager::EventBase& e);
+  void OnLoadingCSVComplete();
+  void OnHideTopAndBottom();
+  void OnShowTopAndBottom();
+  void OnSystemTips(const Framework::Manager::SysTipsData& data);
+  void OnAddPlayerModule();
+  void OnRemovePlayerModule();
   void ReportOpenViewsOnPause(bool paused);
   void ReportOnQuit();
   void ShowExitGame();

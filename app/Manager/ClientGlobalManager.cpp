@@ -12,8 +12,10 @@
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
+#include "data/Events.h"
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
+#include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/UIRootLayer.h"
 #include "framework/Manager/ViewEventArgs.h"
@@ -190,12 +192,12 @@ void ClientGlobalManager::ShowCountDownTimer() {
                                tower.TowerConfig->groupTower > 4) ||
                               (player && player->YinDaoNum > 34);
     if (pastTutorial && bus)
-      bus->DispatchEvent("Lobby_ShowGo",
+      bus->DispatchEvent(Events::Lobby_ShowGo,
                          std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "LiXianShouYiView", "main", ""));
   } else if (tower.TowerConfig && tower.CurrentNode > 1) {
     // The player left a group of levels unfinished.
     if (tower.TowerConfig->groupTower < 4) {
-      if (bus) bus->DispatchEvent("ResetTowerLevel");
+      if (bus) bus->DispatchEvent(Events::ResetTowerLevel);
     } else {
       AskToContinueUnfinishedBattle();
     }
@@ -205,7 +207,7 @@ void ClientGlobalManager::ShowCountDownTimer() {
   isUpdate = true;
   RebaseTimer();
   if (!listeningTiaoxi_ && bus) {
-    bus->AddListener("Skill_CloseTiaoxi", this, &ClientGlobalManager::OnCloseTiaoxiEvent);
+    bus->AddListener(Events::Skill_CloseTiaoxi, this, &ClientGlobalManager::OnCloseTiaoxi);
     listeningTiaoxi_ = true;
   }
 }
@@ -215,10 +217,8 @@ void ClientGlobalManager::AskToContinueUnfinishedBattle() {
   // TipsManager::WarCancelDelayCall goes into TipsManager's hint record here once the tips
   // manager has the confirm dialog; the dialog is opened either way.
   if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "CommonHintView", "main", ""));
+    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "CommonHintView", "main", ""));
 }
-
-void ClientGlobalManager::OnCloseTiaoxiEvent(const EventBase& /*event*/) { OnCloseTiaoxi(); }
 
 void ClientGlobalManager::OnCloseTiaoxi() {
   TiaoXiEntity* tracks = Tiaoxi();

@@ -21,8 +21,6 @@
 
 namespace Framework::Manager {
 
-class EventBase;
-
 class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManager>, public IInterface::ICom {
  public:
   static constexpr uint32_t kSkillModuleId = 0;
@@ -52,7 +50,6 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   void ShowCountDownTimer();
   // Recomputes the four idle slots' intervals from the breathing tracks ("Skill_CloseTiaoxi").
   void OnCloseTiaoxi();
-  void OnCloseTiaoxiEvent(const EventBase& event);
   // After stamina was spent: starts the regeneration countdown when it is not running.
   void CutPowerUpdateTime();
   // Pause and resume notices (the engine's and the view root's forwarding of the same one).

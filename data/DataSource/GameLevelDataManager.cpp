@@ -6,6 +6,7 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/SettingManager.h"
+#include "data/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
 
@@ -55,7 +56,7 @@ void GameLevelDataManager::Init() {
 
   if (!_listening) {
     if (auto* bus = Framework::Manager::EventManager::Instance()) {
-      bus->AddListener("ResetTowerLevel", this, &GameLevelDataManager::ResetTowerLevel);
+      bus->AddListener(Framework::Events::ResetTowerLevel, this, &GameLevelDataManager::ResetTowerLevel);
       _listening = true;
     }
   }
@@ -72,7 +73,7 @@ void GameLevelDataManager::SetCurrentLevelGroupValue(int group) {
   SettingManager::Instance()->SetInt(kLevelGroupKey, group);
 }
 
-void GameLevelDataManager::ResetTowerLevel(const Framework::Manager::EventBase& /*event*/) {
+void GameLevelDataManager::ResetTowerLevel() {
   const CsvTower* current = GetCurrentData();
   if (!current) {
     Logger::Error("ResetTowerLevel: no current level row");

@@ -9,10 +9,6 @@
 #include "data/DataConfig/CsvRows.h"
 #include "framework/Common/SingletonManager.h"
 
-namespace Framework::Manager {
-class EventBase;
-}
-
 namespace Game::Scripts::Game::Manager {
 
 using Framework::DataConfig::CsvTower;
@@ -54,7 +50,7 @@ class GameLevelDataManager : public Framework::Common::SingletonManager<GameLeve
 
   // Listener of "ResetTowerLevel": back to the first main-line level of the current group and
   // chapter. The group is unchanged.
-  void ResetTowerLevel(const Framework::Manager::EventBase& event);
+  void ResetTowerLevel();
 
   // Progress after a level was finished in the normal entry mode: on to its `nextTower` within
   // the group, or, at a main-line group's last level, to the level its `towerLv` names and that

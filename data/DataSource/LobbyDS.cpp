@@ -16,6 +16,7 @@
 #include "data/Entity/SignInEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
+#include "data/Events.h"
 #include "framework/Manager/EventManager.h"
 
 namespace Framework::DataSource {
@@ -56,7 +57,7 @@ void LobbyDS::InIt() {
   umInfoEntity_ = std::make_unique<PlacementUMInfoEntity>(DsKey::PlacementUMInfoEntity);
   refreshMainPlayerForFight();
   if (auto* bus = Manager::EventManager::Instance()) {
-    bus->AddListener("RefreshMainPlayerForFight", this, &LobbyDS::onRefreshMainPlayerForFight);
+    bus->AddListener(Events::RefreshMainPlayerForFight, this, &LobbyDS::onRefreshMainPlayerForFight);
   }
 }
 
@@ -83,9 +84,9 @@ void LobbyDS::refreshMainPlayerForFight() {
     if (source) _eList.push_back(source->countEntityForFight());
   }
   for (const Entity& block : _eList) Entity::AddEntityToAnother(&block, &mainPlayer_->wizardEntity);
-  if (auto* bus = Manager::EventManager::Instance()) bus->DispatchEvent("SyncMainPlayer");
+  if (auto* bus = Manager::EventManager::Instance()) bus->DispatchEvent(Events::SyncMainPlayer);
 }
 
-void LobbyDS::onRefreshMainPlayerForFight(const Manager::EventBase& /*event*/) { refreshMainPlayerForFight(); }
+void LobbyDS::onRefreshMainPlayerForFight() { refreshMainPlayerForFight(); }
 
 }  // namespace Framework::DataSource

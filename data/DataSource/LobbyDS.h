@@ -7,7 +7,6 @@
 
 #include "data/Entity/Entity.h"
 #include "framework/Common/MonoSingleton.h"
-#include "framework/Manager/EventBase.h"
 
 namespace Game::Scripts::Entity {
 class PlayerEntity;
@@ -46,7 +45,7 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   // Rebuilds the lead's fight unit from its unit row plus the skill, equipment and slot blocks,
   // then dispatches "SyncMainPlayer".
   void refreshMainPlayerForFight();
-  void onRefreshMainPlayerForFight(const Manager::EventBase& event);
+  void onRefreshMainPlayerForFight();
 
   Game::Scripts::Entity::PlayerEntity* mainPlayer() const { return mainPlayer_.get(); }
   Game::Scripts::Entity::SkillEntity* skillData() const { return skillData_.get(); }

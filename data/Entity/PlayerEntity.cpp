@@ -8,6 +8,7 @@
 #include "framework/Utilities/Utilities.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/UnlockTest.h"
+#include "data/Events.h"
 #include "engine/core/Engine.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
@@ -114,7 +115,7 @@ void PlayerEntity::initByLocal(const std::string& key) {
 }
 
 void PlayerEntity::disEventSyncMainPlayerUnit() const {
-  if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent("SyncMainPlayer");
+  if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::SyncMainPlayer);
 }
 
 bool PlayerEntity::AddCoinMagic(int32_t value) {

@@ -1,9 +1,33 @@
 #include "framework/Manager/EventBase.h"
 
+#include "engine/core/Object.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/StringExtension.h"
 
 namespace Framework::Manager {
+
+std::string PayloadTypeName(const std::type_info& type) {
+  if (type == typeid(void)) return "none";
+  if (type == typeid(int)) return "int";
+  if (type == typeid(float)) return "float";
+  if (type == typeid(std::string)) return "text";
+  return engine::TypeNameOf(type);
+}
+
+const std::type_info& EventPayload::Type() const {
+  switch (value_.index()) {
+    case 1:
+      return *argsType_;
+    case 2:
+      return typeid(int);
+    case 3:
+      return typeid(float);
+    case 4:
+      return typeid(std::string);
+    default:
+      return typeid(void);
+  }
+}
 
 const BaseEventArgs* EventPayload::Args() const {
   auto* p = std::get_if<std::shared_ptr<const BaseEventArgs>>(&value_);
@@ -26,8 +50,8 @@ std::string EventPayload::ToJson() const {
   }
 }
 
-EventBase::EventBase(std::string name, EventPayload data) : EventData(std::move(data)), name_(std::move(name)) {
-  if (Utilities::StringExtension::IsNullOrWhiteSpace(name_)) Utilities::Logger::Error("eventEventName");
+EventBase::EventBase(std::string_view name, EventPayload data) : EventData(std::move(data)), ownName_(name) {
+  if (Utilities::StringExtension::IsNullOrWhiteSpace(ownName_)) Utilities::Logger::Error("eventEventName");
 }
 
 }  // namespace Framework::Manager

@@ -29,46 +29,50 @@ std::string EventManager::cutTargetName(const std::string& text) {
   return pos == std::string::npos ? text : text.substr(0, pos);
 }
 
-std::string EventManager::ListenerKey(const std::string& name, const EventCallback& callback) {
-  return name + "_" + cutTargetName(callback.TargetText()) + "_" + callback.MethodName();
+std::string EventManager::ListenerKey(std::string_view name, const EventCallback& callback) {
+  std::string key(name);
+  key += '_';
+  key += cutTargetName(callback.TargetText());
+  key += '_';
+  key += callback.MethodName();
+  return key;
 }
 
-bool EventManager::AddListener(const std::string& name, EventCallback callback) {
+bool EventManager::AddListener(std::string_view name, EventCallback callback) {
   if (name.empty() || !callback) return false;
   return RecordListener(name, std::move(callback));
 }
 
-bool EventManager::RecordListener(const std::string& name, EventCallback callback) {
+bool EventManager::RecordListener(std::string_view name, EventCallback callback) {
   CheckForListener(name, callback);
   EventListener listener{ListenerKey(name, callback), std::move(callback)};
-  _listeners[name]->push_back(std::move(listener));
+  _listeners.find(name)->second->push_back(std::move(listener));
   return true;
 }
 
-bool EventManager::CheckForListener(const std::string& name, const EventCallback&) {
+bool EventManager::CheckForListener(std::string_view name, const EventCallback&) {
   RecordEvent(name);
-  auto& list = *_listeners[name];
+  auto& list = *_listeners.find(name)->second;
   std::erase_if(list, [](const EventListener& l) { return !l.cbFun.TargetAlive(); });
   return true;
 }
 
-bool EventManager::RecordEvent(const std::string& name) {
-  auto& slot = _listeners[name];
-  if (!slot) slot = std::make_shared<ListenerList>();
+bool EventManager::RecordEvent(std::string_view name) {
+  if (_listeners.find(name) == _listeners.end()) _listeners.emplace(std::string(name), std::make_shared<ListenerList>());
   return true;
 }
 
-bool EventManager::CheckForEvent(const std::string& name) const { return _listeners.count(name) != 0; }
+bool EventManager::CheckForEvent(std::string_view name) const { return _listeners.find(name) != _listeners.end(); }
 
-bool EventManager::RemoveListener(const std::string& name, const EventCallback& callback) {
+bool EventManager::RemoveListener(std::string_view name, const EventCallback& callback) {
   if (!callback) {
-    _listeners.erase(name);
+    RemoveAllListener(name);
     return true;
   }
   return removeEventListener(name, callback);
 }
 
-bool EventManager::removeEventListener(const std::string& name, const EventCallback& callback) {
+bool EventManager::removeEventListener(std::string_view name, const EventCallback& callback) {
   auto it = _listeners.find(name);
   if (it == _listeners.end()) return false;
   auto& list = *it->second;
@@ -81,23 +85,25 @@ bool EventManager::removeEventListener(const std::string& name, const EventCallb
   return false;
 }
 
-void EventManager::RemoveAllListener(const std::string& name) { _listeners.erase(name); }
-void EventManager::RemoveAllEventListeners(const std::string& name) { _listeners.erase(name); }
+void EventManager::RemoveAllListener(std::string_view name) {
+  if (auto it = _listeners.find(name); it != _listeners.end()) _listeners.erase(it);
+}
+void EventManager::RemoveAllEventListeners(std::string_view name) { RemoveAllListener(name); }
 
-const EventListener* EventManager::GetEventListener(const std::string& name, size_t index) const {
+const EventListener* EventManager::GetEventListener(std::string_view name, size_t index) const {
   auto it = _listeners.find(name);
   if (it == _listeners.end() || index >= it->second->size()) return nullptr;
   return &(*it->second)[index];
 }
 
-size_t EventManager::ListenerCount(const std::string& name) const {
+size_t EventManager::ListenerCount(std::string_view name) const {
   auto it = _listeners.find(name);
   return it == _listeners.end() ? 0 : it->second->size();
 }
 
 void EventManager::DispatchEvent(EventBase event) { dispatchList.push_back(std::move(event)); }
-void EventManager::DispatchEvent(const std::string& name) { dispatchList.emplace_back(name); }
-void EventManager::DispatchEvent(const std::string& name, EventPayload data) {
+void EventManager::DispatchEvent(std::string_view name) { dispatchList.emplace_back(name); }
+void EventManager::DispatchEvent(std::string_view name, EventPayload data) {
   dispatchList.emplace_back(name, std::move(data));
 }
 void EventManager::DispatchEvent(EventBase event, bool) { dispatchList.push_back(std::move(event)); }
@@ -111,7 +117,7 @@ void EventManager::DrainQueue() {
     if (delivered == kMaxDeliveriesPerDrain) {
       Logger::Error("event drain stopped after " + std::to_string(delivered) + " deliveries; " +
                     std::to_string(dispatchList.size() - i) + " events dropped, next \"" +
-                    dispatchList[i].EventName() + "\" (an event re-dispatched by its own listener?)");
+                    std::string(dispatchList[i].EventName()) + "\" (an event re-dispatched by its own listener?)");
       break;
     }
     // Moved out: the queue may reallocate during delivery, and the slot is not read again.
@@ -130,9 +136,9 @@ void EventManager::DispatchEventHandler(const EventBase& event) {
     try {
       observer_(event);
     } catch (const std::exception& e) {
-      Logger::Error("delivery observer of \"" + event.EventName() + "\" failed: " + e.what());
+      Logger::Error("delivery observer of \"" + std::string(event.EventName()) + "\" failed: " + e.what());
     } catch (...) {
-      Logger::Error("delivery observer of \"" + event.EventName() + "\" threw a non-standard exception");
+      Logger::Error("delivery observer of \"" + std::string(event.EventName()) + "\" threw a non-standard exception");
     }
   }
   auto it = _listeners.find(event.EventName());
@@ -144,6 +150,12 @@ void EventManager::DispatchEventHandler(const EventBase& event) {
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
+    if (!(*list)[i].cbFun.Accepts(event.EventData)) {
+      // Only a name dispatched at run time (or two keys sharing a name) can get here.
+      Logger::Error(PayloadMismatchText(event, (*list)[i].cbFun));
+      ++i;
+      continue;
+    }
     // Held by the walk: the callback may change the list.
     std::shared_ptr<const EventCallback::Fn> fn = (*list)[i].cbFun.Function();
     try {
@@ -151,7 +163,7 @@ void EventManager::DispatchEventHandler(const EventBase& event) {
     } catch (const std::exception& e) {
       Logger::Error(std::string(e.what()));
     } catch (...) {
-      Logger::Error("listener of \"" + event.EventName() + "\" threw a non-standard exception");
+      Logger::Error("listener of \"" + std::string(event.EventName()) + "\" threw a non-standard exception");
     }
     ++i;
   }

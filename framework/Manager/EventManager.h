@@ -1,20 +1,28 @@
 #pragma once
-// The string-keyed event bus. Dispatching only queues; once per frame (the engine's Events phase)
-// the queue is drained in order and each event goes to the listeners of its name in the order
-// they were added. Events dispatched during a drain are delivered in the same drain, after those
-// queued before them. Listeners of destroyed owners are dropped; a listener that throws is logged
-// and delivery goes on.
+// The event bus. Dispatching only queues; once per frame (the engine's Events phase) the queue is
+// drained in order and each event goes to the listeners of its name in the order they were added.
+// Events dispatched during a drain are delivered in the same drain, after those queued before
+// them. Listeners of destroyed owners are dropped; a listener that throws is logged and delivery
+// goes on.
+//
+// Events are named by typed keys (framework/Events.h and the Events.h of each library): a key
+// fixes the payload type, so a listener or a dispatch of the wrong type does not compile. The bus
+// itself works by name, so a name made at run time can still be dispatched and listened to; a
+// payload that does not match a keyed listener of its name is logged and not delivered to it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/Common/MonoSingleton.h"
 #include "framework/Manager/EventBase.h"
 #include "framework/Manager/EventCallback.h"
+#include "framework/Manager/EventKey.h"
 
 namespace Framework::Manager {
 
@@ -30,40 +38,101 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
   // that re-dispatches its own event on every call cannot hang the frame.
   static constexpr size_t kMaxDeliveriesPerDrain = 100000;
 
-  // Registering. An empty name or an empty callback registers nothing and answers false.
-  bool AddListener(const std::string& name, EventCallback callback);
+  // Registering through a key: a member function taking the key's payload as `const P&` (a
+  // number also by value), or nothing for a void key; or any function owned by `owner`, named by
+  // `method` for its removal.
+  template <class P, class T, class Method>
+    requires ListenerMethodFor<P, T, Method>
+  bool AddListener(const EventKey<P>& key, T* owner, Method method) {
+    return AddListener(key.Name(), EventCallback::Bind(key, owner, method));
+  }
+  template <class P, class Owner, class F>
+    requires ListenerFunctionFor<P, F>
+  bool AddListener(const EventKey<P>& key, const Owner* owner, std::string method, F fn) {
+    return AddListener(key.Name(), EventCallback::Make(key, owner, std::move(method), std::move(fn)));
+  }
+  template <class P, class T, class Method>
+    requires ListenerMethodFor<P, T, Method>
+  bool RecordListener(const EventKey<P>& key, T* owner, Method method) {
+    return RecordListener(key.Name(), EventCallback::Bind(key, owner, method));
+  }
+
+  // Registering by name: the callback takes the whole event (or is a keyed callback). An empty
+  // name or an empty callback registers nothing and answers false.
+  bool AddListener(std::string_view name, EventCallback callback);
   template <class T, class M>
-  bool AddListener(const std::string& name, T* target, void (M::*method)(const EventBase&)) {
+  bool AddListener(std::string_view name, T* target, void (M::*method)(const EventBase&)) {
     return AddListener(name, EventCallback::Bind(target, method));
   }
-  bool RecordListener(const std::string& name, EventCallback callback);
+  bool RecordListener(std::string_view name, EventCallback callback);
   template <class T, class M>
-  bool RecordListener(const std::string& name, T* target, void (M::*method)(const EventBase&)) {
+  bool RecordListener(std::string_view name, T* target, void (M::*method)(const EventBase&)) {
     return RecordListener(name, EventCallback::Bind(target, method));
   }
   // Creates the name's list when absent and sweeps listeners whose owner has gone.
-  bool CheckForListener(const std::string& name, const EventCallback& callback);
-  bool RecordEvent(const std::string& name);
-  bool CheckForEvent(const std::string& name) const;
+  bool CheckForListener(std::string_view name, const EventCallback& callback);
+  bool RecordEvent(std::string_view name);
+  bool CheckForEvent(std::string_view name) const;
+  template <class P>
+  bool RecordEvent(const EventKey<P>& key) {
+    return RecordEvent(key.Name());
+  }
+  template <class P>
+  bool CheckForEvent(const EventKey<P>& key) const {
+    return CheckForEvent(key.Name());
+  }
 
   // Removing. An empty callback drops the name's whole list; otherwise the first listener with
   // the same owner and method goes.
-  bool RemoveListener(const std::string& name, const EventCallback& callback);
+  template <class P, class T, class Method>
+    requires ListenerMethodFor<P, T, Method>
+  bool RemoveListener(const EventKey<P>& key, T* owner, Method method) {
+    return removeEventListener(key.Name(), EventCallback::Bind(key, owner, method));
+  }
+  template <class P>
+  bool RemoveListener(const EventKey<P>& key, const EventCallback& callback) {
+    return RemoveListener(key.Name(), callback);
+  }
+  bool RemoveListener(std::string_view name, const EventCallback& callback);
   template <class T, class M>
-  bool RemoveListener(const std::string& name, T* target, void (M::*method)(const EventBase&)) {
+  bool RemoveListener(std::string_view name, T* target, void (M::*method)(const EventBase&)) {
     return removeEventListener(name, EventCallback::Bind(target, method));
   }
-  bool removeEventListener(const std::string& name, const EventCallback& callback);
-  void RemoveAllListener(const std::string& name);
-  void RemoveAllEventListeners(const std::string& name);
+  bool removeEventListener(std::string_view name, const EventCallback& callback);
+  void RemoveAllListener(std::string_view name);
+  void RemoveAllEventListeners(std::string_view name);
+  template <class P>
+  void RemoveAllListener(const EventKey<P>& key) {
+    RemoveAllListener(key.Name());
+  }
+  template <class P>
+  void RemoveAllEventListeners(const EventKey<P>& key) {
+    RemoveAllEventListeners(key.Name());
+  }
   // Null when the name has no list or the index lies outside it; valid until the list changes.
-  const EventListener* GetEventListener(const std::string& name, size_t index) const;
-  size_t ListenerCount(const std::string& name) const;
+  const EventListener* GetEventListener(std::string_view name, size_t index) const;
+  template <class P>
+  const EventListener* GetEventListener(const EventKey<P>& key, size_t index) const {
+    return GetEventListener(key.Name(), index);
+  }
+  size_t ListenerCount(std::string_view name) const;
+  template <class P>
+  size_t ListenerCount(const EventKey<P>& key) const {
+    return ListenerCount(key.Name());
+  }
 
-  // Dispatching: each form only appends to the queue.
+  // Dispatching: each form only appends to the queue. Through a key: nothing for a void key,
+  // else one payload of the key's type (an object by value or shared pointer, a number of exactly
+  // the key's type, a text). Numbers and void events allocate nothing but the queue's growth.
+  template <class P, class... A>
+    requires DispatchArgsFor<P, A...>
+  void DispatchEvent(const EventKey<P>& key, A&&... payload) {
+    dispatchList.emplace_back(key, std::forward<A>(payload)...);
+  }
+  // By name (a name made at run time).
   void DispatchEvent(EventBase event);
-  void DispatchEvent(const std::string& name);
-  void DispatchEvent(const std::string& name, EventPayload data);
+  void DispatchEvent(std::string_view name);
+  void DispatchEvent(std::string_view name, EventPayload data);
   void DispatchEvent(EventBase event, bool ignored);
   size_t QueuedCount() const { return dispatchList.size(); }
 
@@ -75,7 +144,7 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
   void SetDeliveryObserver(std::function<void(const EventBase&)> observer) { observer_ = std::move(observer); }
 
   static std::string cutTargetName(const std::string& text);
-  static std::string ListenerKey(const std::string& name, const EventCallback& callback);
+  static std::string ListenerKey(std::string_view name, const EventCallback& callback);
 
  protected:
   void OnCreated() override;
@@ -83,7 +152,7 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
 
  private:
   using ListenerList = std::vector<EventListener>;
-  std::unordered_map<std::string, std::shared_ptr<ListenerList>> _listeners;
+  std::unordered_map<std::string, std::shared_ptr<ListenerList>, EventNameHash, std::equal_to<>> _listeners;
   std::vector<EventBase> dispatchList;
   std::function<void(const EventBase&)> observer_;
   uint64_t drainHook_ = 0;

@@ -18,31 +18,33 @@ void MonoEventDispenser::OnCreated() {
   _eventLists.reserve(32);
 }
 
-std::vector<EventCallback>& MonoEventDispenser::GetEventList(const std::string& name) {
+std::vector<EventCallback>& MonoEventDispenser::GetEventList(std::string_view name) {
   std::lock_guard lock(_lock());
-  return _eventLists[name];
+  auto it = _eventLists.find(name);
+  if (it == _eventLists.end()) it = _eventLists.emplace(std::string(name), std::vector<EventCallback>{}).first;
+  return it->second;
 }
 
-bool MonoEventDispenser::HasEvent(const std::string& name, const EventCallback& callback) {
+bool MonoEventDispenser::HasEvent(std::string_view name, const EventCallback& callback) {
   std::lock_guard lock(_lock());
   auto& list = GetEventList(name);
   return std::any_of(list.begin(), list.end(), [&](const EventCallback& c) { return c.SameAs(callback); });
 }
 
-void MonoEventDispenser::AddListener(const std::string& name, EventCallback callback) {
+void MonoEventDispenser::AddListener(std::string_view name, EventCallback callback) {
   std::lock_guard lock(_lock());
   if (!callback || HasEvent(name, callback)) return;
   GetEventList(name).push_back(std::move(callback));
 }
 
-void MonoEventDispenser::RemoveListener(const std::string& name, const EventCallback& callback) {
+void MonoEventDispenser::RemoveListener(std::string_view name, const EventCallback& callback) {
   std::lock_guard lock(_lock());
   if (Utilities::StringExtension::IsNullOrWhiteSpace(name) || !callback) return;
   std::erase_if(GetEventList(name), [&](const EventCallback& c) { return c.SameAs(callback); });
 }
 
-void MonoEventDispenser::DispatchEventByData(const std::string& name, std::shared_ptr<const BaseEventArgs> args) {
-  DispatchEventHandler(EventBase(name, EventPayload(std::move(args))));
+void MonoEventDispenser::DispatchEventByData(std::string_view name, EventPayload args) {
+  DispatchEventHandler(EventBase(name, std::move(args)));
 }
 
 void MonoEventDispenser::DispatchEventHandler(const EventBase& event) {
@@ -51,12 +53,16 @@ void MonoEventDispenser::DispatchEventHandler(const EventBase& event) {
   std::vector<EventCallback> list = GetEventList(event.EventName());
   for (const auto& cb : list) {
     if (!cb.TargetAlive()) continue;
+    if (!cb.Accepts(event.EventData)) {
+      Utilities::Logger::Error(PayloadMismatchText(event, cb));
+      continue;
+    }
     try {
       cb(event);
     } catch (const std::exception& e) {
       Utilities::Logger::Error(std::string(e.what()));
     } catch (...) {
-      Utilities::Logger::Error("listener of \"" + event.EventName() + "\" threw a non-standard exception");
+      Utilities::Logger::Error("listener of \"" + std::string(event.EventName()) + "\" threw a non-standard exception");
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SysTipsData.h"
 
@@ -13,7 +14,7 @@ void TipsManager::AddEvent() {
 }
 
 void TipsManager::ShowSystemTips(const std::string& text) {
-  if (auto* bus = EventManager::Instance()) bus->DispatchEvent("Lobby_SystemTips", std::make_shared<SysTipsData>("0", "4", text));
+  if (auto* bus = EventManager::Instance()) bus->DispatchEvent(Events::Lobby_SystemTips, std::make_shared<SysTipsData>("0", "4", text));
 }
 
 }  // namespace Framework::Manager

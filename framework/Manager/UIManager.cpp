@@ -4,6 +4,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/template/Template.h"
 #include "engine/core/Transform.h"
+#include "framework/Events.h"
 #include "framework/IInterface/IBaseView.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
@@ -19,10 +20,10 @@ void UIManager::SubscribeViewEvents() {
   uiLists.clear();
   auto* bus = EventManager::Instance();
   if (!bus) return;
-  bus->RecordListener("Lobby_ShowGo", this, &UIManager::OnShowView);
-  bus->RecordListener("Lobby_CloseDialog", this, &UIManager::OnCloseView);
-  bus->RecordListener("Main_HideTopAndBottom", this, &UIManager::OnHideTopAndBottom);
-  bus->RecordListener("Main_ShowTopAndBottom", this, &UIManager::OnShowTopAndBottom);
+  bus->RecordListener(Events::Lobby_ShowGo, this, &UIManager::OnShowView);
+  bus->RecordListener(Events::Lobby_CloseDialog, this, &UIManager::OnCloseView);
+  bus->RecordListener(Events::Main_HideTopAndBottom, this, &UIManager::OnHideTopAndBottom);
+  bus->RecordListener(Events::Main_ShowTopAndBottom, this, &UIManager::OnShowTopAndBottom);
 }
 
 const UIManagerModel* UIManager::Find(const std::string& viewName) const {
@@ -30,10 +31,8 @@ const UIManagerModel* UIManager::Find(const std::string& viewName) const {
   return it == uiLists.end() ? nullptr : &it->second;
 }
 
-void UIManager::OnShowView(const EventBase& e) {
-  const auto* args = e.EventData.As<ShowViewEventArgs>();
-  if (!args) return;
-  auto it = uiLists.find(args->UIName);
+void UIManager::OnShowView(const ShowViewEventArgs& args) {
+  auto it = uiLists.find(args.UIName);
   if (it != uiLists.end()) {
     if (it->second.IsLoading) return;  // shown once, when it arrives
     if (engine::GameObject* ui = it->second.UI.get()) {
@@ -45,7 +44,7 @@ void UIManager::OnShowView(const EventBase& e) {
     // Destroyed behind the manager's back: forget it and load it again.
     uiLists.erase(it);
   }
-  ShowView(args->Layer, args->ModuleName, args->UIName, args->ParentUIName);
+  ShowView(args.Layer, args.ModuleName, args.UIName, args.ParentUIName);
 }
 
 void UIManager::ShowView(UIRootLayer layer, const std::string& moduleName, const std::string& viewName,
@@ -89,14 +88,12 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
   ShowUI(made.root);
 }
 
-void UIManager::OnCloseView(const EventBase& e) {
-  const auto* args = e.EventData.As<CloseViewEventArgs>();
-  if (!args) return;
-  auto it = uiLists.find(args->UIName);
+void UIManager::OnCloseView(const CloseViewEventArgs& args) {
+  auto it = uiLists.find(args.UIName);
   if (it == uiLists.end() || it->second.IsLoading) return;
   engine::GameObject* ui = it->second.UI.get();
   HideUI(ui);
-  if (args->IsDispose) {
+  if (args.IsDispose) {
     if (ui) engine::Destroy(ui);
     uiLists.erase(it);
   }
@@ -122,12 +119,12 @@ void UIManager::HideUI(engine::GameObject* ui) {
   }
 }
 
-void UIManager::OnHideTopAndBottom(const EventBase&) {
+void UIManager::OnHideTopAndBottom() {
   if (auto* bottom = mMainBottomView_.get()) HideUI(bottom->gameObject());
   if (auto* top = mainTopView_.get()) HideUI(top->gameObject());
 }
 
-void UIManager::OnShowTopAndBottom(const EventBase&) {
+void UIManager::OnShowTopAndBottom() {
   if (auto* bottom = mMainBottomView_.get()) ShowUI(bottom->gameObject());
   if (auto* top = mainTopView_.get()) ShowUI(top->gameObject());
 }

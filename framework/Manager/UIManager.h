@@ -11,8 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 #include "framework/Common/MonoSingleton.h"
-#include "framework/Manager/EventBase.h"
 #include "framework/Manager/UIRootLayer.h"
+#include "framework/Manager/ViewEventArgs.h"
 
 class BaseView;
 
@@ -31,14 +31,14 @@ class UIManager final : public Common::MonoSingleton<UIManager> {
   // Does nothing; calling it creates the manager.
   void Init() {}
 
-  void OnShowView(const EventBase& e);
+  void OnShowView(const ShowViewEventArgs& args);
   void ShowView(UIRootLayer layer, const std::string& moduleName, const std::string& viewName,
                 const std::string& parentName);
-  void OnCloseView(const EventBase& e);
+  void OnCloseView(const CloseViewEventArgs& args);
   void ShowUI(engine::GameObject* ui);
   void HideUI(engine::GameObject* ui);
-  void OnHideTopAndBottom(const EventBase& e);
-  void OnShowTopAndBottom(const EventBase& e);
+  void OnHideTopAndBottom();
+  void OnShowTopAndBottom();
 
   // The view root tells where each layer's container is; views open under theirs. Asked at each
   // opening, so containers set up after the root was created are found.

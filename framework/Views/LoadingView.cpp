@@ -4,14 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/template/Template.h"
-#include "framework/EventArgs/GameAssetLoadEventArgs.h"
 #include "framework/Common/StartupSequence.h"
+#include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Utilities/Logger.h"
 
-using Framework::Manager::EventBase;
 using Framework::Manager::EventManager;
+namespace Events = Framework::Events;
 
 void LoadingView::Read(engine::Fields& f) {
   f.GetRef("loadAnimate", loadAnimate);
@@ -39,41 +39,37 @@ void LoadingView::Show() {
 void LoadingView::SubscribeEvents() {
   BaseView::SubscribeEvents();
   if (auto* bus = EventManager::Instance()) {
-    bus->AddListener("OnGameLoadingProgress", this, &LoadingView::OnGameAssetLoadingProgress);
-    bus->AddListener("OnGameAssetLoadComplete", this, &LoadingView::OnGameAssetLoadComplete);
-    bus->AddListener("Loading_CSVError", this, &LoadingView::OnLoadingError);
+    bus->AddListener(Events::OnGameLoadingProgress, this, &LoadingView::OnGameAssetLoadingProgress);
+    bus->AddListener(Events::OnGameAssetLoadComplete, this, &LoadingView::OnGameAssetLoadComplete);
+    bus->AddListener(Events::Loading_CSVError, this, &LoadingView::OnLoadingError);
   }
 }
 
 void LoadingView::UnSubscribeEvents() {
   BaseView::UnSubscribeEvents();
   if (auto* bus = EventManager::Instance()) {
-    bus->RemoveListener("OnGameLoadingProgress", this, &LoadingView::OnGameAssetLoadingProgress);
-    bus->RemoveListener("OnGameAssetLoadComplete", this, &LoadingView::OnGameAssetLoadComplete);
-    bus->RemoveListener("Loading_CSVError", this, &LoadingView::OnLoadingError);
+    bus->RemoveListener(Events::OnGameLoadingProgress, this, &LoadingView::OnGameAssetLoadingProgress);
+    bus->RemoveListener(Events::OnGameAssetLoadComplete, this, &LoadingView::OnGameAssetLoadComplete);
+    bus->RemoveListener(Events::Loading_CSVError, this, &LoadingView::OnLoadingError);
   }
 }
 
-void LoadingView::OnGameAssetLoadingProgress(const EventBase& e) {
-  const auto* args = e.EventData.As<Game::Scripts::Game::EventArgs::GameAssetLoadingProgressEventArgs>();
-  if (!args) return;
+void LoadingView::OnGameAssetLoadingProgress(const Game::Scripts::Game::EventArgs::GameAssetLoadingProgressEventArgs& args) {
   // Nothing to load counts as all loaded.
-  float fill = args->TotalCount > 0 ? static_cast<float>(args->LoadedCount) / static_cast<float>(args->TotalCount) : 1.0f;
+  float fill = args.TotalCount > 0 ? static_cast<float>(args.LoadedCount) / static_cast<float>(args.TotalCount) : 1.0f;
   if (auto* bar = loadAnimate.get()) bar->SetFillAmount(fill);
   if (auto* label = loadLabel.get())
-    label->SetText(std::string(kLoadingText) + " " + std::to_string(args->LoadedCount) + "/" + std::to_string(args->TotalCount));
+    label->SetText(std::string(kLoadingText) + " " + std::to_string(args.LoadedCount) + "/" + std::to_string(args.TotalCount));
 }
 
-void LoadingView::OnGameAssetLoadComplete(const EventBase&) {
+void LoadingView::OnGameAssetLoadComplete(const Game::Scripts::Game::EventArgs::GameAssetLoadCompleteEventArgs&) {
   Framework::Utilities::Logger::Info("加载完成－－－－－－");
   if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent("Lobby_CloseDialog", std::make_shared<Framework::Manager::CloseViewEventArgs>(
-                                                Framework::Manager::UIRootLayer::Load, "LoadDialog", false));
+    bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<Framework::Manager::CloseViewEventArgs>(
+                                                       Framework::Manager::UIRootLayer::Load, "LoadDialog", false));
 }
 
-void LoadingView::OnLoadingError(const EventBase& e) {
-  if (const std::string* text = e.EventData.Text()) ShowError(*text);
-}
+void LoadingView::OnLoadingError(const std::string& text) { ShowError(text); }
 
 void LoadingView::ShowError(const std::string& text) {
   if (auto* label = loadLabel.get()) {

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Manager/EventBase.h"
+#include "framework/EventArgs/GameAssetLoadEventArgs.h"
 #include "framework/Views/BaseView.h"
 
 class LoadingView : public BaseView {
@@ -18,10 +18,10 @@ class LoadingView : public BaseView {
   void Show() override;
   void SubscribeEvents() override;
   void UnSubscribeEvents() override;
-  void OnGameAssetLoadingProgress(const Framework::Manager::EventBase& e);
-  void OnGameAssetLoadComplete(const Framework::Manager::EventBase& e);
-  // "Loading_CSVError": start-up stopped; the text says why.
-  void OnLoadingError(const Framework::Manager::EventBase& e);
+  void OnGameAssetLoadingProgress(const Game::Scripts::Game::EventArgs::GameAssetLoadingProgressEventArgs& args);
+  void OnGameAssetLoadComplete(const Game::Scripts::Game::EventArgs::GameAssetLoadCompleteEventArgs& args);
+  // Start-up stopped; the text says why.
+  void OnLoadingError(const std::string& text);
 
   void Read(engine::Fields& f) override;
 

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Common/World.h"
+#include "framework/Events.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "framework/Module/SkillModule.h"
 #include "tests/kit/World.h"
@@ -89,7 +90,7 @@ class IdleTimerTest : public fwtest::WorldTest {
     ASSERT_TRUE(engine->clock().SetSimulatedLocal("2024-03-01T10:00:00"));
     delivered.clear();
     Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
-      delivered.push_back(e.EventName() + " " + e.PayloadJson());
+      delivered.push_back(std::string(e.EventName()) + " " + e.PayloadJson());
     });
   }
   // A restart of the game over `kept` with the wall clock at `localTime`.
@@ -101,7 +102,7 @@ class IdleTimerTest : public fwtest::WorldTest {
     ASSERT_TRUE(engine->clock().SetSimulatedLocal(localTime));
     delivered.clear();
     Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
-      delivered.push_back(e.EventName() + " " + e.PayloadJson());
+      delivered.push_back(std::string(e.EventName()) + " " + e.PayloadJson());
     });
   }
   void Load(const std::string& config = Config(), int level = 0) {
@@ -248,7 +249,7 @@ TEST_F(IdleTimerTest, SlotIntervalsFollowTheBreathingTracks) {
   auto* tracks = LobbyDS::Instance()->tiaoxiEntity();
   ASSERT_GE(tracks->tiaoxiList.size(), 1u);
   tracks->tiaoxiList[0].mCsvTiaoxi.trainingTimeXw = 100;
-  Bus()->DispatchEvent("Skill_CloseTiaoxi");
+  Bus()->DispatchEvent(Framework::Events::Skill_CloseTiaoxi);
   Bus()->DrainQueue();
   EXPECT_FLOAT_EQ(Root()->SlotInterval(1), 1200000 - 110000);
 }

@@ -50,7 +50,7 @@ class StartupTest : public fwtest::AssetWorldTest {
   // Loads the start scene and runs frames until the lobby start-up event or the limit.
   void Run(int maxFrames = 240) {
     Bus()->SetDeliveryObserver([this](const EventBase& e) {
-      events.push_back({engine->time().frameCount, e.EventName(), e.PayloadJson()});
+      events.push_back({engine->time().frameCount, std::string(e.EventName()), e.PayloadJson()});
     });
     ASSERT_TRUE(Framework::LoadStartScene());
     for (int i = 0; i < maxFrames && !Delivers("Loading_CSVComplete"); ++i) engine->Frame();
@@ -242,7 +242,7 @@ TEST_F(StartupTest, FloatingTipsOfTheSameTextDoNotStackAndShowAgainOnceGone) {
 
 TEST_F(StartupTest, FocusChangesAreAnnouncedOnTheBus) {
   Write("Csv/csv.json", fwtest::kSmallConfig);
-  Bus()->SetDeliveryObserver([this](const EventBase& e) { events.push_back({0, e.EventName(), e.PayloadJson()}); });
+  Bus()->SetDeliveryObserver([this](const EventBase& e) { events.push_back({0, std::string(e.EventName()), e.PayloadJson()}); });
   ASSERT_TRUE(Framework::LoadStartScene());
   engine::LogCapture capture;
   engine::Log::SetVerbose(true);

@@ -9,6 +9,7 @@
 #include "app/Launch/Startup.h"
 #include "engine/core/Transform.h"
 #include "app/Launch/UIRoot.h"
+#include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Manager/ViewEventArgs.h"
@@ -19,6 +20,7 @@
 #include "lobby/Views/MainTopView.h"
 
 using namespace Framework::Manager;
+namespace Events = Framework::Events;
 
 namespace {
 
@@ -63,10 +65,10 @@ class ViewManagerTest : public fwtest::AssetWorldTest {
   ~ViewManagerTest() override { g_calls = nullptr; }
 
   void Show(const std::string& name, UIRootLayer layer = UIRootLayer::Load) {
-    Bus()->DispatchEvent("Lobby_ShowGo", std::make_shared<ShowViewEventArgs>(layer, name, "main", ""));
+    Bus()->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, name, "main", ""));
   }
   void Close(const std::string& name, bool dispose = false) {
-    Bus()->DispatchEvent("Lobby_CloseDialog", std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, name, dispose));
+    Bus()->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, name, dispose));
   }
   engine::GameObject* ViewObject(const std::string& name) {
     const UIManagerModel* m = UIManager::Instance()->Find(name);
@@ -169,7 +171,7 @@ TEST_F(ViewManagerTest, AViewWithoutAViewComponentIsStillShownAndHiddenByScale) 
 }
 
 TEST_F(ViewManagerTest, TheLobbyBarsHideAndShowTogetherOnceTheyExist) {
-  Bus()->DispatchEvent("Main_HideTopAndBottom");
+  Bus()->DispatchEvent(Events::Main_HideTopAndBottom);
   engine->Frame();  // before the bars exist: nothing to do
   Show("MainTopView", UIRootLayer::Root);
   Show("MainBottomView", UIRootLayer::Root);
@@ -179,27 +181,32 @@ TEST_F(ViewManagerTest, TheLobbyBarsHideAndShowTogetherOnceTheyExist) {
   ASSERT_NE(views->mMainBottomView(), nullptr);
   EXPECT_TRUE(views->mainTopView()->IsShow());
   EXPECT_EQ(views->mainTopView()->gameObject()->parent(), root->Root.get());
-  Bus()->DispatchEvent("Main_HideTopAndBottom");
+  Bus()->DispatchEvent(Events::Main_HideTopAndBottom);
   engine->Frame();
   EXPECT_FALSE(views->mainTopView()->IsShow());
   EXPECT_FALSE(views->mMainBottomView()->IsShow());
   EXPECT_EQ(ScaleOf("MainBottomView"), 0.0f);
-  Bus()->DispatchEvent("Main_ShowTopAndBottom");
+  Bus()->DispatchEvent(Events::Main_ShowTopAndBottom);
   engine->Frame();
   EXPECT_TRUE(views->mainTopView()->IsShow());
   EXPECT_EQ(ScaleOf("MainTopView"), 1.0f);
 }
 
+// Only a name dispatched at run time can carry the wrong payload; it is reported, not delivered.
 TEST_F(ViewManagerTest, PayloadsOfTheWrongKindChangeNothing) {
   Show("Probe");
   engine->Step(4);
   calls.clear();
-  Bus()->DispatchEvent("Lobby_CloseDialog", "Probe");
-  Bus()->DispatchEvent("Lobby_CloseDialog");
-  Bus()->DispatchEvent("Lobby_ShowGo", std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, "Probe", true));
+  engine::LogCapture log;
+  Bus()->DispatchEvent(Events::Lobby_CloseDialog.Name(), "Probe");
+  Bus()->DispatchEvent(Events::Lobby_CloseDialog.Name());
+  Bus()->DispatchEvent(Events::Lobby_ShowGo.Name(), std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, "Probe", true));
   engine->Frame();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(ScaleOf("Probe"), 1.0f);
+  EXPECT_TRUE(log.ContainsError("event \"Lobby_CloseDialog\" carries text but its listener"));
+  EXPECT_TRUE(log.ContainsError("event \"Lobby_CloseDialog\" carries none but its listener"));
+  EXPECT_TRUE(log.ContainsError("event \"Lobby_ShowGo\" carries Framework::Manager::CloseViewEventArgs but its listener"));
 }
 
 TEST_F(ViewManagerTest, TheLoadingBarFollowsProgressOnlyWhileShownAndStartsEmptyEachTime) {
@@ -215,18 +222,18 @@ TEST_F(ViewManagerTest, TheLoadingBarFollowsProgressOnlyWhileShownAndStartsEmpty
     float fill;
   } steps[] = {{3, 12, 0.25f}, {12, 12, 1.0f}, {0, 0, 1.0f}};
   for (const auto& s : steps) {
-    Bus()->DispatchEvent("OnGameLoadingProgress", std::make_shared<GameAssetLoadingProgressEventArgs>(s.loaded, s.total));
+    Bus()->DispatchEvent(Events::OnGameLoadingProgress, std::make_shared<GameAssetLoadingProgressEventArgs>(s.loaded, s.total));
     engine->Frame();
     EXPECT_FLOAT_EQ(bar->fillAmount(), s.fill) << s.loaded << "/" << s.total;
   }
-  Bus()->DispatchEvent("OnGameLoadingProgress", 5);  // not a progress payload: nothing changes
+  Bus()->DispatchEvent(Events::OnGameLoadingProgress.Name(), 5);  // not a progress payload: nothing changes
   engine->Frame();
   EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
   // Completion closes the view itself; progress no longer reaches it; the next showing starts empty.
-  Bus()->DispatchEvent("OnGameAssetLoadComplete");
+  Bus()->DispatchEvent(Events::OnGameAssetLoadComplete, Game::Scripts::Game::EventArgs::GameAssetLoadCompleteEventArgs());
   engine->Step(2);
   EXPECT_EQ(ScaleOf("LoadDialog"), 0.0f);
-  Bus()->DispatchEvent("OnGameLoadingProgress", std::make_shared<GameAssetLoadingProgressEventArgs>(1, 2));
+  Bus()->DispatchEvent(Events::OnGameLoadingProgress, std::make_shared<GameAssetLoadingProgressEventArgs>(1, 2));
   engine->Frame();
   EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
   Show("LoadDialog");

@@ -80,9 +80,9 @@ inline const char* kTinyConfig = R"({
 // Counts deliveries of one bus event.
 class EventCounter : public Framework::Common::ListenerOwner {
  public:
-  explicit EventCounter(const std::string& name) {
-    Framework::Manager::EventManager::Instance()->AddListener(
-        name, Framework::Manager::EventCallback::Make(this, "count", [this](const auto&) { ++count; }));
+  template <class P>
+  explicit EventCounter(const Framework::Manager::EventKey<P>& key) {
+    Framework::Manager::EventManager::Instance()->AddListener(key, this, "count", [this](const auto&...) { ++count; });
   }
   int count = 0;
 };

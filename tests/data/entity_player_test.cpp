@@ -4,6 +4,7 @@
 #include "data/DataSource/SettingManager.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
+#include "data/Events.h"
 #include "tests/data/PlayerDataFixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(PlayerRecordTest, CurrencyChecksTable) {
     p.coinMagic = 50;
     p.coinJade = 40;
     p.coinPower = 30;
-    pdtest::EventCounter sync("SyncMainPlayer");
+    pdtest::EventCounter sync(Framework::Events::SyncMainPlayer);
     bool result = false;
     switch (c.op) {
       case AddMagic: result = p.AddCoinMagic(c.value); break;
@@ -136,7 +137,7 @@ TEST_F(PlayerRecordTest, LevelUpTable) {
     player->maxCutCoinMagic = 0;
     player->UpdateSkillWizardId(1000 + c.level);
     store->DeleteKey("PlayerMain");
-    pdtest::EventCounter sync("SyncMainPlayer");
+    pdtest::EventCounter sync(Framework::Events::SyncMainPlayer);
     EXPECT_EQ(player->LevelUp(), c.accepted);
     Drain();
     EXPECT_EQ(player->lvPlayer, c.levelAfter);

@@ -10,6 +10,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
+#include "data/Events.h"
 #include "tests/data/PlayerDataFixture.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(IdleOutputTest, OfflineIncomeOfASpan) {
 
 TEST_F(IdleOutputTest, BackgroundIncomeIsCreditedWithoutTheLevelBonus) {
   Player()->lvPlayer = 10;
-  pdtest::EventCounter sync("SyncMainPlayer");
+  pdtest::EventCounter sync(Framework::Events::SyncMainPlayer);
   Skills()->GetEanringsByPauseTime(kHour);
   Drain();
   EXPECT_EQ(Player()->coinJade, 300);

@@ -7,6 +7,7 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/Events.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -103,7 +104,7 @@ TEST_F(LevelProgressTest, ResetTowerLevelReturnsToTheGroupsFirstMainLineLevel) {
   Levels().Init();
   Levels().SetCurrentLevelValue(10005);
   Levels().SetCurrentLevelGroupValue(7);  // the group value is left alone by the reset
-  Bus()->DispatchEvent("ResetTowerLevel");
+  Bus()->DispatchEvent(Framework::Events::ResetTowerLevel);
   Bus()->DrainQueue();
   EXPECT_EQ(Levels().GetCurrentLevelValue(), 10004);
   EXPECT_EQ(Levels().GetCurrentLevelGroupValue(), 7);
@@ -153,7 +154,7 @@ TEST_F(LevelProgressTest, EmptyLevelTableIsLoggedNotFatal) {
   EXPECT_TRUE(log.ContainsError("no level rows"));
   EXPECT_EQ(Levels().GetCurrentData(), nullptr);
   EXPECT_EQ(Levels().GetCurrentGameTower().TowerConfig, nullptr);
-  Bus()->DispatchEvent("ResetTowerLevel");
+  Bus()->DispatchEvent(Framework::Events::ResetTowerLevel);
   Bus()->DrainQueue();  // nothing to reset, nothing breaks
 }
 

@@ -10,6 +10,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SignInEntity.h"
 #include "data/Entity/SkillEntity.h"
+#include "data/Events.h"
 #include "engine/time/Time.h"
 #include "tests/data/PlayerDataFixture.h"
 
@@ -277,10 +278,10 @@ TEST_F(PersistenceTest, FightRefreshSumsTheBlocksAndAnnouncesEachTime) {
   EXPECT_EQ(unit->attackPhys, 18);
   EXPECT_EQ(unit->hpTop, 102);
   EXPECT_EQ(unit->attackMore, 7);
-  pdtest::EventCounter sync("SyncMainPlayer");
+  pdtest::EventCounter sync(Framework::Events::SyncMainPlayer);
   auto* bus = Framework::Manager::EventManager::Instance();
-  bus->DispatchEvent("RefreshMainPlayerForFight");
-  bus->DispatchEvent("RefreshMainPlayerForFight");
+  bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
+  bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
   Drain();
   EXPECT_EQ(sync.count, 2);
   EXPECT_EQ(unit->attackPhys, 18);  // rebuilt, not added twice
