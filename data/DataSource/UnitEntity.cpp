@@ -81,7 +81,7 @@ std::string UnitEntity::getJsonS() const {
 
 bool UnitEntity::PrepareSave(std::string& text) const {
   if (saveBlocked_ || unitName.empty()) return false;
-  // Built into a buffer the entity keeps, so an unchanged save allocates nothing for the text.
+  // Compared in a buffer the entity keeps; the caller gets a copy only when there is a change.
   saveBuffer_ = getJsonS();
   if (saveBuffer_ == dataS) return false;
   text.assign(saveBuffer_);

@@ -59,7 +59,7 @@ class UnitEntity {
   void WriteDefaults();
 
   bool saveBlocked_ = false;
-  // The text of the last comparison, kept for its capacity.
+  // The text of the last comparison, kept between saves so that it can be written in place.
   mutable std::string saveBuffer_;
 };
 

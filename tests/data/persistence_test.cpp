@@ -13,6 +13,7 @@
 #include "data/Entity/SkillEntity.h"
 #include "engine/time/Time.h"
 #include "tests/data/PlayerDataFixture.h"
+#include "tests/data/ProbeStore.h"
 
 namespace {
 
@@ -25,40 +26,7 @@ const std::vector<std::string> kEntityKeys = {
     "SignInNum", "MainQuest", "tiaoxi", "FunctionOpen", "PlacementLastUIEntity", "PlacementPlayerEntity",
     "PlacementUMInfoEntity"};
 
-// A store that counts writes and can be told to fail them.
-class ProbeStore : public engine::PreferenceStore {
- public:
-  ProbeStore() : inner_(engine::OpenMemoryPreferences()) {}
-  bool SetString(const std::string& key, const std::string& value) override {
-    if (failWrites || failAfterWrites == 0) return false;
-    if (failAfterWrites > 0) --failAfterWrites;
-    ++writes;
-    return inner_->SetString(key, value);
-  }
-  bool SetInt(const std::string& key, int32_t value) override { return !failWrites && inner_->SetInt(key, value); }
-  bool SetFloat(const std::string& key, float value) override { return !failWrites && inner_->SetFloat(key, value); }
-  std::string GetString(const std::string& key, const std::string& def) const override {
-    return inner_->GetString(key, def);
-  }
-  int32_t GetInt(const std::string& key, int32_t def) const override { return inner_->GetInt(key, def); }
-  float GetFloat(const std::string& key, float def) const override { return inner_->GetFloat(key, def); }
-  bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
-  bool DeleteKey(const std::string& key) override { return inner_->DeleteKey(key); }
-  std::vector<std::string> Keys() const override { return inner_->Keys(); }
-  bool Batch(const std::function<bool(engine::PreferenceStore&)>& fn) override {
-    ++batches;
-    return inner_->Batch([&](engine::PreferenceStore&) { return fn(*this); });
-  }
-  std::string ValueText(const std::string& key) const override { return inner_->ValueText(key); }
-
-  bool failWrites = false;
-  int failAfterWrites = -1;  // >= 0: that many more writes succeed, then every write fails
-  int writes = 0;
-  int batches = 0;
-
- private:
-  std::unique_ptr<engine::PreferenceStore> inner_;
-};
+using pdtest::ProbeStore;
 
 class PersistenceTest : public pdtest::PlayerDataTest {
  protected:
