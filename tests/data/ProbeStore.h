@@ -18,6 +18,7 @@ class ProbeStore : public engine::PreferenceStore {
     if (failAfterWrites > 0) --failAfterWrites;
     ++writes;
     Commit();
+    stringWrites.push_back({key, depth_ > 0});
     return inner_->SetString(key, value);
   }
   bool SetInt(const std::string& key, int32_t value) override {
@@ -54,6 +55,11 @@ class ProbeStore : public engine::PreferenceStore {
   int writes = 0;
   int batches = 0;
   int commits = 0;  // transactions: each batch, and each write or delete outside one
+  struct Write {
+    std::string key;
+    bool inBatch;
+  };
+  std::vector<Write> stringWrites;  // in order
 
  private:
   void Commit() {

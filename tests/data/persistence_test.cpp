@@ -201,8 +201,14 @@ TEST_F(PersistenceTest, DamagedTextStartsThatEntityFromDefaultsAndKeepsABackup) 
     probe->DeleteKey("PlayerBag.corrupt");
     probe->SetString("PlayerMain", R"({"coinJade":55})");
     probe->SetString("PlayerBag", c.text);
+    probe->stringWrites.clear();
     engine::LogCapture log;
     LobbyDS* ds = Lobby();
+    // The backup is committed on its own before the batch that replaces the damaged text.
+    ASSERT_GE(probe->stringWrites.size(), 2u);
+    EXPECT_EQ(probe->stringWrites[0].key, "PlayerBag.corrupt");
+    EXPECT_FALSE(probe->stringWrites[0].inBatch);
+    for (size_t i = 1; i < probe->stringWrites.size(); ++i) EXPECT_TRUE(probe->stringWrites[i].inBatch);
     EXPECT_TRUE(log.ContainsError("PlayerBag")) << c.text;
     auto* bag = ds->mainBag();
     EXPECT_EQ(bag->maxGetOrangeEquipt, 0);
