@@ -1,6 +1,7 @@
 // The 10-second automatic save of the player's fourteen entities, on the shipped configuration:
-// with nothing changed (no writes, one serialisation per entity) and with every entity changed
-// (all fourteen texts in one transaction). Arg 0: memory store, 1: SQLite file store.
+// with nothing changed (no writes, one serialisation per entity), the first one after the game
+// loaded its saved entities (the same: the texts read count as written), and with every entity
+// changed (all fourteen texts in one transaction). Arg 0: memory store, 1: SQLite file store.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -59,8 +60,7 @@ struct World {
     std::ifstream in(std::string(GAME_ASSET_DIR) + "/Csv/csv.json");
     std::stringstream text;
     text << in.rdbuf();
-    Framework::DataConfig::DataManager::Reset();
-    engine = std::make_unique<engine::Engine>();
+    config = text.str();
     std::unique_ptr<engine::PreferenceStore> inner;
     if (sqlite) {
       dir = std::filesystem::temp_directory_path() / ("save_bench_" + std::to_string(getpid()));
@@ -70,23 +70,34 @@ struct World {
     }
     if (!inner) inner = engine::OpenMemoryPreferences();
     store = std::make_shared<CountingStore>(std::move(inner));
-    engine->Set<engine::PreferenceStore>(store);
-    ok = Framework::DataConfig::DataManager::Instance()->Init(text.str());
+    Start();
     if (!ok) return;
-    ds = LobbyDS::Instance();
-    ds->InIt();
     UnitEntityManger::Instance()->SaveAll();
     store->writes = 0;
     store->batches = 0;
   }
   ~World() {
-    Framework::ResetWorld();
-    engine.reset();
+    Stop();
     store.reset();
-    Framework::DataConfig::DataManager::Reset();
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
+  // A new run of the game over the same store: configuration, then the player's entities.
+  void Start() {
+    Framework::DataConfig::DataManager::Reset();
+    engine = std::make_unique<engine::Engine>();
+    engine->Set<engine::PreferenceStore>(store);
+    ok = Framework::DataConfig::DataManager::Instance()->Init(config);
+    if (!ok) return;
+    ds = LobbyDS::Instance();
+    ds->InIt();
+  }
+  void Stop() {
+    Framework::ResetWorld();
+    engine.reset();
+    Framework::DataConfig::DataManager::Reset();
+  }
 
+  std::string config;
   std::unique_ptr<engine::Engine> engine;
   std::shared_ptr<CountingStore> store;
   std::filesystem::path dir;
@@ -113,6 +124,32 @@ void BM_AutoSaveNothingChanged(benchmark::State& state) {
   Report(state, w);
 }
 BENCHMARK(BM_AutoSaveNothingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Each iteration restarts the game (not timed) and times its first automatic save.
+void BM_AutoSaveFirstAfterLoad(benchmark::State& state) {
+  engine::LogCapture quiet;
+  World w(state.range(0) != 0);
+  if (!w.ok) {
+    state.SkipWithError("configuration did not load");
+    return;
+  }
+  long writes = 0, batches = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Stop();
+    w.Start();
+    // The start itself writes what its loads changed (this run's start time); not counted.
+    const long writesBefore = w.store->writes, batchesBefore = w.store->batches;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(UnitEntityManger::Instance()->SaveAll());
+    writes += w.store->writes - writesBefore;
+    batches += w.store->batches - batchesBefore;
+  }
+  w.store->writes = writes;
+  w.store->batches = batches;
+  Report(state, w);
+}
+BENCHMARK(BM_AutoSaveFirstAfterLoad)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoSaveEverythingChanged(benchmark::State& state) {
   engine::LogCapture quiet;

@@ -1,13 +1,18 @@
 #include "app/Manager/ClientGlobalManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/SettingManager.h"
+#include "data/DataSource/UnitEntity.h"
+#include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
@@ -177,17 +182,26 @@ void ClientGlobalManager::ShowCountDownTimer() {
   m_powerTime = 0;
   m_skillTime = 0;
 
+  // Two parts of the time away, paid once each: the countdowns and stamina here, from where the
+  // last settlement ended; the idle income by the offline income view, from the last-online
+  // stamp, which stays for it.
   const int64_t now = NowMs();
-  const int64_t span = skill ? now - skill->mOfflineStartTime : 0;
-  const int32_t ms = SettleAway(span);
-  // The time away is paid now; a start-up that follows a crash must not pay it again.
-  if (skill) skill->mOfflineStartTime = now;
+  const int64_t stamp = skill ? skill->mOfflineStartTime : now;
+  const int32_t awayMs = ClampMs(now - stamp);
+  const std::string before = SettledTexts();
+  // A record from the future means the clock was set back since: it guards nothing and would
+  // keep every later settlement away until the clock caught up, so it is replaced.
+  const int64_t stored = StoredSettlement();
+  const bool storedAhead = stored > now;
+  const int32_t ms = SettleAway(now - std::max(stamp, storedAhead ? now : stored));
+  if (player && m_coef && ms >= m_coef->param2 && player->coinPower < m_coef->param4) player->AddOfflinePower(ms);
+  settledUntil_ = now;
+  // Nothing paid, nothing to guard: a new player's first start stays one transaction.
+  if (storedAhead || SettledTexts() != before) RecordSettlement();
 
   const auto tower = Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->GetCurrentGameTower();
-  if (player && m_coef && ms >= m_coef->param2 && player->coinPower < m_coef->param4) player->AddOfflinePower(ms);
-
   auto* bus = EventManager::Instance();
-  if (static_cast<float>(ms) > mSkillTimeInterval) {
+  if (static_cast<float>(awayMs) > mSkillTimeInterval) {
     const bool pastTutorial = (tower.TowerConfig && tower.TowerConfig->section == 1 &&
                                tower.TowerConfig->groupTower > 4) ||
                               (player && player->YinDaoNum > 34);
@@ -210,6 +224,37 @@ void ClientGlobalManager::ShowCountDownTimer() {
     bus->AddListener(Events::Skill_CloseTiaoxi, this, &ClientGlobalManager::OnCloseTiaoxi);
     listeningTiaoxi_ = true;
   }
+}
+
+std::string ClientGlobalManager::SettledTexts() {
+  std::string texts;
+  for (DataSource::UnitEntity* e : std::initializer_list<DataSource::UnitEntity*>{Player(), Skills(), Sundry()})
+    if (e) texts += e->getJsonS();
+  return texts;
+}
+
+int64_t ClientGlobalManager::StoredSettlement() {
+  const std::string text = DataSource::SettingManager::Instance()->GetString(kSettledKey, "");
+  int64_t value = 0;
+  if (text.empty()) return 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    Logger::Warning("ClientGlobalManager: \"" + std::string(kSettledKey) + "\" holds \"" + text +
+                    "\", not a time; the time away counts from the last-online stamp");
+    return 0;
+  }
+  return value;
+}
+
+void ClientGlobalManager::RecordSettlement() {
+  DataSource::LobbyDS* lobby = Lobby();
+  if (!lobby) return;
+  const std::string until = std::to_string(settledUntil_);
+  // What was paid and where the payment ended land together: a restart after a crash pays the
+  // same span either fully again (nothing landed) or not at all.
+  DataSource::UnitEntityManger::Save(lobby->SaveOrder(), [&](engine::PreferenceStore& store) {
+    return store.SetString(kSettledKey, until);
+  });
 }
 
 void ClientGlobalManager::AskToContinueUnfinishedBattle() {
@@ -260,15 +305,20 @@ void ClientGlobalManager::SettleOnResume(bool pause) {
     skill->mOfflineStartTime = now;
     return;
   }
-  const int64_t span = now - skill->mOfflineStartTime;
+  // Time the start-up has settled is not settled again, even when the stamp still waits for the
+  // offline income view.
+  const int64_t span = now - std::max(skill->mOfflineStartTime, settledUntil_);
   if (span > kResumeThresholdMs) {
     const int32_t ms = SettleAway(span);
     if (PlayerEntity* player = Player()) player->AddOfflinePower(ms);
     skill->mOfflineStartTime = now;
+    settledUntil_ = now;
     if (mSkillTimeInterval < static_cast<float>(ms)) {
       skill->GetEanringsByPauseTime(ms);
       skill->mDoubleEarningsTime = std::max<int32_t>(0, skill->mDoubleEarningsTime - ms);
     }
+    // The payment and the stamp that marks it paid land in one transaction.
+    if (DataSource::LobbyDS* lobby = Lobby()) lobby->saveAll();
     // The span is paid; the timer must not also catch up its seconds one per frame.
     RebaseTimer();
   }

@@ -7,10 +7,18 @@
 // five minutes is settled in one go instead, and the ticks it covers are not caught up as well.
 // No tick runs while the application is in the background, so no second is both ticked and
 // settled.
+//
+// Time away is paid in two parts, each once. The start-up pays the countdowns and stamina from
+// where the last settlement ended and stores that payment together with its end
+// (kSettledKey) in one transaction. The idle income belongs to the offline income view, which
+// measures from the last-online stamp (left untouched here) and pays and moves it in one
+// transaction of its own (SkillEntity::ClaimOfflineIncome). A restart after a crash therefore
+// finds each part either stored as paid or not paid at all.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
@@ -28,6 +36,9 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   static constexpr int32_t kDefaultInterval = 1200000;     // ms, until the configuration is read
   static constexpr int64_t kResumeThresholdMs = 5 * 60 * 1000;
   static constexpr int32_t kMinSlotInterval = 1000;
+  // UTC ms (decimal text) up to which the start-up has settled time away on the countdowns and
+  // stamina; stored in the same transaction as what that settlement paid.
+  static constexpr const char* kSettledKey = "offlineSettledTime";
 
   // ICom
   bool Create(IInterface::ICom* context, uint32_t id) override;
@@ -45,8 +56,9 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
     return dynamic_cast<T*>(GetModule(id));
   }
 
-  // Start-up: settles the time away, offers the offline income or the unfinished battle, and
-  // arms the idle timer. Called once, after the configuration and the player data are loaded.
+  // Start-up: settles the time away on the countdowns and stamina, offers the offline income or
+  // the unfinished battle, and arms the idle timer. Called once, after the configuration and the
+  // player data are loaded.
   void ShowCountDownTimer();
   // Recomputes the four idle slots' intervals from the breathing tracks ("Skill_CloseTiaoxi").
   void OnCloseTiaoxi();
@@ -81,6 +93,11 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   // used (the span clamped to 0 .. the 32-bit maximum).
   int32_t SettleAway(int64_t spanMs);
   void AskToContinueUnfinishedBattle();
+  // The saved texts of the entities a settlement pays into.
+  static std::string SettledTexts();
+  static int64_t StoredSettlement();
+  // Stores what the start-up's settlement paid together with settledUntil_, in one transaction.
+  void RecordSettlement();
   // The next tick falls one interval from now; ticks missed so far are dropped.
   void RebaseTimer();
   static int64_t NowMs();
@@ -106,6 +123,7 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   int32_t interval = 1000;
   bool listeningTiaoxi_ = false;
   bool paused_ = false;  // in the background: the time is settled on resume, not ticked
+  int64_t settledUntil_ = 0;  // UTC ms up to which time away is settled on the countdowns
   int64_t ticksRun_ = 0;
 };
 

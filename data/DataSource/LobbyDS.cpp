@@ -29,6 +29,18 @@ LobbyDS::~LobbyDS() = default;
 void LobbyDS::InIt() {
   if (ininYes_) return;
   ininYes_ = true;
+  LoadEntities();
+  // One transaction for everything the loads left to write: a new player's fourteen entities,
+  // defaults replacing a damaged text, and what the loads changed (daily resets, this run's start).
+  saveAll();
+  refreshMainPlayerForFight();
+  if (auto* bus = Manager::EventManager::Instance()) {
+    bus->AddListener(Events::RefreshMainPlayerForFight, this, &LobbyDS::onRefreshMainPlayerForFight);
+  }
+}
+
+void LobbyDS::LoadEntities() {
+  UnitEntityManger::FirstWriteHold hold;
   // Each load registers its entity with the manager, so the registry keeps this order too.
   mainPlayer_ = std::make_unique<PlayerEntity>();
   mainPlayer_->initByLocal(DsKey::PlayerMain);
@@ -55,10 +67,6 @@ void LobbyDS::InIt() {
   lastUIEntity_ = std::make_unique<PlacementLastUIEntity>(DsKey::PlacementLastUIEntity);
   placementEntity_ = std::make_unique<PlacementPlayerEntity>(DsKey::PlacementPlayerEntity);
   umInfoEntity_ = std::make_unique<PlacementUMInfoEntity>(DsKey::PlacementUMInfoEntity);
-  refreshMainPlayerForFight();
-  if (auto* bus = Manager::EventManager::Instance()) {
-    bus->AddListener(Events::RefreshMainPlayerForFight, this, &LobbyDS::onRefreshMainPlayerForFight);
-  }
 }
 
 std::vector<UnitEntity*> LobbyDS::SaveOrder() const {
@@ -69,7 +77,7 @@ std::vector<UnitEntity*> LobbyDS::SaveOrder() const {
           placementEntity_.get(), umInfoEntity_.get()};
 }
 
-void LobbyDS::saveAll() { UnitEntityManger::SaveUnits(SaveOrder()); }
+bool LobbyDS::saveAll() { return UnitEntityManger::Save(SaveOrder()).ok; }
 
 void LobbyDS::SaveApplicationQuit() {
   if (ininYes_) saveAll();

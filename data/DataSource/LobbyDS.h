@@ -34,12 +34,13 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   LobbyDS();
   ~LobbyDS() override;
 
-  // Once: creates and loads the entities in their fixed order, builds the fight unit and listens
-  // for "RefreshMainPlayerForFight".
+  // Once: creates and loads the entities in their fixed order, writes what the loads left to
+  // write in one transaction, builds the fight unit and listens for "RefreshMainPlayerForFight".
   void InIt();
   bool ininYes() const { return ininYes_; }
-  // Saves the fourteen entities (those whose text changed) in one transaction.
-  void saveAll();
+  // Saves the fourteen entities (those whose text changed) in one transaction; false when it
+  // failed (logged), and then nothing of it landed.
+  bool saveAll();
   // At quit; nothing before InIt.
   void SaveApplicationQuit();
   // Rebuilds the lead's fight unit from its unit row plus the skill, equipment and slot blocks,
@@ -71,6 +72,7 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   std::string nowState;
 
  private:
+  void LoadEntities();
   std::unique_ptr<Game::Scripts::Entity::PlayerEntity> mainPlayer_;
   std::unique_ptr<Game::Scripts::Entity::SkillEntity> skillData_;
   std::unique_ptr<Game::Scripts::Entity::EquipmentEntity> MainEquipment_;

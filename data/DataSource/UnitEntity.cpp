@@ -16,14 +16,24 @@ UnitEntity::~UnitEntity() {
 void UnitEntity::initByLocal(const std::string& key) {
   unitName = key;
   if (UnitEntityManger* manager = UnitEntityManger::Instance()) manager->AddUnit(this);
-  const std::string text = SettingManager::Instance()->GetString(key, "");
+  std::string text = SettingManager::Instance()->GetString(key, "");
   if (text.empty()) {
     registerByLocal();
-    saveToLocal();
+    WriteDefaults();
   } else if (std::string error; !LoadText(text, error)) {
     RecoverFromDamagedText(text, error);
+  } else {
+    // What was read is what is stored: a save finds it changed only when the state differs from
+    // it (or the text is in an older or foreign form), so an unchanged first save writes nothing.
+    dataS = std::move(text);
   }
   yesInitComplete = true;
+}
+
+void UnitEntity::WriteDefaults() {
+  // Inside a player-data load the loader writes every new entity in one transaction.
+  if (UnitEntityManger* manager = UnitEntityManger::Existing(); manager && manager->HoldsFirstWrites()) return;
+  saveToLocal();
 }
 
 bool UnitEntity::LoadText(const std::string& text, std::string& error) {
@@ -51,13 +61,14 @@ void UnitEntity::RecoverFromDamagedText(const std::string& text, const std::stri
   const std::string backupKey = unitName + DsKey::CorruptSuffix;
   Utilities::Logger::Error("Saved data \"" + unitName + "\" cannot be read (" + error +
                            "); starting it from defaults, the old text is kept under \"" + backupKey + "\"");
+  // Committed on its own before anything may overwrite the original, even a held first write.
   if (!SettingManager::Instance()->SetString(backupKey, text)) {
     Utilities::Logger::Error("Saved data \"" + unitName +
                              "\": the backup could not be written; the old text is left in place untouched");
     saveBlocked_ = true;
   }
   registerByLocal();
-  saveToLocal();
+  WriteDefaults();
 }
 
 std::string UnitEntity::getJsonS() const {
@@ -70,8 +81,11 @@ std::string UnitEntity::getJsonS() const {
 
 bool UnitEntity::PrepareSave(std::string& text) const {
   if (saveBlocked_ || unitName.empty()) return false;
-  text = getJsonS();
-  return text != dataS;
+  // Compared in a buffer the entity keeps; the caller gets a copy only when there is a change.
+  saveBuffer_ = getJsonS();
+  if (saveBuffer_ == dataS) return false;
+  text.assign(saveBuffer_);
+  return true;
 }
 
 bool UnitEntity::saveToLocal() {

@@ -20,8 +20,10 @@ class UnitEntity {
 
   // First-run defaults; each entity fills its own.
   virtual void registerByLocal() {}
-  // Loads the entity from `key`. A text that does not parse or has fields of the wrong shape is
-  // kept under key + ".corrupt", logged, and the entity starts from its first-run defaults.
+  // Loads the entity from `key`; the text read counts as the last one written. An empty key gets
+  // the first-run defaults, written at once (or by the loader holding first writes, Hold below).
+  // A text that does not parse or has fields of the wrong shape is kept under key + ".corrupt",
+  // logged, and the entity starts from its first-run defaults.
   virtual void initByLocal(const std::string& key);
 
   // Writes the text when it differs from the last one written; true when it wrote.
@@ -54,8 +56,11 @@ class UnitEntity {
  private:
   bool LoadText(const std::string& text, std::string& error);
   void RecoverFromDamagedText(const std::string& text, const std::string& error);
+  void WriteDefaults();
 
   bool saveBlocked_ = false;
+  // The text of the last comparison, kept between saves so that it can be written in place.
+  mutable std::string saveBuffer_;
 };
 
 }  // namespace Framework::DataSource

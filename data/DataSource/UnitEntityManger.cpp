@@ -38,14 +38,16 @@ void UnitEntityManger::Forget(const UnitEntity* entity) {
   std::erase(_mUnitEntityList, entity);
 }
 
-size_t UnitEntityManger::SaveUnits(const std::vector<UnitEntity*>& units) {
+UnitEntityManger::SaveResult UnitEntityManger::Save(const std::vector<UnitEntity*>& units,
+                                                    const std::function<bool(engine::PreferenceStore&)>& alsoWrite) {
   std::vector<std::pair<UnitEntity*, std::string>> pending;
   for (UnitEntity* e : units) {
     std::string text;
     if (e && e->PrepareSave(text)) pending.emplace_back(e, std::move(text));
   }
-  if (pending.empty()) return 0;
+  if (pending.empty() && !alsoWrite) return {};
   const bool ok = SettingManager::Instance()->Batch([&](engine::PreferenceStore& store) {
+    if (alsoWrite && !alsoWrite(store)) return false;
     for (const auto& [e, text] : pending) {
       if (!store.SetString(e->unitName, text)) return false;
     }
@@ -53,10 +55,20 @@ size_t UnitEntityManger::SaveUnits(const std::vector<UnitEntity*>& units) {
   });
   if (!ok) {
     Utilities::Logger::Error("Saving the player data failed; nothing was changed, it will be tried again");
-    return 0;
+    return {0, false};
   }
   for (auto& [e, text] : pending) e->MarkSaved(std::move(text));
-  return pending.size();
+  return {pending.size(), true};
+}
+
+size_t UnitEntityManger::SaveUnits(const std::vector<UnitEntity*>& units) { return Save(units).written; }
+
+UnitEntityManger::FirstWriteHold::FirstWriteHold() {
+  if (UnitEntityManger* manager = Instance()) ++manager->firstWriteHolds_;
+}
+
+UnitEntityManger::FirstWriteHold::~FirstWriteHold() {
+  if (UnitEntityManger* manager = Existing(); manager && manager->firstWriteHolds_ > 0) --manager->firstWriteHolds_;
 }
 
 size_t UnitEntityManger::SaveAll() { return SaveUnits(_mUnitEntityList); }

@@ -3,10 +3,15 @@
 // while the time scale is 0), when the application loses focus and at quit. A save of many
 // entities is one transaction: after a kill the store holds either all old or all new texts.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/Common/MonoSingleton.h"
+
+namespace engine {
+class PreferenceStore;
+}
 
 namespace Framework::DataSource {
 
@@ -30,6 +35,27 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
   // The same for a given list, in its order.
   static size_t SaveUnits(const std::vector<UnitEntity*>& units);
 
+  struct SaveResult {
+    size_t written = 0;
+    bool ok = true;  // false when the transaction failed (logged); nothing of it landed
+  };
+  // The changed entities of `units` and whatever `alsoWrite` writes, in one transaction, so a
+  // record of what the entities' new state settled lands exactly when that state does. Not for
+  // use inside another batch: the entities take their texts as stored when this one commits.
+  static SaveResult Save(const std::vector<UnitEntity*>& units,
+                         const std::function<bool(engine::PreferenceStore&)>& alsoWrite = {});
+
+  // While a hold lives, entities loading first-run defaults (or replacing a damaged text) do not
+  // write themselves: the holder saves them afterwards, all in one transaction.
+  class FirstWriteHold {
+   public:
+    FirstWriteHold();
+    ~FirstWriteHold();
+    FirstWriteHold(const FirstWriteHold&) = delete;
+    FirstWriteHold& operator=(const FirstWriteHold&) = delete;
+  };
+  bool HoldsFirstWrites() const { return firstWriteHolds_ > 0; }
+
   void AutoSaveTick(float deltaTime);
   void SaveOnFocusLoss(bool focus);
   float elapseTime() const { return _elapseTime; }
@@ -45,6 +71,7 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
  private:
   std::vector<UnitEntity*> _mUnitEntityList;
   float _elapseTime = 0;
+  int firstWriteHolds_ = 0;
 };
 
 }  // namespace Framework::DataSource

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/DayKey.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
@@ -189,6 +190,39 @@ void SkillEntity::GetEanringsByPauseTime(int64_t milliseconds) {
   }
   player->AddCoinMagic(ToAmount(magic));
   player->AddCoinJade(ToAmount(jade));
+}
+
+SkillEntity::OfflineIncome SkillEntity::QuoteOfflineIncome(int64_t nowMs) const {
+  OfflineIncome income;
+  income.quotedAtMs = nowMs;
+  income.spanMs = std::clamp<int64_t>(nowMs - mOfflineStartTime, 0, kOfflineIncomeCapMs);
+  income.earnings = GetEanringsByTime(income.spanMs);
+  return income;
+}
+
+SkillEarnings SkillEntity::ClaimOfflineIncome(const OfflineIncome& income, bool doubled, bool* saved) {
+  SkillEarnings paid = income.earnings;
+  if (doubled) {
+    paid.jadeNum = SaturatingAdd(paid.jadeNum, paid.jadeNum);
+    paid.magicNum = SaturatingAdd(paid.magicNum, paid.magicNum);
+  }
+  if (PlayerEntity* player = Player()) {
+    player->AddCoinMagic(paid.magicNum);
+    player->AddCoinJade(paid.jadeNum);
+  } else {
+    Framework::Utilities::Logger::Error("SkillEntity: no player record; the offline income is not paid");
+    paid.jadeNum = paid.magicNum = 0;
+  }
+  const int64_t span = std::clamp<int64_t>(income.spanMs, 0, kOfflineIncomeCapMs);
+  mDoubleEarningsTime = static_cast<int32_t>(std::max<int64_t>(0, mDoubleEarningsTime - span));
+  // A pause, a resume or the online stamp may have moved the stamp past the quote meanwhile, and
+  // the time after it is paid another way.
+  mOfflineStartTime = std::max(mOfflineStartTime, income.quotedAtMs);
+  auto* lobby = Framework::DataSource::LobbyDS::Existing();
+  const bool ok = lobby && lobby->ininYes() ? lobby->saveAll()
+                                            : Framework::DataSource::UnitEntityManger::Save({this}).ok;
+  if (saved) *saved = ok;
+  return paid;
 }
 
 void SkillEntity::CutOfflineTime(int32_t milliseconds) {

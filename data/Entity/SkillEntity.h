@@ -33,6 +33,21 @@ class SkillEntity : public Framework::DataSource::UnitEntity {
   SkillEarnings GetEanringsByTime(int64_t milliseconds) const;
   // Credits the idle output of `milliseconds` in the background (no level bonus).
   void GetEanringsByPauseTime(int64_t milliseconds);
+  // The offline income offered when the game starts: the idle output of the time away since
+  // mOfflineStartTime, at most eight hours (a stamp in the future counts as no time away).
+  struct OfflineIncome {
+    int64_t quotedAtMs = 0;  // UTC ms of the quote; the next time away counts from here
+    int64_t spanMs = 0;      // 0 .. 8 h
+    SkillEarnings earnings;  // magicNum and jadeNum for the span
+  };
+  static constexpr int64_t kOfflineIncomeCapMs = 8LL * 3600 * 1000;
+  OfflineIncome QuoteOfflineIncome(int64_t nowMs) const;
+  // Claims a quote: credits its amounts to the player (twice each after a rewarded video), takes
+  // its span off the double-income time (floored at 0) and moves mOfflineStartTime to the quote's
+  // moment (never back), then saves all of it in one transaction, so after a crash the span is
+  // either paid and stamped or neither. Answers the amounts credited; `saved` tells whether the
+  // transaction landed (when it did not, the next save writes it all together).
+  SkillEarnings ClaimOfflineIncome(const OfflineIncome& income, bool doubled, bool* saved = nullptr);
   // Time away: every slot's breakthrough wait in every school shortened by `milliseconds`,
   // floored at 0. A negative span (clock set back) changes nothing.
   void CutOfflineTime(int32_t milliseconds);

@@ -118,6 +118,13 @@ class IdleTimerTest : public fwtest::WorldTest {
   Game::Scripts::Entity::MainSundryEntity* Sundry() { return LobbyDS::Instance()->mainSundry(); }
   int64_t Now() { return engine->clock().NowUtcMs(); }
   void AwayFor(int64_t ms) { Skills()->mOfflineStartTime = Now() - ms; }
+  // The wall clock moves on by `ms` (back when negative) while the game is not looking.
+  void AwayBy(int64_t ms) {
+    if (ms >= 0)
+      engine->clock().Advance(static_cast<double>(ms) / 1000.0);
+    else
+      engine->clock().SetSimulated(Now() + ms);
+  }
   // The breakthrough wait of `slot` in every school.
   void SetSkillWait(size_t slot, uint32_t ms) {
     for (auto& school : Skills()->mSkillTypeInfo) {
@@ -223,7 +230,10 @@ TEST_F(IdleTimerTest, StartUpSettlesTimeAwayOnce) {
     Root()->ShowCountDownTimer();
     Bus()->DrainQueue();
     EXPECT_EQ(Player()->coinPower, c.powerAfter);
-    EXPECT_EQ(Skills()->mOfflineStartTime, Now());  // paid: a crash and restart pays nothing again
+    // The stamp waits for the offline income view; the countdowns and stamina are marked paid.
+    EXPECT_EQ(Skills()->mOfflineStartTime, Now() - c.awayMs);
+    const bool paid = c.powerAfter != c.power;
+    EXPECT_EQ(store->GetString(ClientGlobalManager::kSettledKey, ""), paid ? std::to_string(Now()) : "");
     EXPECT_EQ(Delivered("LiXianShouYiView"), c.offlinePopup);
     EXPECT_EQ(Delivered("ResetTowerLevel"), c.resetGroup);
     EXPECT_EQ(Delivered("CommonHintView"), c.continueQuestion);
@@ -391,11 +401,12 @@ TEST_F(IdleTimerTest, ResumeShortensTheCountdownsByTheTimeAwayOnce) {
     Sundry()->timePlayerUpgradeTime = 7200000;
     SetSkillWait(0, 5000000);
     SetSkillWait(1, 2000000);
-    const int64_t stampBefore = Skills()->mOfflineStartTime;
+    const int64_t startedAt = Now();
 
     engine->SendPause(true);
-    AwayFor(c.awayMs);
     const int64_t pausedStamp = Skills()->mOfflineStartTime;
+    EXPECT_EQ(pausedStamp, startedAt);
+    AwayBy(c.awayMs);
     engine->SendPause(false);
     const auto check = [&] {
       EXPECT_EQ(Sundry()->timeMuBaoXiang, c.mu);
@@ -409,7 +420,6 @@ TEST_F(IdleTimerTest, ResumeShortensTheCountdownsByTheTimeAwayOnce) {
     check();
     const bool settled = c.awayMs > 5 * kMinute;
     EXPECT_EQ(Skills()->mOfflineStartTime, settled ? Now() : pausedStamp);
-    EXPECT_EQ(stampBefore, Now());
 
     Root()->SettleOnResume(false);  // the view root forwards the same notice
     check();
@@ -473,7 +483,7 @@ TEST_F(IdleTimerTest, StartUpHoursAfterTheLastSessionSettlesTheSavedCountdowns) 
   EXPECT_EQ(SkillWait(0, 2), 30000000u - 18000000u);
   EXPECT_TRUE(Delivered("LiXianShouYiView"));  // the offline income is offered, not paid here
   EXPECT_EQ(Player()->coinJade, 0);
-  EXPECT_EQ(Skills()->mOfflineStartTime, Now());
+  EXPECT_EQ(Skills()->mOfflineStartTime, quitAt);  // left for the view, which measures from it
 
   // Paid once: a resume right away, or the view root's second notice, finds nothing left.
   Root()->SettleOnResume(false);
@@ -482,6 +492,122 @@ TEST_F(IdleTimerTest, StartUpHoursAfterTheLastSessionSettlesTheSavedCountdowns) 
   EXPECT_EQ(Player()->coinPower, 7);
   EXPECT_EQ(Sundry()->timeJinBaoXiang, 18000000);
   EXPECT_EQ(SkillWait(0), 12000000u);
+}
+
+// What the store holds at this moment, in a store of its own: all a crash leaves behind (the
+// quit notices of the next restart then write into the old one, which is dropped).
+std::shared_ptr<engine::PreferenceStore> CrashLeftover(const engine::PreferenceStore& from) {
+  std::shared_ptr<engine::PreferenceStore> copy = engine::OpenMemoryPreferences();
+  const std::string none = "\x01none";
+  for (const auto& key : from.Keys()) {
+    if (std::string text = from.GetString(key, none); text != none)
+      copy->SetString(key, text);
+    else if (from.GetInt(key, 1) == from.GetInt(key, 2))
+      copy->SetInt(key, from.GetInt(key, 0));
+    else
+      copy->SetFloat(key, from.GetFloat(key, 0));
+  }
+  return copy;
+}
+
+// The start-up pays the countdowns and stamina for the time away and stores that, with where
+// the payment ended, in one transaction; the last-online stamp stays for the offline income view.
+// A game that dies before saving anything else pays neither part twice when it starts again.
+TEST_F(IdleTimerTest, ARestartAfterACrashPaysTheTimeAwayOnce) {
+  std::shared_ptr<engine::PreferenceStore> kept = engine::OpenMemoryPreferences();
+  const auto config = SchoolConfig(30 * kMinute);  // one stamina per half hour
+  // A session that ends normally at 10:00 with a three-hour chest running.
+  Reopen(kept, "2024-03-01T10:00:00");
+  Load(config);
+  AwayFor(0);
+  Root()->ShowCountDownTimer();
+  Player()->coinPower = 0;
+  Player()->YinDaoNum = 35;
+  Sundry()->timeMuBaoXiang = 3 * 60 * kMinute;
+  Root()->SaveOnQuit();
+  const int64_t quitAt = Now();
+
+  // Back an hour later.
+  Reopen(kept, "2024-03-01T11:00:00");
+  Load(config);
+  Root()->ShowCountDownTimer();
+  Bus()->DrainQueue();
+  EXPECT_EQ(Player()->coinPower, 2);
+  EXPECT_EQ(Sundry()->timeMuBaoXiang, 2 * 60 * kMinute);
+  EXPECT_TRUE(Delivered("LiXianShouYiView"));
+  EXPECT_EQ(Skills()->QuoteOfflineIncome(Now()).spanMs, 60 * kMinute);  // the view sees the whole hour
+  EXPECT_EQ(Player()->coinJade, 0);
+
+  // The game dies before it saves anything of its own and is started again two minutes later.
+  kept = CrashLeftover(*store);
+  Reopen(kept, "2024-03-01T11:02:00");
+  Load(config);
+  ASSERT_EQ(Player()->coinPower, 2);  // stored with the settlement
+  ASSERT_EQ(Skills()->mOfflineStartTime, quitAt);
+  Root()->ShowCountDownTimer();
+  Bus()->DrainQueue();
+  EXPECT_EQ(Player()->coinPower, 2);                                   // two minutes: no stamina
+  EXPECT_EQ(Sundry()->timeMuBaoXiang, 2 * 60 * kMinute - 2 * kMinute);  // only the new two minutes
+  EXPECT_TRUE(Delivered("LiXianShouYiView"));  // the income was never claimed: still offered, in full
+  const auto income = Skills()->QuoteOfflineIncome(Now());
+  EXPECT_EQ(income.spanMs, 62 * kMinute);
+  ASSERT_GT(income.earnings.jadeNum, 0);
+  // A resume notice now (the view root's forwarding) finds nothing left to settle.
+  Root()->SettleOnResume(false);
+  EXPECT_EQ(Player()->coinJade, 0);
+  EXPECT_EQ(Sundry()->timeMuBaoXiang, 2 * 60 * kMinute - 2 * kMinute);
+  bool saved = false;
+  const auto paid = Skills()->ClaimOfflineIncome(income, false, &saved);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Player()->coinJade, paid.jadeNum);
+
+  // And dies again right after the claim.
+  kept = CrashLeftover(*store);
+  Reopen(kept, "2024-03-01T11:03:00");
+  Load(config);
+  EXPECT_EQ(Player()->coinJade, paid.jadeNum);
+  EXPECT_EQ(Skills()->mOfflineStartTime, income.quotedAtMs);
+  Root()->ShowCountDownTimer();
+  Bus()->DrainQueue();
+  EXPECT_FALSE(Delivered("LiXianShouYiView"));
+  EXPECT_EQ(Skills()->QuoteOfflineIncome(Now()).spanMs, kMinute);
+  EXPECT_EQ(Sundry()->timeMuBaoXiang, 2 * 60 * kMinute - 3 * kMinute);
+  EXPECT_EQ(Player()->coinJade, paid.jadeNum);
+  EXPECT_EQ(Player()->coinPower, 2);
+}
+
+// A settlement record that cannot be trusted: the time away counts from the stamp again, and
+// the record is replaced.
+TEST_F(IdleTimerTest, ADamagedOrFutureSettlementRecordCountsFromTheStamp) {
+  struct Case {
+    const char* what;
+    std::string record;
+    int powerAfter;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"not a number", "yesterday", 4, "offlineSettledTime"},
+      {"digits and more", "123x", 4, "offlineSettledTime"},
+      // Recorded before the clock was set back a day: nothing is paid now, but neither does it
+      // keep the next starts from settling.
+      {"a day ahead", "", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Load();
+    const std::string record = c.record.empty() ? std::to_string(Now() + 24 * 60 * kMinute) : c.record;
+    store->SetString(ClientGlobalManager::kSettledKey, record);
+    Player()->coinPower = 0;
+    AwayFor(21 * kMinute);
+    engine::LogCapture log;
+    Root()->ShowCountDownTimer();
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_EQ(Player()->coinPower, c.powerAfter);
+    EXPECT_EQ(store->GetString(ClientGlobalManager::kSettledKey, ""), std::to_string(Now()));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "app/Launch/Launcher.h"
 #include "app/Launch/UIRoot.h"
+#include "app/Manager/ClientGlobalManager.h"
+#include "tests/data/ProbeStore.h"
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
@@ -127,6 +129,20 @@ TEST_F(StartupTest, ReachesTheLobbyAndClosesLoadingInTheDrainOfTheLastAtlas) {
 }
 
 // Whatever the atlas list holds, start-up reaches the lobby; what could not be loaded is logged.
+// A new player's whole start, to the lobby and its start-up settlement, commits once: the
+// fourteen entities in one transaction, and nothing else was paid that would need storing.
+TEST_F(StartupTest, ANewPlayersStartIsOneTransaction) {
+  auto prefs = std::make_shared<pdtest::ProbeStore>();
+  engine->Set<engine::PreferenceStore>(prefs);
+  Write("Csv/csv.json", fwtest::kSmallConfig);
+  Write("assets/config/atlasicon.json", R"(["Item"])");
+  Run();
+  ASSERT_TRUE(Delivers("Loading_CSVComplete"));
+  ASSERT_TRUE(Framework::Manager::ClientGlobalManager::Instance()->IsTimerArmed());
+  EXPECT_EQ(prefs->commits, 1);
+  EXPECT_EQ(prefs->writes, 14);
+}
+
 TEST_F(StartupTest, BrokenAtlasListsStillEndInTheLobby) {
   struct Case {
     const char* name;

@@ -91,7 +91,7 @@ class PlayerDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Framework::DataConfig::DataManager::Reset();
-    StartEngine(std::shared_ptr<engine::PreferenceStore>(engine::OpenMemoryPreferences()));
+    StartEngine(MakeStore());
     ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
   void TearDown() override {
@@ -99,6 +99,7 @@ class PlayerDataTest : public ::testing::Test {
     Framework::DataConfig::DataManager::Reset();
   }
   virtual const char* Config() const { return kTinyConfig; }
+  virtual std::shared_ptr<engine::PreferenceStore> MakeStore() { return engine::OpenMemoryPreferences(); }
 
   void StartEngine(std::shared_ptr<engine::PreferenceStore> prefs) {
     engine_ = std::make_unique<engine::Engine>();

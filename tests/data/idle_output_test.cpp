@@ -6,12 +6,14 @@
 #include <string>
 
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
 #include "data/Events.h"
 #include "tests/data/PlayerDataFixture.h"
+#include "tests/data/ProbeStore.h"
 
 namespace {
 
@@ -222,6 +224,104 @@ TEST_F(IdleOutputTest, BreathingCooldownCountsDownToZero) {
     Tracks()->OnTimerCut1000();
     EXPECT_EQ(Tracks()->coolingTime, c.afterTwo);
   }
+}
+
+// The offline income pop-up's two steps: the quote when it opens and the claim, which pays,
+// uses up double-income time and moves the stamp in one transaction.
+class OfflineIncomeTest : public IdleOutputTest {
+ protected:
+  std::shared_ptr<engine::PreferenceStore> MakeStore() override {
+    probe = std::make_shared<pdtest::ProbeStore>();
+    return probe;
+  }
+  int64_t Now() { return engine_->clock().NowUtcMs(); }
+  std::string Stored(const char* key) { return probe->GetString(key, ""); }
+  std::shared_ptr<pdtest::ProbeStore> probe;
+};
+
+TEST_F(OfflineIncomeTest, QuoteCoversTheTimeAwayUpToEightHoursAndTheClaimPaysItOnce) {
+  constexpr int64_t kMin = 60000;
+  struct Case {
+    const char* what;
+    int64_t away;
+    int32_t doubleTime;
+    bool video;
+    int64_t span;
+    int32_t doubleAfter;
+  } cases[] = {
+      {"3 h 7 min 45 s", 3 * kHour + 7 * kMin + 45000, 5 * kHour, false, 11265000, 5 * kHour - 11265000},
+      {"exactly 8 h: not capped", 8 * kHour, 0, false, 8 * kHour, 0},
+      {"8 h and a second: capped", 8 * kHour + 1000, 10 * kHour, false, 8 * kHour, 2 * kHour},
+      {"three days: capped", 72 * kHour, 9 * kHour, true, 8 * kHour, kHour},
+      {"double time 1 h, away 2 h", 2 * kHour, kHour, true, 2 * kHour, 0},
+      {"clock set back: nothing away", -kHour, 1000, false, 0, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player()->coinJade = Player()->coinMagic = 0;
+    Player()->lvPlayer = 2;
+    Skills()->mDoubleEarningsTime = c.doubleTime;
+    Skills()->mOfflineStartTime = Now() - c.away;
+    const auto income = Skills()->QuoteOfflineIncome(Now());
+    EXPECT_EQ(income.quotedAtMs, Now());
+    EXPECT_EQ(income.spanMs, c.span);
+    // The quote counts the double-income time as it stands when the view opens.
+    const auto expected = Skills()->GetEanringsByTime(c.span);
+    EXPECT_EQ(income.earnings.jadeNum, expected.jadeNum);
+    EXPECT_EQ(income.earnings.magicNum, expected.magicNum);
+    EXPECT_EQ(Player()->coinJade, 0);  // quoting pays nothing
+
+    engine_->clock().Advance(30);  // the player reads the pop-up for half a minute
+    probe->batches = 0;
+    bool saved = false;
+    const auto paid = Skills()->ClaimOfflineIncome(income, c.video, &saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(probe->batches, 1);
+    const int factor = c.video ? 2 : 1;
+    EXPECT_EQ(paid.jadeNum, factor * expected.jadeNum);
+    EXPECT_EQ(paid.magicNum, factor * expected.magicNum);
+    EXPECT_EQ(Player()->coinJade, paid.jadeNum);
+    EXPECT_EQ(Player()->coinMagic, paid.magicNum);
+    EXPECT_EQ(Skills()->mDoubleEarningsTime, c.doubleAfter);
+    // The next time away counts from the moment the view opened, not from the claim.
+    EXPECT_EQ(Skills()->mOfflineStartTime, c.away < 0 ? Now() - 30000 - c.away : income.quotedAtMs);
+    // Payment and stamp are stored together.
+    EXPECT_NE(Stored("PlayerMain").find("\"coinJade\":" + std::to_string(paid.jadeNum) + ","), std::string::npos);
+    EXPECT_NE(Stored("PlayerSkill").find("\"mOfflineStartTime\":" + std::to_string(Skills()->mOfflineStartTime)),
+              std::string::npos);
+    EXPECT_EQ(Skills()->QuoteOfflineIncome(Now()).spanMs, c.away < 0 ? 0 : 30000);
+  }
+}
+
+TEST_F(OfflineIncomeTest, AStampMovedOnWhileThePopUpWasOpenStaysWhereItIs) {
+  Skills()->mOfflineStartTime = Now() - 2 * kHour;
+  const auto income = Skills()->QuoteOfflineIncome(Now());
+  engine_->clock().Advance(600);
+  Skills()->mOfflineStartTime = Now();  // a pause stamped the time; the resume pays what follows
+  Skills()->ClaimOfflineIncome(income, false);
+  EXPECT_EQ(Skills()->mOfflineStartTime, Now());
+}
+
+TEST_F(OfflineIncomeTest, AClaimWhoseSaveFailsLeavesTheStoreWithNeitherPaymentNorStamp) {
+  Skills()->mOfflineStartTime = Now() - kHour;
+  Framework::DataSource::UnitEntityManger::Instance()->SaveAll();
+  const std::string player = Stored("PlayerMain"), skill = Stored("PlayerSkill");
+  const auto income = Skills()->QuoteOfflineIncome(Now());
+  ASSERT_GT(income.earnings.jadeNum, 0);
+  probe->failAfterWrites = 1;  // the first write of the transaction lands, the second fails
+  engine::LogCapture log;
+  bool saved = true;
+  const auto paid = Skills()->ClaimOfflineIncome(income, false, &saved);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(log.ContainsError("Saving the player data failed"));
+  EXPECT_EQ(Stored("PlayerMain"), player);
+  EXPECT_EQ(Stored("PlayerSkill"), skill);
+  // Both are still due, and the next save writes them together.
+  probe->failAfterWrites = -1;
+  EXPECT_EQ(Framework::DataSource::UnitEntityManger::Instance()->SaveAll(), 2u);
+  EXPECT_NE(Stored("PlayerMain").find("\"coinJade\":" + std::to_string(paid.jadeNum) + ","), std::string::npos);
+  EXPECT_NE(Stored("PlayerSkill").find("\"mOfflineStartTime\":" + std::to_string(income.quotedAtMs)),
+            std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntityManger.h"
+#include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
@@ -13,6 +14,7 @@
 #include "data/Events.h"
 #include "engine/time/Time.h"
 #include "tests/data/PlayerDataFixture.h"
+#include "tests/data/ProbeStore.h"
 
 namespace {
 
@@ -25,40 +27,7 @@ const std::vector<std::string> kEntityKeys = {
     "SignInNum", "MainQuest", "tiaoxi", "FunctionOpen", "PlacementLastUIEntity", "PlacementPlayerEntity",
     "PlacementUMInfoEntity"};
 
-// A store that counts writes and can be told to fail them.
-class ProbeStore : public engine::PreferenceStore {
- public:
-  ProbeStore() : inner_(engine::OpenMemoryPreferences()) {}
-  bool SetString(const std::string& key, const std::string& value) override {
-    if (failWrites || failAfterWrites == 0) return false;
-    if (failAfterWrites > 0) --failAfterWrites;
-    ++writes;
-    return inner_->SetString(key, value);
-  }
-  bool SetInt(const std::string& key, int32_t value) override { return !failWrites && inner_->SetInt(key, value); }
-  bool SetFloat(const std::string& key, float value) override { return !failWrites && inner_->SetFloat(key, value); }
-  std::string GetString(const std::string& key, const std::string& def) const override {
-    return inner_->GetString(key, def);
-  }
-  int32_t GetInt(const std::string& key, int32_t def) const override { return inner_->GetInt(key, def); }
-  float GetFloat(const std::string& key, float def) const override { return inner_->GetFloat(key, def); }
-  bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
-  bool DeleteKey(const std::string& key) override { return inner_->DeleteKey(key); }
-  std::vector<std::string> Keys() const override { return inner_->Keys(); }
-  bool Batch(const std::function<bool(engine::PreferenceStore&)>& fn) override {
-    ++batches;
-    return inner_->Batch([&](engine::PreferenceStore&) { return fn(*this); });
-  }
-  std::string ValueText(const std::string& key) const override { return inner_->ValueText(key); }
-
-  bool failWrites = false;
-  int failAfterWrites = -1;  // >= 0: that many more writes succeed, then every write fails
-  int writes = 0;
-  int batches = 0;
-
- private:
-  std::unique_ptr<engine::PreferenceStore> inner_;
-};
+using pdtest::ProbeStore;
 
 class PersistenceTest : public pdtest::PlayerDataTest {
  protected:
@@ -96,19 +65,25 @@ class PersistenceTest : public pdtest::PlayerDataTest {
   std::shared_ptr<ProbeStore> probe;
 };
 
-TEST_F(PersistenceTest, FirstRunWritesAllFourteenKeysInOrder) {
+TEST_F(PersistenceTest, FirstRunWritesAllFourteenKeysInOrderInOneTransaction) {
   LobbyDS* ds = Lobby();
   for (const auto& k : kEntityKeys) EXPECT_TRUE(probe->HasKey(k)) << k;
   EXPECT_EQ(probe->writes, 14);
+  EXPECT_EQ(probe->batches, 1);
   const auto& units = UnitEntityManger::Instance()->Units();
   ASSERT_EQ(units.size(), 14u);
   for (size_t i = 0; i < units.size(); ++i) EXPECT_EQ(units[i]->unitName, kEntityKeys[i]);
-  // Every saved text starts with the base fields and is compact.
+  // Every saved text starts with the base fields and is compact (the two with date-times aside).
   for (const auto& [key, text] : Texts()) {
     EXPECT_EQ(text.rfind("{\"unitName\":\"" + key + "\",\"saveAuto\":true", 0), 0u) << text;
-    EXPECT_EQ(text.find(' ') == std::string::npos || key == "PlayerMain", true) << key;
+    EXPECT_EQ(text.find(' ') == std::string::npos || key == "PlayerMain" || key == "PlacementPlayerEntity", true)
+        << key;
   }
   EXPECT_EQ(ds->mainPlayer()->playerName, "Yumerin001");
+  // What the loads added after the defaults (this run's start) went into that one write.
+  probe->writes = 0;
+  EXPECT_EQ(UnitEntityManger::Instance()->SaveAll(), 0u);
+  EXPECT_EQ(probe->writes, 0);
 }
 
 TEST_F(PersistenceTest, UnchangedSaveWritesNothingAndAChangeWritesOnlyThatEntity) {
@@ -123,7 +98,7 @@ TEST_F(PersistenceTest, UnchangedSaveWritesNothingAndAChangeWritesOnlyThatEntity
   EXPECT_FALSE(ds->mainPlayer()->saveToLocal());
 }
 
-TEST_F(PersistenceTest, SaveThenLoadGivesIdenticalTextsAndFirstSaveAfterStartWrites) {
+TEST_F(PersistenceTest, SaveThenLoadGivesIdenticalTextsAndAnUnchangedFirstSaveWritesNothing) {
   LobbyDS* ds = Lobby();
   ds->mainPlayer()->AddCoinMagic(1234);
   ds->mainPlayer()->vct_list.push_back({1.5f, 2, 3});
@@ -143,9 +118,50 @@ TEST_F(PersistenceTest, SaveThenLoadGivesIdenticalTextsAndFirstSaveAfterStartWri
     // PlacementPlayerEntity records this run's start, which is the same simulated moment.
     EXPECT_EQ(unit->getJsonS(), before.at(unit->unitName)) << unit->unitName;
   }
-  // The last written text is not known after a load, so the first save writes every entity.
-  EXPECT_EQ(UnitEntityManger::Instance()->SaveAll(), 14u);
+  // The text read is the last one written: nothing changed, nothing to write.
+  probe->batches = 0;
+  EXPECT_EQ(UnitEntityManger::Instance()->SaveAll(), 0u);
+  EXPECT_EQ(probe->writes, 0);
+  EXPECT_EQ(probe->batches, 0);
   EXPECT_EQ(Texts(), before);
+  // A change after the load is still written, and only that entity.
+  again->mainBag()->maxDecompositionEquipment = 10;
+  EXPECT_EQ(UnitEntityManger::Instance()->SaveAll(), 1u);
+  EXPECT_NE(probe->GetString("PlayerBag", "").find("\"maxDecompositionEquipment\":10"), std::string::npos);
+}
+
+// What the store holds can differ from what the loaded state would write: a load that changes
+// state (a new day's resets, a new run's start), a text in an older or foreign form. The start
+// writes exactly those entities, all in one transaction, and the first save then finds nothing.
+TEST_F(PersistenceTest, ALoadThatChangesStateWritesWhatChangedAtOnce) {
+  LobbyDS* ds = Lobby();
+  ds->mainSundry()->canUseTimeShiLian = 0;  // today's entries used up
+  ds->mainQuest()->mWatchPlayTime = 4;
+  UnitEntityManger::Instance()->SaveAll();
+  // An older text of the sign-in record: only two of its fields, in another order.
+  probe->SetString("SignInNum", R"({"saveAuto":true,"unitName":"SignInNum"})");
+  const auto before = Texts();
+
+  RestartKeepingStore();
+  engine_->clock().SetSimulatedLocal("2026-03-02T09:00:00");  // the next morning
+  probe->writes = 0;
+  probe->batches = 0;
+  LobbyDS* again = Lobby();
+  EXPECT_EQ(probe->batches, 1);
+  std::set<std::string> changed;
+  for (const auto& [key, text] : Texts())
+    if (text != before.at(key)) changed.insert(key);
+  // The daily resets, the run's start, the sign-in record in its full form and the player
+  // record's time online; nothing else.
+  EXPECT_EQ(changed, (std::set<std::string>{"PlayerMain", "PlayerSundry", "MainQuest", "PlayerSkill",
+                                            "PlacementPlayerEntity", "SignInNum"}));
+  EXPECT_EQ(probe->writes, static_cast<int>(changed.size()));
+  EXPECT_EQ(again->mainSundry()->canUseTimeShiLian, 3);
+  EXPECT_NE(probe->GetString("PlayerSundry", "").find("\"canUseTimeShiLian\":3"), std::string::npos);
+  for (auto* unit : again->SaveOrder()) EXPECT_EQ(probe->GetString(unit->unitName, ""), unit->getJsonS());
+  probe->writes = 0;
+  EXPECT_EQ(UnitEntityManger::Instance()->SaveAll(), 0u);
+  EXPECT_EQ(probe->writes, 0);
 }
 
 TEST_F(PersistenceTest, MissingFieldsKeepDefaultsUnknownFieldsIgnoredKeyCannotMove) {
@@ -186,8 +202,14 @@ TEST_F(PersistenceTest, DamagedTextStartsThatEntityFromDefaultsAndKeepsABackup) 
     probe->DeleteKey("PlayerBag.corrupt");
     probe->SetString("PlayerMain", R"({"coinJade":55})");
     probe->SetString("PlayerBag", c.text);
+    probe->stringWrites.clear();
     engine::LogCapture log;
     LobbyDS* ds = Lobby();
+    // The backup is committed on its own before the batch that replaces the damaged text.
+    ASSERT_GE(probe->stringWrites.size(), 2u);
+    EXPECT_EQ(probe->stringWrites[0].key, "PlayerBag.corrupt");
+    EXPECT_FALSE(probe->stringWrites[0].inBatch);
+    for (size_t i = 1; i < probe->stringWrites.size(); ++i) EXPECT_TRUE(probe->stringWrites[i].inBatch);
     EXPECT_TRUE(log.ContainsError("PlayerBag")) << c.text;
     auto* bag = ds->mainBag();
     EXPECT_EQ(bag->maxGetOrangeEquipt, 0);

@@ -310,6 +310,79 @@ TEST_F(SqlitePrefsTest, FailedWriteKeepsTheOldValueAndRollsBackItsBatch) {
   EXPECT_FALSE(s->HasKey("b"));
 }
 
+// The first column of the first row of `sql`, through a second connection.
+std::string RawAnswer(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string answer;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(s, 0);
+      answer = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return answer;
+}
+
+size_t WalSize(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file.string() + "-wal", ec);
+  return ec ? 0 : static_cast<size_t>(size);
+}
+
+TEST_F(SqlitePrefsTest, OpeningAStoreAtTheCurrentVersionWritesNothing) {
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->SetString("PlayerMain", "{}"));
+    ASSERT_TRUE(s->SetInt("signIn", 3));
+  }  // closing checkpoints the log into the main file
+  const std::string bytes = ReadBytes(file);
+  ASSERT_FALSE(bytes.empty());
+  for (int run = 0; run < 2; ++run) {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("signIn"), 3);
+    EXPECT_EQ(WalSize(file), 0u) << "opening added to the write-ahead log";
+    s.reset();
+    EXPECT_TRUE(ReadBytes(file) == bytes) << "opening changed the file, run " << run;
+  }
+}
+
+TEST_F(SqlitePrefsTest, NewAndOlderStoresAreSetUpToTheCurrentVersion) {
+  fs::create_directories(file.parent_path());
+  // A store from before the version was recorded: the table and its rows, user_version 0.
+  RawSql(file,
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "INSERT INTO preferences VALUES ('lastLogin', 0, '20240301'), ('signIn', 1, 4);");
+  ASSERT_EQ(RawAnswer(file, "PRAGMA user_version"), "0");
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetString("lastLogin"), "20240301");
+    EXPECT_EQ(s->GetInt("signIn"), 4);
+  }
+  EXPECT_EQ(RawAnswer(file, "PRAGMA user_version"), "1");
+  EXPECT_EQ(RawAnswer(file, "PRAGMA journal_mode"), "wal");
+
+  // At version 1 but without the table (emptied by hand): the table comes back.
+  const fs::path bare = dir.path() / "bare.db";
+  RawSql(bare, "PRAGMA user_version = 1;");
+  std::string error;
+  auto s = OpenSqlitePreferences(bare.string(), error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_TRUE(s->SetInt("k", 1));
+  s.reset();
+  EXPECT_EQ(RawAnswer(bare, "SELECT value FROM preferences WHERE key = 'k'"), "1");
+
+  // A brand-new file.
+  const fs::path fresh = dir.path() / "fresh.db";
+  ASSERT_TRUE(OpenSqlitePreferences(fresh.string(), error)) << error;
+  EXPECT_EQ(RawAnswer(fresh, "PRAGMA user_version"), "1");
+}
+
 // Bytes of a real store file with some data, to damage in different ways.
 std::string GoodStoreBytes(const fs::path& file) {
   std::string error;

@@ -155,10 +155,18 @@ bool SqlitePreferenceStore::Open(std::string& error) {
     error = damaged + " (" + message + ")" + kept;
     return false;
   }
-  if (std::atoi(answer.c_str()) > kSchemaVersion) {
+  const int version = std::atoi(answer.c_str());
+  if (version > kSchemaVersion) {
     error = "preference store " + path_ + " was written by a newer version of the game (schema " + answer + ")" + kept;
     return false;
   }
+  std::string tables;
+  if (!Exec(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'", &tables, message)) {
+    error = damaged + " (" + message + ")" + kept;
+    return false;
+  }
+  // A store already at this version is opened without a write: starting the game costs no sync.
+  const bool current = version == kSchemaVersion && tables == "1";
   if (!Exec(db, "PRAGMA journal_mode=WAL", &answer, message)) {
     error = "preference store " + path_ + " cannot be used: " + message + kept;
     return false;
@@ -170,7 +178,7 @@ bool SqlitePreferenceStore::Open(std::string& error) {
     return false;
   }
   char* failure = nullptr;
-  if (sqlite3_exec(db,
+  if (!current && sqlite3_exec(db,
                    "BEGIN IMMEDIATE;"
                    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
                    "PRAGMA user_version=1;"
