@@ -25,8 +25,9 @@ namespace {
 
 // The document is read by simdjson. One walk over the tables serves two document models: a
 // document simdjson refuses is parsed again by nlohmann, which either gives the error with its
-// line and column or, for the valid JSON simdjson cannot hold (integers beyond 64 bits, which
-// nlohmann reads as floats), is walked the same way, so every document reads as it always has.
+// line and column or, for the valid JSON simdjson does not take (integers beyond 64 bits, which
+// nlohmann reads as floats; a leading byte-order mark; nesting deeper than 1024), is walked the
+// same way, so every document reads as it always has.
 
 // JSON types by the names the messages use (nlohmann's type names).
 enum class JsonType { Null, Object, Array, String, Boolean, Number };

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,12 +33,14 @@ std::vector<Row> ReferenceRows(const nlohmann::json& doc) {
   return rows;
 }
 
+// Every field of every row equal, by the row descriptors.
 template <class Row>
-void ExpectSameRows(const std::vector<Row>& read, const nlohmann::json& doc) {
-  const std::vector<Row> reference = ReferenceRows<Row>(doc);
+void ExpectSameRows(const std::vector<Row>& read, const std::vector<Row>& reference) {
   ASSERT_EQ(read.size(), reference.size()) << RowSchema<Row>::kTable;
   for (std::size_t i = 0; i < read.size(); ++i)
-    ASSERT_EQ(ToJson(read[i]).dump(), ToJson(reference[i]).dump()) << RowSchema<Row>::kTable << " #" << i;
+    for (const auto& desc : RowSchema<Row>::Fields())
+      ASSERT_TRUE(std::visit([&](auto member) { return read[i].*member == reference[i].*member; }, desc.member))
+          << RowSchema<Row>::kTable << " #" << i << " " << desc.name;
 }
 
 // The reader's three ways to one result: simdjson on a copy of the text, simdjson on the text
@@ -61,23 +64,36 @@ TEST(ConfigReaderTest, ShippedDocumentReadsAsAReferenceReadRowByRow) {
   const std::string text = ShippedText();
   ASSERT_FALSE(text.empty()) << "shipped configuration missing";
   const nlohmann::json doc = nlohmann::json::parse(text);
+  ConfigTables reference;
+  reference.storyList = ReferenceRows<CsvStory>(doc);
+  reference.dropList = ReferenceRows<CsvDrop>(doc);
+  reference.levelList = ReferenceRows<CsvLevel>(doc);
+  reference.coefList = ReferenceRows<CsvCoef>(doc);
+  reference.itemList = ReferenceRows<CsvItem>(doc);
+  reference.questList = ReferenceRows<CsvQuest>(doc);
+  reference.wizardList = ReferenceRows<CsvWizard>(doc);
+  reference.towerList = ReferenceRows<CsvTower>(doc);
+  reference.skillList = ReferenceRows<CsvSkill>(doc);
+  reference.equipupList = ReferenceRows<CsvEquipUp>(doc);
+  reference.tiaoxiList = ReferenceRows<CsvTiaoXi>(doc);
+  reference.buffList = ReferenceRows<CsvBuff>(doc);
   for (Path path : kPaths) {
     SCOPED_TRACE(PathName(path));
     ConfigTables tables;
     std::vector<ConfigProblem> problems;
     ASSERT_TRUE(ReadBy(path, text, tables, problems)) << problems.front().ToLine();
-    ExpectSameRows(tables.storyList, doc);
-    ExpectSameRows(tables.dropList, doc);
-    ExpectSameRows(tables.levelList, doc);
-    ExpectSameRows(tables.coefList, doc);
-    ExpectSameRows(tables.itemList, doc);
-    ExpectSameRows(tables.questList, doc);
-    ExpectSameRows(tables.wizardList, doc);
-    ExpectSameRows(tables.towerList, doc);
-    ExpectSameRows(tables.skillList, doc);
-    ExpectSameRows(tables.equipupList, doc);
-    ExpectSameRows(tables.tiaoxiList, doc);
-    ExpectSameRows(tables.buffList, doc);
+    ExpectSameRows(tables.storyList, reference.storyList);
+    ExpectSameRows(tables.dropList, reference.dropList);
+    ExpectSameRows(tables.levelList, reference.levelList);
+    ExpectSameRows(tables.coefList, reference.coefList);
+    ExpectSameRows(tables.itemList, reference.itemList);
+    ExpectSameRows(tables.questList, reference.questList);
+    ExpectSameRows(tables.wizardList, reference.wizardList);
+    ExpectSameRows(tables.towerList, reference.towerList);
+    ExpectSameRows(tables.skillList, reference.skillList);
+    ExpectSameRows(tables.equipupList, reference.equipupList);
+    ExpectSameRows(tables.tiaoxiList, reference.tiaoxiList);
+    ExpectSameRows(tables.buffList, reference.buffList);
   }
 }
 
@@ -170,6 +186,18 @@ TEST(ConfigReaderTest, RangeEdgesAndRepeatedKeysKeepTheirValues) {
     EXPECT_TRUE(t.itemList[0].isBag);
     ASSERT_EQ(t.levelList.size(), 2u);  // the later table of a repeated key
     EXPECT_EQ(t.levelList[0].lv, "2");
+  }
+}
+
+TEST(ConfigReaderTest, NestingDeeperThanSimdjsonTakesStillReads) {
+  const std::string deep = std::string(3000, '[') + std::string(3000, ']');
+  for (Path path : kPaths) {
+    ConfigTables t;
+    std::vector<ConfigProblem> problems;
+    EXPECT_TRUE(ReadBy(path, R"({"notes": )" + deep + R"(, "buffList": [{"buffId": 9, "extra": )" + deep + "}]}", t, problems))
+        << PathName(path);
+    ASSERT_EQ(t.buffList.size(), 1u) << PathName(path);
+    EXPECT_EQ(t.buffList[0].buffId, 9);
   }
 }
 
