@@ -1,26 +1,33 @@
-// Loading the shipped configuration into the tables against a bare parse of the same bytes.
-// The load must stay within twice the bare parse: the tables add a walk over the parsed
-// document, never a second parse.
+// Loading the shipped configuration into the tables, against bare parses of the same bytes.
+// The game's full load (file read through the asset store, parse, every table filled) must take
+// at most a quarter of nlohmann's bare DOM parse; the bare simdjson parse shows how much of the
+// load is the walk that fills the tables.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "data/DataConfig/ConfigTables.h"
 #include "data/DataConfig/DataManager.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
 
 namespace {
 
 #ifndef GAME_ASSET_DIR
 #define GAME_ASSET_DIR "assets"
 #endif
+
+using Framework::DataConfig::DataManager;
 
 const std::string& ShippedText() {
   static const std::string text = [] {
@@ -32,22 +39,53 @@ const std::string& ShippedText() {
   return text;
 }
 
+void NlohmannParse(const std::string& text) {
+  auto doc = nlohmann::json::parse(text);
+  benchmark::DoNotOptimize(doc);
+}
+
+// A parser per parse, as the load makes one.
+bool SimdjsonParse(const std::string& text) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element doc;
+  const bool ok = parser.parse(text.data(), text.size()).get(doc) == simdjson::SUCCESS;
+  benchmark::DoNotOptimize(doc);
+  return ok;
+}
+
+bool TableLoad(const std::string& text) {
+  DataManager::Reset();
+  return DataManager::Instance()->Init(text);
+}
+
+// What the launcher does: read "Csv/csv" through the asset store, fill the tables, release the text.
+bool FullLoad(engine::AssetStore& store) {
+  DataManager::Reset();
+  auto text = store.Load<engine::TextAsset>("Csv/csv");
+  const bool ok = text && DataManager::Instance()->Init(text->text);
+  store.Release("Csv/csv");
+  return ok;
+}
+
 void BM_BareJsonParse(benchmark::State& state) {
   const std::string& text = ShippedText();
-  for (auto _ : state) {
-    auto doc = nlohmann::json::parse(text);
-    benchmark::DoNotOptimize(doc);
-  }
+  for (auto _ : state) NlohmannParse(text);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
 
+void BM_BareSimdjsonParse(benchmark::State& state) {
+  const std::string& text = ShippedText();
+  for (auto _ : state)
+    if (!SimdjsonParse(text)) state.SkipWithError("shipped configuration did not parse");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BareSimdjsonParse)->Unit(benchmark::kMillisecond);
+
 void BM_DataManagerInit(benchmark::State& state) {
-  using Framework::DataConfig::DataManager;
   const std::string& text = ShippedText();
   for (auto _ : state) {
-    DataManager::Reset();
-    bool ok = DataManager::Instance()->Init(text);
+    bool ok = TableLoad(text);
     benchmark::DoNotOptimize(ok);
     if (!ok) state.SkipWithError("shipped configuration did not load");
   }
@@ -56,34 +94,54 @@ void BM_DataManagerInit(benchmark::State& state) {
 }
 BENCHMARK(BM_DataManagerInit)->Unit(benchmark::kMillisecond);
 
+void BM_FullLoad(benchmark::State& state) {
+  engine::AssetStore store(GAME_ASSET_DIR);
+  for (auto _ : state) {
+    bool ok = FullLoad(store);
+    benchmark::DoNotOptimize(ok);
+    if (!ok) state.SkipWithError("shipped configuration did not load");
+  }
+  DataManager::Reset();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ShippedText().size()));
+}
+BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-// Prints both timings and their ratio after the usual table.
+// Prints the timings and the ratios after the usual table.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
 
-  // A short direct measurement of the ratio in this run (median of a few rounds each).
+  // A short direct measurement in this run: the median of a few rounds each, taken in turn so
+  // that a drift of the machine's speed reaches every figure alike.
   using Clock = std::chrono::steady_clock;
   const std::string& text = ShippedText();
-  auto median = [](auto fn) {
-    std::vector<double> ms;
-    for (int i = 0; i < 7; ++i) {
-      auto start = Clock::now();
-      fn();
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+  engine::AssetStore store(GAME_ASSET_DIR);
+  constexpr int kRounds = 9;
+  std::vector<double> nlohmann, simd, table, full;
+  auto time = [](std::vector<double>& into, auto fn) {
+    auto start = Clock::now();
+    fn();
+    into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    time(nlohmann, [&] { NlohmannParse(text); });
+    time(simd, [&] { benchmark::DoNotOptimize(SimdjsonParse(text)); });
+    time(table, [&] { benchmark::DoNotOptimize(TableLoad(text)); });
+    time(full, [&] { benchmark::DoNotOptimize(FullLoad(store)); });
+  }
+  DataManager::Reset();
+  auto median = [](std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
   };
-  const double parse = median([&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
-  const double load = median([&] {
-    Framework::DataConfig::DataManager::Reset();
-    benchmark::DoNotOptimize(Framework::DataConfig::DataManager::Instance()->Init(text));
-  });
-  Framework::DataConfig::DataManager::Reset();
-  std::printf("bare parse %.2f ms, table load %.2f ms, ratio %.2f (goal <= 2.00)\n", parse, load, load / parse);
+  const double nl = median(nlohmann), sj = median(simd), load = median(table), all = median(full);
+  std::printf("nlohmann bare parse %.2f ms, simdjson bare parse %.2f ms, table load %.2f ms, full load %.2f ms\n", nl, sj,
+              load, all);
+  std::printf("full load / nlohmann bare parse %.3f (goal <= 0.25); table load / simdjson bare parse %.2f\n", all / nl,
+              load / sj);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,6 +1,8 @@
 # Every dependency is a Debian package; see the README for why each was chosen.
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
+# Debian ships simdjson's CMake package (simdjson::simdjson, the shared library).
+find_package(simdjson 3.0 REQUIRED CONFIG)
 find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm REQUIRED)

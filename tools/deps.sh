@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake pkg-config
-  nlohmann-json3-dev libfmt-dev libsqlite3-dev libglm-dev
+  nlohmann-json3-dev libsimdjson-dev libfmt-dev libsqlite3-dev libglm-dev
   libsdl2-dev libsdl2-ttf-dev libstb-dev fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--tests" ]]; then

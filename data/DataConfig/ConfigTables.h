@@ -1,5 +1,6 @@
 #pragma once
 // The twelve tables of one configuration document and the reader that fills them.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ class ConfigReader {
   // not an object, a table that is not an array of objects and a field of the wrong JSON type
   // are problems; the result is true only when there are none (`tables` is then complete).
   static bool Read(std::string_view text, ConfigTables& tables, std::vector<ConfigProblem>& problems);
+  // The same. When the string's capacity leaves kSpareBytes after the text (the asset store's
+  // texts do), the parser reads it where it lies; otherwise it works on a copy.
+  static bool Read(const std::string& text, ConfigTables& tables, std::vector<ConfigProblem>& problems);
+  static constexpr std::size_t kSpareBytes = 64;
 };
 
 }  // namespace Framework::DataConfig

@@ -14,7 +14,7 @@ const Row* FindFirst(const std::vector<Row>& rows, Member member, const Key& key
 
 }  // namespace
 
-bool DataManager::Init(std::string_view jsonString) {
+bool DataManager::Init(const std::string& jsonString) {
   if (isInit) return true;
   ConfigTables tables;
   std::vector<ConfigProblem> problems;

@@ -17,8 +17,9 @@ class DataManager final : public Common::SingletonManager<DataManager> {
   // Reads the document once. A document that does not parse, or whose tables or fields have
   // the wrong shape, is logged as an error naming the fault and leaves the manager empty and
   // not initialised (the caller must not start the game); the call may then be retried.
-  // Once initialised, later calls change nothing and return true.
-  bool Init(std::string_view jsonString);
+  // Once initialised, later calls change nothing and return true. The text is taken as a
+  // string so that an asset's text, which leaves spare bytes after it, is parsed in place.
+  bool Init(const std::string& jsonString);
   bool IsInit() const { return isInit; }
 
   // Linear scans in document order; the first row with the key wins; null when none.

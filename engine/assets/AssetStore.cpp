@@ -78,9 +78,27 @@ std::string PathProblem(const std::string& path) {
   return {};
 }
 
+// Spare capacity left after a file's bytes, so that a parser reading in wide blocks (the
+// configuration reader) can use the text where it lies instead of copying it.
+constexpr std::size_t kSpareAfterText = 64;
+
+// One read into a buffer of the file's size: a stream copy grows its buffer by doubling, which
+// for the 2.4 MB configuration touches twice the memory and copies it several times.
 bool ReadFile(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size >= 0 && in.seekg(0)) {
+    // The spare bytes are zeroed once and stay allocated when the string is cut to the file's size.
+    out.assign(static_cast<std::size_t>(size) + kSpareAfterText, '\0');
+    const bool whole = in.read(out.data(), static_cast<std::streamsize>(size)) && in.peek() == std::char_traits<char>::eof();
+    out.resize(static_cast<std::size_t>(size));
+    if (whole) return true;
+    if (in.bad()) return false;
+    // The file changed size while it was read: read it again as a stream.
+    in.clear();
+    if (!in.seekg(0)) return false;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return false;

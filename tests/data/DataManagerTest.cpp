@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenDoc{"NotJson", R"({"itemList": [ {"itemId": 1 )", "not valid JSON"},
         BrokenDoc{"Empty", "", "not valid JSON"},
+        BrokenDoc{"NumberBeyondDouble", R"({"dropList": [{"dropId": 1, "count": 1e400}]})", "number overflow"},
         BrokenDoc{"TopLevelArray", R"([{"itemList": []}])", "must be a JSON object"},
         BrokenDoc{"TableNotArray", R"({"towerList": {"towerId": 1}})", "towerList"},
         BrokenDoc{"RowNotObject", R"({"itemList": [{"itemId": 1}, 5]})", "itemList[#1]"},

@@ -142,6 +142,23 @@ TEST_F(AssetsTest, EachKindLoadsFromItsExtension) {
   EXPECT_EQ(stereo->channels, 2);
 }
 
+TEST_F(AssetsTest, TextFilesReadWholeWhateverTheirSize) {
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "{\"row\":" + std::to_string(i) + "}\n" + std::string(i % 3, '\0');
+  Write(root / "notes/empty.txt", "");
+  Write(root / "notes/one.txt", "x");
+  Write(root / "notes/big.txt", big);
+  AssetStore store(root.string());
+  auto empty = store.Load<TextAsset>("notes/empty");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->text, "");
+  EXPECT_EQ(store.Load<TextAsset>("notes/one")->text, "x");
+  auto read = store.Load<TextAsset>("notes/big");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->text.size(), big.size());
+  EXPECT_TRUE(read->text == big);
+}
+
 TEST_F(AssetsTest, ExtensionsAreProbedInOrder) {
   // One name with files of several kinds: the earliest extension of the order wins.
   const std::vector<std::pair<std::vector<std::string>, AssetKind>> cases = {
