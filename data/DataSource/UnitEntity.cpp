@@ -61,17 +61,34 @@ void UnitEntity::RecoverFromDamagedText(const std::string& text, const std::stri
 }
 
 std::string UnitEntity::getJsonS() const {
-  Json j = Json::object();
-  j["unitName"] = unitName;
-  j["saveAuto"] = saveAuto;
-  WriteFields(j);
-  return j.dump();
+  std::string text;
+  WriteJson(text);
+  return text;
+}
+
+void UnitEntity::WriteJson(std::string& out) const {
+  out.clear();
+  engine::JsonWriter w(out);
+  w.BeginObject();
+  w.Key("unitName");
+  w.String(unitName);
+  w.Key("saveAuto");
+  w.Bool(saveAuto);
+  WriteFields(w);
+  w.EndObject();
+  if (w.invalidTexts() > 0 && !reportedInvalidText_) {
+    reportedInvalidText_ = true;
+    Utilities::Logger::Error("Saved data \"" + unitName +
+                             "\" holds text that is not valid UTF-8; it is saved with replacement characters");
+  }
 }
 
 bool UnitEntity::PrepareSave(std::string& text) const {
   if (saveBlocked_ || unitName.empty()) return false;
-  text = getJsonS();
-  return text != dataS;
+  WriteJson(scratch_);
+  if (scratch_ == dataS) return false;
+  text = scratch_;
+  return true;
 }
 
 bool UnitEntity::saveToLocal() {

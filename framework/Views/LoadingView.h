@@ -23,7 +23,7 @@ class LoadingView : public BaseView {
   // "Loading_CSVError": start-up stopped; the text says why.
   void OnLoadingError(const Framework::Manager::EventBase& e);
 
-  void Read(engine::Fields& f) override;
+  static const engine::FieldTable& Schema();
 
   static constexpr const char* kLoadingText = "正在加载…";
 

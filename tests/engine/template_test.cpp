@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/template/FieldTable.h"
 #include "engine/template/Template.h"
 
 using namespace engine;
@@ -19,10 +20,10 @@ struct Label : Component {
   Color color;
   int size = 10;
   bool awakeSawText = false;
-  void Read(Fields& f) override {
-    f.Get("text", text);
-    f.Get("color", color);
-    f.Get("size", size);
+  static const FieldTable& Schema() {
+    static const FieldTable table =
+        FieldTable::Of<Label>().Field("text", &Label::text).Field("color", &Label::color).Field("size", &Label::size);
+    return table;
   }
   void Awake() override { awakeSawText = !text.empty(); }
 };
@@ -32,10 +33,12 @@ struct Panel : Component {
   Ref<GameObject> closeButton;
   std::vector<Ref<Label>> rows;
   bool refsReadyAtAwake = false;
-  void Read(Fields& f) override {
-    f.GetRef("title", title);
-    f.GetObject("close", closeButton);
-    f.GetRefs("rows", rows);
+  static const FieldTable& Schema() {
+    static const FieldTable table = FieldTable::Of<Panel>()
+                                        .Field("title", &Panel::title)
+                                        .Field("close", &Panel::closeButton)
+                                        .Field("rows", &Panel::rows);
+    return table;
   }
   void Awake() override { refsReadyAtAwake = title && closeButton; }
 };
@@ -43,14 +46,14 @@ struct Panel : Component {
 class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ComponentRegistry::Register<Label>("Label");
-    ComponentRegistry::Register<Panel>("Panel");
-    Templates::SetLoader([this](const std::string& path) -> std::shared_ptr<const json> {
+    auto& registry = ComponentRegistry::Of(engine);
+    registry.Register<Label>("Label");
+    registry.Register<Panel>("Panel");
+    Templates::SetLoader(engine, [this](const std::string& path) -> std::shared_ptr<const json> {
       auto it = library.find(path);
       return it == library.end() ? nullptr : std::make_shared<const json>(it->second);
     });
   }
-  void TearDown() override { Templates::SetLoader(nullptr); }
 
   InstantiateResult Make(const char* text, GameObject* parent = nullptr) {
     return Templates::Instantiate(std::make_shared<const json>(json::parse(text)), "assets/main/ui/Dialog", parent);
