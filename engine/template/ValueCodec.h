@@ -231,7 +231,7 @@ struct Codec<Vector2> {
   static bool Read(const J& j, Vector2& out, JsonForm form, std::string& expected) {
     if (form == JsonForm::Save) {
       Vector2 v = out;
-      if (!codec::ReadMembers(j, {"x", "y"}, {&v.x, &v.y})) return false;
+      if (!codec::ReadMembers(j, {"x", "y"}, {&v.x, &v.y})) return codec::Refuse(expected, "{x, y}");
       out = v;
       return true;
     }
@@ -255,7 +255,7 @@ struct Codec<Vector3> {
   static bool Read(const J& j, Vector3& out, JsonForm form, std::string& expected) {
     if (form == JsonForm::Save) {
       Vector3 v = out;
-      if (!codec::ReadMembers(j, {"x", "y", "z"}, {&v.x, &v.y, &v.z})) return false;
+      if (!codec::ReadMembers(j, {"x", "y", "z"}, {&v.x, &v.y, &v.z})) return codec::Refuse(expected, "{x, y, z}");
       out = v;
       return true;
     }
@@ -281,7 +281,8 @@ struct Codec<Color> {
   static bool Read(const J& j, Color& out, JsonForm form, std::string& expected) {
     if (form == JsonForm::Save) {
       Color c = out;
-      if (!codec::ReadMembers(j, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a})) return false;
+      if (!codec::ReadMembers(j, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}))
+        return codec::Refuse(expected, "{r, g, b, a}");
       out = c;
       return true;
     }
