@@ -60,7 +60,7 @@ class UnitEntity {
   void RecoverFromDamagedText(const std::string& text, const std::string& error);
 
   bool saveBlocked_ = false;
-  mutable std::string scratch_;             // the last text PrepareSave wrote
+  mutable std::string scratch_;               // the last text PrepareSave wrote, its storage reused
   mutable bool reportedInvalidText_ = false;  // invalid UTF-8 is logged once per entity
 };
 

@@ -83,13 +83,6 @@ class FieldTable {
   void Copy(const Component& from, Component& to, const CloneMap& map) const {
     for (const auto& e : entries_) e->Copy(from, to, map);
   }
-  // The field names in table order (aliases not included).
-  std::vector<std::string> Names() const {
-    std::vector<std::string> out;
-    for (const auto& e : entries_)
-      if (!e->names.empty()) out.emplace_back(e->names.front());
-    return out;
-  }
 
  private:
   struct Entry {
@@ -207,7 +200,7 @@ class FieldTable::Builder {
     table_.entries_.push_back(std::move(e));
     return *this;
   }
-  // An older name the field just described is also read from; the field's own name wins.
+  // An older name the value field just described is also read from; the field's own name wins.
   Builder& Alias(const char* older) {
     table_.entries_.back()->names.push_back(older);
     return *this;

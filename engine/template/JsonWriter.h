@@ -55,7 +55,6 @@ class JsonWriter {
 
   // Texts with invalid UTF-8 written so far.
   int invalidTexts() const { return invalidTexts_; }
-  std::string& text() { return out_; }
 
  private:
   void Separate() {

@@ -325,6 +325,18 @@ ComponentRegistry& ComponentRegistry::Of(Engine& engine) {
 }
 
 void ComponentRegistry::Add(const std::string& name, std::type_index type, Factory factory, const FieldTable* fields) {
+  // A name given to another type no longer names the old one, which keeps another name if it has one.
+  if (auto old = byName_.find(name); old != byName_.end() && old->second.type != type) {
+    const std::type_index oldType = old->second.type;
+    if (auto t = byType_.find(oldType); t != byType_.end() && t->second == name) {
+      byType_.erase(t);
+      for (const auto& [other, entry] : byName_)
+        if (other != name && entry.type == oldType) {
+          byType_.emplace(oldType, other);
+          break;
+        }
+    }
+  }
   byName_.insert_or_assign(name, Entry{name, type, std::move(factory), fields});
   byType_.emplace(type, name);
 }

@@ -22,6 +22,7 @@
 //
 // The component registry and the template loader belong to one engine: templates instantiated
 // while an engine runs use its registrations only.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>

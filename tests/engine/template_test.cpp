@@ -360,4 +360,18 @@ TEST_F(TemplateTest, EachEngineHasItsOwnRegistrationsAndLoader) {
   EXPECT_EQ(r.root->GetComponent<Label>()->text, "cell");
 }
 
+TEST_F(TemplateTest, ANameGivenToAnotherTypeNoLongerStandsForTheOldOne) {
+  auto& registry = ComponentRegistry::Of(engine);
+  registry.Register<Label>("Caption");  // a second name
+  registry.Register<Gauge>("Label");    // the first name now makes gauges
+  ASSERT_TRUE(registry.FindType(typeid(Label)));
+  EXPECT_EQ(registry.FindType(typeid(Label))->name, "Caption");  // what a copy of a label is made by
+  EXPECT_EQ(registry.FindType(typeid(Gauge))->name, "Gauge");
+  registry.Register<Gauge>("Caption");
+  EXPECT_EQ(registry.FindType(typeid(Label)), nullptr);
+  auto r = Make(R"({"components": [{"type": "Label"}]})");
+  ASSERT_TRUE(r.root) << r.error;
+  EXPECT_TRUE(r.root->GetComponent<Gauge>());
+}
+
 }  // namespace
