@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -45,6 +46,13 @@ Sequence ReadSequence(const unsigned char* p, size_t left) {
   return {need + 1, true};
 }
 
+// Bytes copied as they are: printable ASCII other than the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  return t;
+}();
+
 }  // namespace
 
 void JsonWriter::Null() {
@@ -62,6 +70,10 @@ void JsonWriter::Bool(bool v) {
 
 void JsonWriter::Int(int64_t v) {
   Separate();
+  if (v >= 0 && v < 10) {  // most saved numbers are counters at 0
+    out_.push_back(static_cast<char>('0' + v));
+    return;
+  }
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   out_.append(buf, res.ptr);
@@ -101,11 +113,9 @@ void JsonWriter::Escaped(std::string_view s) {
   size_t run = 0;  // start of the bytes still to copy as they are
   size_t i = 0;
   while (i < n) {
+    while (i < n && kPlain[p[i]]) ++i;
+    if (i == n) break;
     const unsigned char c = p[i];
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       const Sequence seq = ReadSequence(p + i, n - i);
       if (seq.valid) {
