@@ -10,14 +10,14 @@
 
 namespace Framework {
 
-void InstallFramework(engine::Engine& /*engine*/) {
-  using engine::ComponentRegistry;
-  engine::RegisterUiComponents();
-  Pool::RegisterPoolComponents();
-  Utilities::RegisterUtilityComponents();
-  ComponentRegistry::Register<SystemTipsView>("SystemTipsView");
-  ComponentRegistry::Register<LoadingView>("LoadingView");
-  ComponentRegistry::Register<Manager::MonoEventDispenser>("MonoEventDispenser");
+void InstallFramework(engine::Engine& engine) {
+  engine::RegisterUiComponents(engine);
+  Pool::RegisterPoolComponents(engine);
+  Utilities::RegisterUtilityComponents(engine);
+  auto& registry = engine::ComponentRegistry::Of(engine);
+  registry.Register<SystemTipsView>("SystemTipsView");
+  registry.Register<LoadingView>("LoadingView");
+  registry.Register<Manager::MonoEventDispenser>("MonoEventDispenser");
 }
 
 }  // namespace Framework

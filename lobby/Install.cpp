@@ -31,8 +31,9 @@ void ShowOnLoadLayer(const char* view) {
 
 void InstallLobby(engine::Engine& engine) {
   using Framework::Common::StartupStage;
-  engine::ComponentRegistry::Register<MainTopView>("MainTopView");
-  engine::ComponentRegistry::Register<MainBottomView>("MainBottomView");
+  auto& registry = engine::ComponentRegistry::Of(engine);
+  registry.Register<MainTopView>("MainTopView");
+  registry.Register<MainBottomView>("MainBottomView");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

@@ -23,8 +23,9 @@ void InstallGame(engine::Engine& engine) {
   Game::Scripts::Game::Manager::InstallBattle(engine);
   Game::Scripts::Game::UIViews::InstallLobby(engine);
 
-  engine::ComponentRegistry::Register<Launcher>("Launcher");
-  engine::ComponentRegistry::Register<UIRoot>("UIRoot");
+  auto& registry = engine::ComponentRegistry::Of(engine);
+  registry.Register<Launcher>("Launcher");
+  registry.Register<UIRoot>("UIRoot");
   Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 50, "offline settlement and idle timer", [] {
     // The first use creates the application root, which makes and activates the modules.
     if (auto* app = Manager::ClientGlobalManager::Instance()) app->ShowCountDownTimer();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "app/Manager/ClientGlobalManager.h"
@@ -33,14 +33,16 @@ engine::Ref<UIRoot>& InstanceRef() {
 
 UIRoot* UIRoot::Instance() { return InstanceRef().get(); }
 
-void UIRoot::Read(engine::Fields& f) {
-  f.GetRef("UICamera", UICamera);
-  f.GetObject("UIViewport", UIViewport);
-  f.GetObject("Game", Game);
-  f.GetObject("HUD", HUD);
-  f.GetObject("Root", Root);
-  f.GetObject("Load", Load);
-  f.GetObject("sysTipsText", sysTipsText);
+const engine::FieldTable& UIRoot::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<UIRoot>()
+                                              .Field("UICamera", &UIRoot::UICamera)
+                                              .Field("UIViewport", &UIRoot::UIViewport)
+                                              .Field("Game", &UIRoot::Game)
+                                              .Field("HUD", &UIRoot::HUD)
+                                              .Field("Root", &UIRoot::Root)
+                                              .Field("Load", &UIRoot::Load)
+                                              .Field("sysTipsText", &UIRoot::sysTipsText);
+  return table;
 }
 
 void UIRoot::RegisterRoot() {

@@ -35,7 +35,7 @@ class UIRoot : public engine::Component {
   engine::Ref<engine::GameObject> _Player;
   int32_t _id = 1;
 
-  void Read(engine::Fields& f) override;
+  static const engine::FieldTable& Schema();
   void Awake() override { RegisterRoot(); }
   void Start() override { ShowLoadDialog(); }
   void OnDestroy() override;

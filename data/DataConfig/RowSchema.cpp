@@ -175,13 +175,37 @@ bool ReadField(const FieldDesc<Row>& desc, const nlohmann::json& v, Row& row) {
 }  // namespace
 
 template <class Row>
-nlohmann::ordered_json ToJson(const Row& row) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (const auto& desc : RowSchema<Row>::Fields()) {
-    std::string key(desc.name);
-    std::visit([&](auto member) { out[key] = row.*member; }, desc.member);
+void WriteFields(engine::JsonWriter& w, const Row& row, std::size_t count) {
+  const auto fields = RowSchema<Row>::Fields();
+  for (std::size_t i = 0; i < count && i < fields.size(); ++i) {
+    const FieldDesc<Row>& desc = fields[i];
+    w.Key(desc.name);
+    switch (desc.Kind()) {
+      case FieldKind::Int: w.Int(row.*std::get<int Row::*>(desc.member)); break;
+      case FieldKind::Text: w.String(row.*std::get<std::string Row::*>(desc.member)); break;
+      case FieldKind::Bool: w.Bool(row.*std::get<bool Row::*>(desc.member)); break;
+      case FieldKind::List:
+        w.BeginArray();
+        for (int v : row.*std::get<std::vector<int> Row::*>(desc.member)) w.Int(v);
+        w.EndArray();
+        break;
+    }
   }
-  return out;
+}
+
+template <class Row>
+void WriteJson(engine::JsonWriter& w, const Row& row) {
+  w.BeginObject();
+  WriteFields(w, row, RowSchema<Row>::Fields().size());
+  w.EndObject();
+}
+
+template <class Row>
+nlohmann::ordered_json ToJson(const Row& row) {
+  std::string text;
+  engine::JsonWriter w(text);
+  WriteJson(w, row);
+  return nlohmann::ordered_json::parse(text);
 }
 
 template <class Row>
@@ -207,6 +231,8 @@ std::string KeyText(const Row& row) {
 }
 
 #define GAME_INSTANTIATE(Row)                                                                  \
+  template void WriteJson<Row>(engine::JsonWriter&, const Row&);                               \
+  template void WriteFields<Row>(engine::JsonWriter&, const Row&, std::size_t);                \
   template nlohmann::ordered_json ToJson<Row>(const Row&);                                     \
   template bool FromJson<Row>(const nlohmann::json&, Row&, std::vector<std::string_view>*);    \
   template std::string KeyText<Row>(const Row&);

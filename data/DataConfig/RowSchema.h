@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataConfig/CsvRows.h"
+#include "engine/template/JsonWriter.h"
 
 namespace Framework::DataConfig {
 
@@ -54,7 +55,14 @@ GAME_DECLARE_ROW_SCHEMA(CsvBuff)
 
 #undef GAME_DECLARE_ROW_SCHEMA
 
-// Row <-> JSON by the descriptor tables. ToJson writes every field in declaration order.
+// Writes the row as one object, every field in declaration order (the form rows are saved in).
+template <class Row>
+void WriteJson(engine::JsonWriter& w, const Row& row);
+// Writes the first `count` fields as members of the object the writer has open.
+template <class Row>
+void WriteFields(engine::JsonWriter& w, const Row& row, std::size_t count);
+
+// Row <-> JSON by the descriptor tables. ToJson gives what WriteJson writes, as a document.
 // FromJson fills the fields it finds, leaves absent (or null) ones as they are and ignores
 // unknown names; a value of the wrong JSON type is refused: the field keeps its value and the
 // field's name is appended to `badFields`.

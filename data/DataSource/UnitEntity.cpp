@@ -72,19 +72,33 @@ void UnitEntity::RecoverFromDamagedText(const std::string& text, const std::stri
 }
 
 std::string UnitEntity::getJsonS() const {
-  Json j = Json::object();
-  j["unitName"] = unitName;
-  j["saveAuto"] = saveAuto;
-  WriteFields(j);
-  return j.dump();
+  std::string text;
+  WriteJson(text);
+  return text;
+}
+
+void UnitEntity::WriteJson(std::string& out) const {
+  out.clear();
+  engine::JsonWriter w(out);
+  w.BeginObject();
+  w.Key("unitName");
+  w.String(unitName);
+  w.Key("saveAuto");
+  w.Bool(saveAuto);
+  WriteFields(w);
+  w.EndObject();
+  if (w.invalidTexts() > 0 && !reportedInvalidText_) {
+    reportedInvalidText_ = true;
+    Utilities::Logger::Error("Saved data \"" + unitName +
+                             "\" holds text that is not valid UTF-8; it is saved with replacement characters");
+  }
 }
 
 bool UnitEntity::PrepareSave(std::string& text) const {
   if (saveBlocked_ || unitName.empty()) return false;
-  // Compared in a buffer the entity keeps; the caller gets a copy only when there is a change.
-  saveBuffer_ = getJsonS();
-  if (saveBuffer_ == dataS) return false;
-  text.assign(saveBuffer_);
+  WriteJson(scratch_);
+  if (scratch_ == dataS) return false;
+  text = scratch_;
   return true;
 }
 

@@ -30,13 +30,17 @@ class UnitEntity {
   bool saveToLocal();
   // The entity's JSON text as it would be saved.
   std::string getJsonS() const;
+  // The same text, written into `out` (cleared first; its storage is reused).
+  void WriteJson(std::string& out) const;
 
   // Fight blocks by source key.
   void addEntityForFightByS(const std::string& key, const std::string& text);
   Game::Scripts::Entity::Entity countEntityForFight() const;
 
   // The two halves of a save, for savers that write many entities in one transaction: the text
-  // to write (false when there is nothing to write), and the note that it was written.
+  // to write (false when there is nothing to write; `text` is set only when true), and the note
+  // that it was written. The comparison writes into a buffer the entity keeps, so an unchanged
+  // entity costs one streaming write and no allocation.
   bool PrepareSave(std::string& text) const;
   void MarkSaved(std::string text) { dataS = std::move(text); }
   // False once a damaged text could not be backed up: the entity then never overwrites it.
@@ -50,7 +54,7 @@ class UnitEntity {
 
  protected:
   // The entity's own saved fields, after the base's two.
-  virtual void WriteFields(Json& /*out*/) const {}
+  virtual void WriteFields(engine::JsonWriter& /*out*/) const {}
   virtual bool ReadFields(const Json& /*in*/, std::string& /*error*/) { return true; }
 
  private:
@@ -59,8 +63,8 @@ class UnitEntity {
   void WriteDefaults();
 
   bool saveBlocked_ = false;
-  // The text of the last comparison, kept between saves so that it can be written in place.
-  mutable std::string saveBuffer_;
+  mutable std::string scratch_;               // the last text PrepareSave wrote, its storage reused
+  mutable bool reportedInvalidText_ = false;  // invalid UTF-8 is logged once per entity
 };
 
 }  // namespace Framework::DataSource
@@ -72,7 +76,7 @@ class UnitEntity {
   static const ::Framework::DataSource::Persist<T>& Schema();                                      \
                                                                                                    \
  protected:                                                                                        \
-  void WriteFields(::Framework::DataSource::Json& out) const override { Schema().Write(*this, out); } \
+  void WriteFields(::engine::JsonWriter& out) const override { Schema().Write(*this, out); }       \
   bool ReadFields(const ::Framework::DataSource::Json& in, std::string& error) override {         \
     return Schema().Read(*this, in, error);                                                        \
   }                                                                                                \

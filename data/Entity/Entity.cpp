@@ -63,9 +63,12 @@ void Entity::InitFromJSON(const std::string& jsonString) {
 }
 
 std::string Entity::ToString() const {
-  Framework::DataSource::Json j = Framework::DataSource::Json::object();
-  Schema().Write(*this, j);
-  return j.dump();
+  std::string text;
+  engine::JsonWriter w(text);
+  w.BeginObject();
+  Schema().Write(*this, w);
+  w.EndObject();
+  return text;
 }
 
 void Entity::AddEntityToAnother(const Entity* sE, Entity* tE) {

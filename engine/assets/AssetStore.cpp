@@ -418,8 +418,8 @@ AssetStore* InstallAssetStore(Engine& engine, std::string rootDir) {
   });
   engine.Set<AssetStore>(std::move(store));
   // Nested templates and InstantiatePath load through the installed store.
-  Templates::SetLoader([](const std::string& path) -> std::shared_ptr<const nlohmann::json> {
-    AssetStore* current = AssetStore::Current();
+  Templates::SetLoader(engine, [weak](const std::string& path) -> std::shared_ptr<const nlohmann::json> {
+    auto current = weak.lock();
     if (!current) return nullptr;
     auto t = current->Load<TemplateAsset>(path);
     return t ? t->doc : nullptr;

@@ -11,7 +11,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Fields;
+class FieldTable;
 struct Routine;
 class RoutineHandle;
 
@@ -55,9 +55,6 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter(Component* /*other*/) {}
   virtual void OnTriggerExit(Component* /*other*/) {}
-
-  // Reads the component's fields from a template; throws FieldError on a bad field.
-  virtual void Read(Fields& /*fields*/) {}
 
   // Routines and delayed calls owned by this component: stopped when it is disabled or destroyed.
   RoutineHandle StartRoutine(Routine routine);

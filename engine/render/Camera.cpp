@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Screen.h"
 
@@ -36,12 +36,14 @@ void Camera::OnDisable() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Camera::Read(Fields& f) {
-  f.Get("fieldOfView", fieldOfView);
-  f.Get("orthographic", orthographic);
-  f.Get("orthographicSize", orthographicSize);
-  f.Get("near", nearClipPlane);
-  f.Get("far", farClipPlane);
+const FieldTable& Camera::Schema() {
+  static const FieldTable table = FieldTable::Of<Camera>()
+                                      .Field("fieldOfView", &Camera::fieldOfView)
+                                      .Field("orthographic", &Camera::orthographic)
+                                      .Field("orthographicSize", &Camera::orthographicSize)
+                                      .Field("near", &Camera::nearClipPlane)
+                                      .Field("far", &Camera::farClipPlane);
+  return table;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

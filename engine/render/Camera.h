@@ -21,7 +21,7 @@ class Camera final : public Component {
   // A ray from the camera through a screen point: origin and unit direction.
   void ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const;
 
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
   void OnEnable() override;
   void OnDisable() override;
 };

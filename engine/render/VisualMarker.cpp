@@ -1,16 +1,16 @@
 #include "engine/render/VisualMarker.h"
 
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 
 namespace engine {
 
-void VisualMarker::Read(Fields& f) {
-  int s = static_cast<int>(shape);
-  f.GetEnum("shape", s, {"Circle", "Box"});
-  shape = static_cast<Shape>(s);
-  f.Get("color", color);
-  f.Get("size", size);
-  f.Get("label", label);
+const FieldTable& VisualMarker::Schema() {
+  static const FieldTable table = FieldTable::Of<VisualMarker>()
+                                      .Field("shape", &VisualMarker::shape)
+                                      .Field("color", &VisualMarker::color)
+                                      .Field("size", &VisualMarker::size)
+                                      .Field("label", &VisualMarker::label);
+  return table;
 }
 
 }  // namespace engine

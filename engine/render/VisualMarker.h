@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/template/EnumNames.h"
 
 namespace engine {
 
@@ -16,7 +17,12 @@ class VisualMarker final : public Component {
   float size = 1.0f;
   std::string label;
 
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
+};
+
+template <>
+struct EnumNames<VisualMarker::Shape> {
+  static constexpr const char* names[] = {"Circle", "Box"};
 };
 
 }  // namespace engine

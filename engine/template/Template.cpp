@@ -2,22 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include <climits>
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/template/FieldTable.h"
 
 namespace engine {
 
 using nlohmann::json;
 
 struct InstantiateContext {
+  const ComponentRegistry* registry = nullptr;
+  const Templates::Loader* loader = nullptr;  // null or empty: nested templates cannot be loaded
   std::shared_ptr<const json> doc;
   std::string templateName;
   GameObject* root = nullptr;
-  std::string rootPathInTemplate;  // for clones of an inner node: that node's path in the template
   struct Pending {
     GameObject* from;
     std::string field;
@@ -30,14 +29,14 @@ struct InstantiateContext {
 
 namespace {
 
-std::unordered_map<std::string, ComponentRegistry::Factory>& Factories() {
-  static std::unordered_map<std::string, ComponentRegistry::Factory> f;
-  return f;
-}
+// The engine's template loader.
+struct TemplateLoader {
+  Templates::Loader load;
+};
 
-Templates::Loader& CurrentLoader() {
-  static Templates::Loader loader;
-  return loader;
+const Templates::Loader* LoaderOf(Engine* engine) {
+  const TemplateLoader* service = engine ? engine->Get<TemplateLoader>() : nullptr;
+  return service && service->load ? &service->load : nullptr;
 }
 
 class BuildError : public std::runtime_error {
@@ -50,176 +49,226 @@ std::string LastComponent(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Vector2 ReadVec2(const json& v, const char* what) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-    throw BuildError(std::string("'") + what + "' must be [x, y]");
-  return {v[0].get<float>(), v[1].get<float>()};
+// A placement value, read by the value codec like a component field.
+template <class V>
+V ReadPlacement(const json& v, const char* what) {
+  V out{};
+  std::string expected;
+  if (!Codec<V>::Read(v, out, JsonForm::Template, expected))
+    throw BuildError(std::string("'") + what + "' must be " + expected);
+  return out;
 }
-
-Vector3 ReadVec3(const json& v, const char* what) {
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    throw BuildError(std::string("'") + what + "' must be [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
 
 }  // namespace
 
-// Builds trees from template nodes; a friend of the objects it fills in.
+// Builds trees from template nodes and copies of live trees; a friend of the objects it fills in.
 struct TemplateBuilder {
   static void ApplyPlacement(const json& node, GameObject* o) {
-  if (auto it = node.find("rect"); it != node.end()) {
-    RectTransform* rt = o->rectTransform();
-    if (!rt) throw BuildError("'rect' on an object without a rect transform");
-    const json& r = *it;
-    if (!r.is_object()) throw BuildError("'rect' must be an object");
-    if (r.contains("anchorMin") || r.contains("anchorMax"))
-      rt->SetAnchors(r.contains("anchorMin") ? ReadVec2(r["anchorMin"], "anchorMin") : rt->anchorMin(),
-                     r.contains("anchorMax") ? ReadVec2(r["anchorMax"], "anchorMax") : rt->anchorMax());
-    if (r.contains("pivot")) rt->SetPivot(ReadVec2(r["pivot"], "pivot"));
-    if (r.contains("size")) rt->SetSizeDelta(ReadVec2(r["size"], "size"));
-    if (r.contains("pos")) rt->SetAnchoredPosition(ReadVec2(r["pos"], "pos"));
+    if (auto it = node.find("rect"); it != node.end()) {
+      RectTransform* rt = o->rectTransform();
+      if (!rt) throw BuildError("'rect' on an object without a rect transform");
+      const json& r = *it;
+      if (!r.is_object()) throw BuildError("'rect' must be an object");
+      if (r.contains("anchorMin") || r.contains("anchorMax"))
+        rt->SetAnchors(r.contains("anchorMin") ? ReadPlacement<Vector2>(r["anchorMin"], "anchorMin") : rt->anchorMin(),
+                       r.contains("anchorMax") ? ReadPlacement<Vector2>(r["anchorMax"], "anchorMax") : rt->anchorMax());
+      if (r.contains("pivot")) rt->SetPivot(ReadPlacement<Vector2>(r["pivot"], "pivot"));
+      if (r.contains("size")) rt->SetSizeDelta(ReadPlacement<Vector2>(r["size"], "size"));
+      if (r.contains("pos")) rt->SetAnchoredPosition(ReadPlacement<Vector2>(r["pos"], "pos"));
+    }
+    if (auto it = node.find("position"); it != node.end())
+      o->transform()->SetLocalPosition(ReadPlacement<Vector3>(*it, "position"));
+    if (auto it = node.find("rotation"); it != node.end())
+      o->transform()->SetLocalEulerAngles(ReadPlacement<Vector3>(*it, "rotation"));
+    if (auto it = node.find("scale"); it != node.end())
+      o->transform()->SetLocalScale(ReadPlacement<Vector3>(*it, "scale"));
   }
-  if (auto it = node.find("position"); it != node.end()) o->transform()->SetLocalPosition(ReadVec3(*it, "position"));
-  if (auto it = node.find("rotation"); it != node.end())
-    o->transform()->SetLocalEulerAngles(ReadVec3(*it, "rotation"));
-  if (auto it = node.find("scale"); it != node.end()) o->transform()->SetLocalScale(ReadVec3(*it, "scale"));
-}
 
   static GameObject* BuildNested(const json& node, GameObject* parent, InstantiateContext& ctx) {
-  const std::string inner = node["template"].get<std::string>();
-  if (ctx.depth > 16) throw BuildError("templates nest too deep at '" + inner + "'");
-  if (!CurrentLoader()) throw BuildError("no template loader for '" + inner + "'");
-  auto doc = CurrentLoader()(inner);
-  if (!doc) throw BuildError("template '" + inner + "' not found");
-  InstantiateContext sub;
-  sub.doc = doc;
-  sub.templateName = inner;
-  sub.depth = ctx.depth + 1;
-  GameObject* o = nullptr;
-  try {
-    o = BuildNode(*doc, parent, sub, "", doc);
-    // The inner template's references point into the inner tree, which is complete now.
-    Resolve(sub);
-  } catch (...) {
-    // A root that is an instance of another template: what was built goes with the clean-up.
-    if (!ctx.root) ctx.root = sub.root;
-    throw;
-  }
-  if (!ctx.root) ctx.root = o;
-  if (node.contains("name") && node["name"].is_string()) o->SetName(node["name"].get<std::string>());
-  ApplyPlacement(node, o);
-  if (auto it = node.find("active"); it != node.end() && it->is_boolean()) o->activeSelf_ = it->get<bool>();
-  return o;
-}
-
-  static GameObject* BuildNode(const json& node, GameObject* parent, InstantiateContext& ctx, const std::string& pathInTemplate,
-                      const std::shared_ptr<const json>& doc) {
-  if (!node.is_object()) throw BuildError("an object node must be a JSON object");
-  GameObject* o = nullptr;
-  if (auto t = node.find("template"); t != node.end() && t->is_string()) {
-    o = BuildNested(node, parent, ctx);
-  } else {
-    std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                       : ctx.root == nullptr                              ? LastComponent(ctx.templateName)
-                                                                          : std::string("GameObject");
-    o = GameObject::Create(name, parent, node.contains("rect"));
-    if (!ctx.root) ctx.root = o;
-    o->source_ = GameObject::Source{doc, &node, ctx.templateName};
-    if (auto it = node.find("active"); it != node.end()) {
-      if (!it->is_boolean()) throw BuildError("'active' must be true or false");
-      o->activeSelf_ = it->get<bool>();
+    const std::string inner = node["template"].get<std::string>();
+    if (ctx.depth > 16) throw BuildError("templates nest too deep at '" + inner + "'");
+    if (!ctx.loader) throw BuildError("no template loader for '" + inner + "'");
+    auto doc = (*ctx.loader)(inner);
+    if (!doc) throw BuildError("template '" + inner + "' not found");
+    InstantiateContext sub;
+    sub.registry = ctx.registry;
+    sub.loader = ctx.loader;
+    sub.doc = doc;
+    sub.templateName = inner;
+    sub.depth = ctx.depth + 1;
+    GameObject* o = nullptr;
+    try {
+      o = BuildNode(*doc, parent, sub);
+      // The inner template's references point into the inner tree, which is complete now.
+      Resolve(sub);
+    } catch (...) {
+      // A root that is an instance of another template: what was built goes with the clean-up.
+      if (!ctx.root) ctx.root = sub.root;
+      throw;
     }
-    if (auto it = node.find("layer"); it != node.end() && it->is_string()) o->SetLayer(it->get<std::string>());
-    if (auto it = node.find("tag"); it != node.end() && it->is_string()) o->SetTag(it->get<std::string>());
+    if (!ctx.root) ctx.root = o;
+    if (node.contains("name") && node["name"].is_string()) o->SetName(node["name"].get<std::string>());
     ApplyPlacement(node, o);
-    if (auto it = node.find("components"); it != node.end()) {
-      if (!it->is_array()) throw BuildError("'components' must be an array");
-      for (const json& c : *it) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          throw BuildError("a component needs a \"type\"");
-        const std::string type = c["type"].get<std::string>();
-        Component* comp = ComponentRegistry::Create(type, o);
-        if (!comp) throw BuildError("unknown component '" + type + "'");
-        if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) comp->enabled_ = en->get<bool>();
-        Fields fields(c, ctx, o);
+    if (auto it = node.find("active"); it != node.end() && it->is_boolean()) o->activeSelf_ = it->get<bool>();
+    return o;
+  }
+
+  static void BuildComponent(const json& c, GameObject* o, InstantiateContext& ctx) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      throw BuildError("a component needs a \"type\"");
+    const std::string type = c["type"].get<std::string>();
+    const ComponentRegistry::Entry* entry = ctx.registry ? ctx.registry->Find(type) : nullptr;
+    if (!entry) throw BuildError("unknown component '" + type + "'");
+    Component* comp = entry->create(o);
+    if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) comp->enabled_ = en->get<bool>();
+    if (!entry->fields) return;
+    Fields fields(c, ctx, o);
+    try {
+      entry->fields->Read(*comp, fields);
+    } catch (const FieldError& e) {
+      throw BuildError("component '" + type + "': " + e.what());
+    } catch (const json::exception& e) {
+      throw BuildError("component '" + type + "': " + e.what());
+    }
+  }
+
+  static GameObject* BuildNode(const json& node, GameObject* parent, InstantiateContext& ctx) {
+    if (!node.is_object()) throw BuildError("an object node must be a JSON object");
+    GameObject* o = nullptr;
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+      o = BuildNested(node, parent, ctx);
+    } else {
+      std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                         : ctx.root == nullptr                              ? LastComponent(ctx.templateName)
+                                                                            : std::string("GameObject");
+      o = GameObject::Create(name, parent, node.contains("rect"));
+      if (!ctx.root) ctx.root = o;
+      o->source_ = GameObject::Source{ctx.doc, &node, ctx.templateName};
+      if (auto it = node.find("active"); it != node.end()) {
+        if (!it->is_boolean()) throw BuildError("'active' must be true or false");
+        o->activeSelf_ = it->get<bool>();
+      }
+      if (auto it = node.find("layer"); it != node.end() && it->is_string()) o->SetLayer(it->get<std::string>());
+      if (auto it = node.find("tag"); it != node.end() && it->is_string()) o->SetTag(it->get<std::string>());
+      ApplyPlacement(node, o);
+      if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) throw BuildError("'components' must be an array");
+        for (const json& c : *it) BuildComponent(c, o, ctx);
+      }
+    }
+    o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->activeInHierarchy());
+    if (auto it = node.find("children"); it != node.end()) {
+      if (!it->is_array()) throw BuildError("'children' must be an array");
+      for (const json& child : *it) {
         try {
-          comp->Read(fields);
-        } catch (const FieldError& e) {
-          throw BuildError("component '" + type + "': " + e.what());
-        } catch (const json::exception& e) {
-          throw BuildError("component '" + type + "': " + e.what());
+          BuildNode(child, o, ctx);
+        } catch (const BuildError& e) {
+          std::string msg = e.what();
+          if (msg.rfind("object '", 0) == 0) throw;
+          std::string childName = child.is_object() && child.contains("name") && child["name"].is_string()
+                                      ? child["name"].get<std::string>()
+                                      : std::string("GameObject");
+          throw BuildError("object '" + o->PathFromRoot() + "/" + childName + "': " + msg);
         }
       }
     }
+    return o;
   }
-  o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->activeInHierarchy());
-  if (auto it = node.find("children"); it != node.end()) {
-    if (!it->is_array()) throw BuildError("'children' must be an array");
-    for (const json& child : *it) {
-      std::string childName = child.is_object() && child.contains("name") && child["name"].is_string()
-                                  ? child["name"].get<std::string>()
-                                  : std::string("GameObject");
-      std::string childPath = pathInTemplate.empty() ? childName : pathInTemplate + "/" + childName;
-      try {
-        BuildNode(child, o, ctx, childPath, doc);
-      } catch (const BuildError& e) {
-        std::string msg = e.what();
-        if (msg.rfind("object '", 0) == 0) throw;
-        throw BuildError("object '" + o->PathFromRoot() + "/" + childName + "': " + msg);
-      }
-    }
-  }
-  return o;
-}
 
-  static GameObject* ResolveFrom(GameObject* root, const std::string& path) {
-  if (path == "." || path.empty()) return root;
-  return root->Find(path);
-}
-
-// Binds the references of a finished tree.
+  // Binds the references of a finished tree.
   static void Resolve(InstantiateContext& ctx) {
-  for (auto& p : ctx.pending) {
-    std::string path = p.path;
-    if (!ctx.rootPathInTemplate.empty()) {
-      // A copy of an inner node: references are written from the template root; re-base them.
-      const std::string prefix = ctx.rootPathInTemplate + "/";
-      if (path == ctx.rootPathInTemplate)
-        path = ".";
-      else if (path.rfind(prefix, 0) == 0)
-        path = path.substr(prefix.size());
-      else if (!path.empty() && path != ".")
+    for (auto& p : ctx.pending) {
+      const std::string& path = p.path;
+      GameObject* target = path.empty() ? nullptr : path == "." ? ctx.root : ctx.root->Find(path);
+      if (!path.empty() && !target)
+        throw BuildError("object '" + p.from->PathFromRoot() + "': field '" + p.field + "' refers to missing '" +
+                         p.path + "'");
+      if (!p.bind(target))
         throw BuildError("object '" + p.from->PathFromRoot() + "': field '" + p.field + "' refers to '" + p.path +
-                         "' outside the copied object");
+                         "', which lacks the expected component");
     }
-    GameObject* target = path.empty() ? nullptr : ResolveFrom(ctx.root, path);
-    if (!path.empty() && !target)
-      throw BuildError("object '" + p.from->PathFromRoot() + "': field '" + p.field + "' refers to missing '" + p.path +
-                       "'");
-    if (!p.bind(target))
-      throw BuildError("object '" + p.from->PathFromRoot() + "': field '" + p.field + "' refers to '" + p.path +
-                       "', which lacks the expected component");
+    ctx.pending.clear();
   }
-  ctx.pending.clear();
-}
 
-  static InstantiateResult Run(InstantiateContext& ctx, const json& node, GameObject* parent, const std::string& pathInTemplate) {
-  InstantiateResult result;
-  try {
-    BuildNode(node, parent, ctx, pathInTemplate, ctx.doc);
-    Resolve(ctx);
-  } catch (const std::exception& e) {
-    result.error = "template '" + ctx.templateName + "': " + e.what();
-    Log::Error(result.error);
-    if (ctx.root) DestroyImmediate(ctx.root);
+  static InstantiateResult Run(InstantiateContext& ctx, const json& node, GameObject* parent) {
+    InstantiateResult result;
+    try {
+      BuildNode(node, parent, ctx);
+      Resolve(ctx);
+    } catch (const std::exception& e) {
+      result.error = "template '" + ctx.templateName + "': " + e.what();
+      Log::Error(result.error);
+      if (ctx.root) DestroyImmediate(ctx.root);
+      return result;
+    }
+    result.root = ctx.root;
+    Engine::Current()->scene().ActivateTree(ctx.root);
     return result;
   }
-  result.root = ctx.root;
-  Engine::Current()->scene().ActivateTree(ctx.root);
-  return result;
-}
 
+  // ---- copies of live trees ----
+
+  struct CopiedComponent {
+    const Component* from;
+    Component* to;
+    const FieldTable* fields;
+  };
+
+  // Whether every component of the tree has a registered type; else names the first that has not.
+  static bool AllRegistered(const GameObject* o, const ComponentRegistry* registry, std::string& problem) {
+    for (const auto& c : o->components_) {
+      if (c->IsDestroying()) continue;
+      if (!registry || !registry->FindType(typeid(*c))) {
+        problem = "component " + c->TypeName() + " on '" + o->PathFromRoot() + "' is not registered";
+        return false;
+      }
+    }
+    for (const auto& child : o->children_)
+      if (!child->IsDestroying() && !AllRegistered(child.get(), registry, problem)) return false;
+    return true;
+  }
+
+  static void CopyPlacement(const GameObject* from, GameObject* to) {
+    const Transform* src = from->transform();
+    Transform* dst = to->transform();
+    if (const RectTransform* rs = from->rectTransform()) {
+      RectTransform* rd = to->rectTransform();
+      rd->SetAnchors(rs->anchorMin(), rs->anchorMax());
+      rd->SetPivot(rs->pivot());
+      rd->SetSizeDelta(rs->sizeDelta());
+      rd->SetAnchoredPosition(rs->anchoredPosition());
+      if (src->localPosition().z != dst->localPosition().z)
+        dst->SetLocalPosition({dst->localPosition().x, dst->localPosition().y, src->localPosition().z});
+    } else {
+      dst->SetLocalPosition(src->localPosition());
+    }
+    dst->SetLocalRotation(src->localRotation());
+    dst->SetLocalScale(src->localScale());
+  }
+
+  // Makes the copy's objects and components; their fields are copied once the whole tree exists.
+  static GameObject* CopyNode(const GameObject* from, GameObject* parent, const ComponentRegistry& registry,
+                              CloneMap& map, std::vector<CopiedComponent>& copied) {
+    GameObject* o = GameObject::Create(from->name(), parent, from->rectTransform() != nullptr);
+    map.Add(from, o);
+    o->source_ = from->source_;
+    o->activeSelf_ = from->activeSelf_;
+    o->SetLayer(from->layer());
+    o->SetTag(from->tag());
+    CopyPlacement(from, o);
+    for (const auto& c : from->components_) {
+      if (c->IsDestroying()) continue;
+      const ComponentRegistry::Entry* entry = registry.FindType(typeid(*c));
+      Component* comp = entry->create(o);
+      comp->enabled_ = c->enabled_;
+      map.Add(c.get(), comp);
+      copied.push_back({c.get(), comp, entry->fields});
+    }
+    o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->activeInHierarchy());
+    for (const auto& child : from->children_)
+      if (!child->IsDestroying()) CopyNode(child.get(), o, registry, map, copied);
+    return o;
+  }
 };
 
 // ---- Fields ----
@@ -234,145 +283,6 @@ const json* Fields::Raw(std::string_view key) const {
 void Fields::Fail(std::string_view key, std::string_view expected) const {
   throw FieldError("field '" + std::string(key) + "' must be " + std::string(expected));
 }
-// A number as an integer in [lo, hi]; a fraction is cut towards zero as before, anything out of
-// range (which would overflow the conversion) is an error.
-int64_t Fields::WholeNumber(std::string_view key, const json& v, int64_t lo, int64_t hi) const {
-  if (v.is_number_unsigned()) {
-    if (v.get<uint64_t>() > static_cast<uint64_t>(hi)) Fail(key, "a whole number in range");
-    return static_cast<int64_t>(v.get<uint64_t>());
-  }
-  if (v.is_number_integer()) {
-    int64_t i = v.get<int64_t>();
-    if (i < lo || i > hi) Fail(key, "a whole number in range");
-    return i;
-  }
-  double d = std::trunc(v.get<double>());
-  // 2^63 is exact as a double while INT64_MAX is not: compare against the bound that is.
-  if (!(d >= static_cast<double>(lo)) || !(d < static_cast<double>(hi) + 1.0)) Fail(key, "a whole number in range");
-  return static_cast<int64_t>(d);
-}
-
-void Fields::Get(std::string_view key, bool& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_boolean()) Fail(key, "true or false");
-  out = v->get<bool>();
-}
-void Fields::Get(std::string_view key, int& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_number()) Fail(key, "a number");
-  out = static_cast<int>(WholeNumber(key, *v, INT_MIN, INT_MAX));
-}
-void Fields::Get(std::string_view key, int64_t& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_number()) Fail(key, "a number");
-  out = WholeNumber(key, *v, INT64_MIN, INT64_MAX);
-}
-void Fields::Get(std::string_view key, float& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_number()) Fail(key, "a number");
-  out = v->get<float>();
-}
-void Fields::Get(std::string_view key, double& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_number()) Fail(key, "a number");
-  out = v->get<double>();
-}
-void Fields::Get(std::string_view key, std::string& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_string()) Fail(key, "a text");
-  out = v->get<std::string>();
-}
-void Fields::Get(std::string_view key, Vector2& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) Fail(key, "[x, y]");
-  out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
-}
-void Fields::Get(std::string_view key, Vector3& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_array() || v->size() != 3) Fail(key, "[x, y, z]");
-  for (auto& e : *v)
-    if (!e.is_number()) Fail(key, "[x, y, z]");
-  out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-}
-void Fields::Get(std::string_view key, Color& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (v->is_string()) {
-    if (!ParseColor(v->get<std::string>().c_str(), out)) Fail(key, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-    return;
-  }
-  if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v->size(); ++i) {
-      if (!(*v)[i].is_number()) Fail(key, "a colour");
-      c[i] = (*v)[i].get<float>();
-    }
-    out = Color(c[0], c[1], c[2], c[3]);
-    return;
-  }
-  Fail(key, "a colour");
-}
-void Fields::Get(std::string_view key, std::vector<int>& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_array()) Fail(key, "a list of numbers");
-  out.clear();
-  for (auto& e : *v) {
-    if (!e.is_number()) Fail(key, "a list of numbers");
-    out.push_back(static_cast<int>(WholeNumber(key, e, INT_MIN, INT_MAX)));
-  }
-}
-void Fields::Get(std::string_view key, std::vector<float>& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_array()) Fail(key, "a list of numbers");
-  out.clear();
-  for (auto& e : *v) {
-    if (!e.is_number()) Fail(key, "a list of numbers");
-    out.push_back(e.get<float>());
-  }
-}
-void Fields::Get(std::string_view key, std::vector<std::string>& out) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (!v->is_array()) Fail(key, "a list of texts");
-  out.clear();
-  for (auto& e : *v) {
-    if (!e.is_string()) Fail(key, "a list of texts");
-    out.push_back(e.get<std::string>());
-  }
-}
-void Fields::GetEnum(std::string_view key, int& out, std::initializer_list<const char*> names) const {
-  auto* v = Raw(key);
-  if (!v) return;
-  if (v->is_number_integer()) {
-    const int64_t i = v->get<int64_t>();  // an unsigned value beyond int64 reads back negative
-    if (i < 0 || i >= static_cast<int64_t>(names.size())) Fail(key, "a known value");
-    out = static_cast<int>(i);
-    return;
-  }
-  if (v->is_string()) {
-    int i = 0;
-    for (const char* n : names) {
-      if (v->get<std::string>() == n) {
-        out = i;
-        return;
-      }
-      ++i;
-    }
-  }
-  std::string list;
-  for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
-  Fail(key, "one of " + list);
-}
 
 void Fields::DeferRef(std::string_view key, std::function<bool(GameObject*)> bind) {
   auto* v = Raw(key);
@@ -381,7 +291,7 @@ void Fields::DeferRef(std::string_view key, std::function<bool(GameObject*)> bin
   ctx_.pending.push_back({object_, std::string(key), v->get<std::string>(), std::move(bind)});
 }
 
-void Fields::DeferRefList(std::string_view key, size_t, std::function<bool(size_t, GameObject*)> bind) {
+void Fields::DeferRefList(std::string_view key, std::function<bool(size_t, GameObject*)> bind) {
   auto* v = Raw(key);
   if (!v) return;
   if (!v->is_array()) Fail(key, "a list of object paths");
@@ -400,7 +310,7 @@ void Fields::GetObject(std::string_view key, Ref<GameObject>& out) {
 }
 
 void Fields::GetObjects(std::string_view key, std::vector<Ref<GameObject>>& out) {
-  DeferRefList(key, 0, [&out](size_t i, GameObject* o) {
+  DeferRefList(key, [&out](size_t i, GameObject* o) {
     if (out.size() <= i) out.resize(i + 1);
     out[i] = Ref<GameObject>(o);
     return true;
@@ -409,33 +319,69 @@ void Fields::GetObjects(std::string_view key, std::vector<Ref<GameObject>>& out)
 
 // ---- registry ----
 
-void ComponentRegistry::Add(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
-bool ComponentRegistry::Has(const std::string& name) { return Factories().count(name) != 0; }
-Component* ComponentRegistry::Create(const std::string& name, GameObject* object) {
-  auto it = Factories().find(name);
-  return it == Factories().end() ? nullptr : it->second(object);
+ComponentRegistry& ComponentRegistry::Of(Engine& engine) {
+  if (auto* r = engine.Get<ComponentRegistry>()) return *r;
+  return *engine.Set(std::make_shared<ComponentRegistry>());
+}
+
+void ComponentRegistry::Add(const std::string& name, std::type_index type, Factory factory, const FieldTable* fields) {
+  // A name given to another type no longer names the old one, which keeps another name if it has one.
+  if (auto old = byName_.find(name); old != byName_.end() && old->second.type != type) {
+    const std::type_index oldType = old->second.type;
+    if (auto t = byType_.find(oldType); t != byType_.end() && t->second == name) {
+      byType_.erase(t);
+      for (const auto& [other, entry] : byName_)
+        if (other != name && entry.type == oldType) {
+          byType_.emplace(oldType, other);
+          break;
+        }
+    }
+  }
+  byName_.insert_or_assign(name, Entry{name, type, std::move(factory), fields});
+  byType_.emplace(type, name);
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::FindType(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : Find(it->second);
+}
+
+Component* ComponentRegistry::Create(const std::string& name, GameObject* object) const {
+  const Entry* e = Find(name);
+  return e ? e->create(object) : nullptr;
 }
 
 // ---- templates ----
 
-void Templates::SetLoader(Loader loader) { CurrentLoader() = std::move(loader); }
+void Templates::SetLoader(Engine& engine, Loader loader) {
+  engine.Set(std::make_shared<TemplateLoader>(TemplateLoader{std::move(loader)}));
+}
 
 InstantiateResult Templates::Instantiate(std::shared_ptr<const json> doc, const std::string& templateName,
                                          GameObject* parent) {
-  if (!doc) {
-    InstantiateResult r;
-    r.error = "template '" + templateName + "': no document";
+  InstantiateResult r;
+  Engine* engine = Engine::Current();
+  if (!doc || !engine) {
+    r.error = "template '" + templateName + "': " + (doc ? "no engine" : "no document");
     Log::Error(r.error);
     return r;
   }
   InstantiateContext ctx;
+  ctx.registry = engine->Get<ComponentRegistry>();
+  ctx.loader = LoaderOf(engine);
   ctx.doc = doc;
   ctx.templateName = templateName;
-  return TemplateBuilder::Run(ctx, *doc, parent, "");
+  return TemplateBuilder::Run(ctx, *doc, parent);
 }
 
 InstantiateResult Templates::InstantiatePath(const std::string& path, GameObject* parent) {
-  std::shared_ptr<const json> doc = CurrentLoader() ? CurrentLoader()(path) : nullptr;
+  const Loader* loader = LoaderOf(Engine::Current());
+  std::shared_ptr<const json> doc = loader ? (*loader)(path) : nullptr;
   if (!doc) {
     InstantiateResult r;
     r.error = "template '" + path + "' not found";
@@ -447,25 +393,25 @@ InstantiateResult Templates::InstantiatePath(const std::string& path, GameObject
 
 GameObject* Templates::Clone(const GameObject* original, GameObject* parent) {
   if (!original) return nullptr;
-  const auto& src = original->source();
-  if (!src.doc || !src.node) {
+  if (!original->source().doc) {
     Log::Error("cannot copy '" + original->name() + "': it was not made from a template");
     return nullptr;
   }
-  InstantiateContext ctx;
-  ctx.doc = std::static_pointer_cast<const json>(src.doc);
-  ctx.templateName = src.templateName;
-  // The node's path inside its template, so references into it can be re-based on the copy.
-  std::string path;
-  for (const GameObject* o = original; o && o->source().doc == src.doc && o->parent() &&
-                                       o->parent()->source().doc == src.doc;
-       o = o->parent())
-    path = path.empty() ? o->name() : o->name() + "/" + path;
-  ctx.rootPathInTemplate = path;
-  const json& node = *static_cast<const json*>(src.node);
-  InstantiateResult r = TemplateBuilder::Run(ctx, node, parent, path);
-  if (r.root) r.root->SetName(original->name());
-  return r.root;
+  Engine* engine = Engine::Current();
+  const ComponentRegistry* registry = engine ? engine->Get<ComponentRegistry>() : nullptr;
+  std::string unregistered;
+  if (!TemplateBuilder::AllRegistered(original, registry, unregistered)) {
+    Log::Error("cannot copy '" + original->name() + "': " + unregistered);
+    return nullptr;
+  }
+  CloneMap map;
+  std::vector<TemplateBuilder::CopiedComponent> copied;
+  GameObject* root = TemplateBuilder::CopyNode(original, parent, *registry, map, copied);
+  // Every copy exists now, so references into the copied tree find their targets.
+  for (const auto& c : copied)
+    if (c.fields) c.fields->Copy(*c.from, *c.to, map);
+  engine->scene().ActivateTree(root);
+  return root;
 }
 
 GameObject* Templates::Clone(const GameObject* original, GameObject* parent, const Vector3& position,

@@ -15,14 +15,21 @@
 //                                        own keys (name, placement, active) override its root's
 //   }
 //
-// Component fields are read by the component's Read(Fields&). A reference to another object of the
-// same template is its path from the template root ("Bar/Fill", "." for the root, "" for none).
+// A component's fields are described once, by its field table (FieldTable.h), which the registry
+// finds as `static const FieldTable& Schema()` on the registered type. A reference to another
+// object of the same template is its path from the template root ("Bar/Fill", "." for the root,
+// "" for none).
+//
+// The component registry and the template loader belong to one engine: templates instantiated
+// while an engine runs use its registrations only.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +37,9 @@
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class Engine;
+class FieldTable;
 
 class FieldError : public std::runtime_error {
  public:
@@ -44,21 +54,10 @@ class Fields {
   Fields(const nlohmann::json& node, InstantiateContext& ctx, GameObject* object);
 
   bool Has(std::string_view key) const;
-  // Each Get leaves `out` as it is when the key is absent and throws FieldError on a wrong type.
-  void Get(std::string_view key, bool& out) const;
-  void Get(std::string_view key, int& out) const;
-  void Get(std::string_view key, int64_t& out) const;
-  void Get(std::string_view key, float& out) const;
-  void Get(std::string_view key, double& out) const;
-  void Get(std::string_view key, std::string& out) const;
-  void Get(std::string_view key, Vector2& out) const;
-  void Get(std::string_view key, Vector3& out) const;
-  void Get(std::string_view key, Color& out) const;  // "#RRGGBB[AA]" or [r, g, b, a] in 0..1
-  void Get(std::string_view key, std::vector<int>& out) const;
-  void Get(std::string_view key, std::vector<float>& out) const;
-  void Get(std::string_view key, std::vector<std::string>& out) const;
-  // An enumeration stored as one of the given names (or its index as a number).
-  void GetEnum(std::string_view key, int& out, std::initializer_list<const char*> names) const;
+  // Reads a value by the value codec (ValueCodec.h, template form); defined in FieldTable.h.
+  // Leaves `out` as it is when the key is absent and throws FieldError on a wrong type or range.
+  template <class V>
+  void Get(std::string_view key, V& out) const;
   const nlohmann::json* Raw(std::string_view key) const;
 
   // References to objects of the same template, resolved once the whole tree exists (before Awake).
@@ -73,7 +72,7 @@ class Fields {
   }
   template <class T>
   void GetRefs(std::string_view key, std::vector<Ref<T>>& out) {
-    DeferRefList(key, out.size(), [&out](size_t i, GameObject* o) {
+    DeferRefList(key, [&out](size_t i, GameObject* o) {
       if (out.size() <= i) out.resize(i + 1);
       T* t = o ? o->GetComponent<T>() : nullptr;
       out[i] = Ref<T>(t);
@@ -82,29 +81,49 @@ class Fields {
   }
   void GetObjects(std::string_view key, std::vector<Ref<GameObject>>& out);
 
- private:
   [[noreturn]] void Fail(std::string_view key, std::string_view expected) const;
-  int64_t WholeNumber(std::string_view key, const nlohmann::json& v, int64_t lo, int64_t hi) const;
+
+ private:
   void DeferRef(std::string_view key, std::function<bool(GameObject*)> bind);
-  void DeferRefList(std::string_view key, size_t, std::function<bool(size_t, GameObject*)> bind);
+  void DeferRefList(std::string_view key, std::function<bool(size_t, GameObject*)> bind);
 
   const nlohmann::json& node_;
   InstantiateContext& ctx_;
   GameObject* object_;
 };
 
-// Makes components by type name for templates.
+// Makes components by type name for templates: a service of one engine.
 class ComponentRegistry {
  public:
   using Factory = std::function<Component*(GameObject*)>;
+  struct Entry {
+    std::string name;
+    std::type_index type;
+    Factory create;  // attaches a new component without running Awake
+    const FieldTable* fields = nullptr;  // null: the type has no template fields
+  };
+
+  // The registry of `engine`, made on first use.
+  static ComponentRegistry& Of(Engine& engine);
+
   template <class T>
-  static void Register(const std::string& name) {
-    Add(name, [](GameObject* o) { return o->Attach(std::make_unique<T>(), detail::HookMaskOf<T>(), false); });
+  void Register(const std::string& name) {
+    const FieldTable* fields = nullptr;
+    if constexpr (requires { { T::Schema() } -> std::same_as<const FieldTable&>; }) fields = &T::Schema();
+    Add(name, typeid(T), [](GameObject* o) { return o->Attach(std::make_unique<T>(), detail::HookMaskOf<T>(), false); },
+        fields);
   }
-  static void Add(const std::string& name, Factory factory);
-  static bool Has(const std::string& name);
+  void Add(const std::string& name, std::type_index type, Factory factory, const FieldTable* fields);
+  bool Has(const std::string& name) const { return Find(name) != nullptr; }
+  const Entry* Find(const std::string& name) const;
+  // The entry a live component was made by (the first name its type was registered under).
+  const Entry* FindType(std::type_index type) const;
   // Attaches a new component without running Awake (the instantiation runs it later); null if unknown.
-  static Component* Create(const std::string& name, GameObject* object);
+  Component* Create(const std::string& name, GameObject* object) const;
+
+ private:
+  std::unordered_map<std::string, Entry> byName_;
+  std::unordered_map<std::type_index, std::string> byType_;
 };
 
 struct InstantiateResult {
@@ -112,11 +131,12 @@ struct InstantiateResult {
   std::string error;  // empty on success
 };
 
+// Templates are built with the registry and loader of the current engine.
 class Templates {
  public:
-  // Loads a template document by asset path (set by whoever owns the asset store).
+  // Loads a template document by asset path (set by whoever owns the engine's asset store).
   using Loader = std::function<std::shared_ptr<const nlohmann::json>(const std::string& path)>;
-  static void SetLoader(Loader loader);
+  static void SetLoader(Engine& engine, Loader loader);
 
   // Builds the tree under `parent` with the template's local placement and runs the hooks.
   // On error nothing is left in the scene, the error (naming template and object) is logged and returned.
@@ -124,7 +144,16 @@ class Templates {
                                        GameObject* parent = nullptr);
   // Loads by asset path through the loader, then instantiates.
   static InstantiateResult InstantiatePath(const std::string& path, GameObject* parent = nullptr);
-  // A new copy of an object that was made from a template (its source node); null otherwise.
+
+  // A new copy of a live object that was made from a template, appended under `parent`. It is
+  // built from the object as it is now, not from the template: names, active flags, layer, tag,
+  // local placement and rectangle, every component (by its registered type, with its enabled
+  // flag and the current values of its described fields) and the children in order. References
+  // into the copied tree point at the copies; references outside it stay as they are. State
+  // that is not a described field (caches, listeners, routines, anything set up in Awake) is
+  // not copied: the hooks run on the copy as on an instantiation, once the whole copy exists.
+  // Null, with a logged error, when the object was not made from a template or carries a
+  // component whose type is not registered.
   static GameObject* Clone(const GameObject* original, GameObject* parent);
   // Same, placed at a world position and rotation.
   static GameObject* Clone(const GameObject* original, GameObject* parent, const Vector3& position,

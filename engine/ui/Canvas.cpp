@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 
@@ -27,15 +27,15 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-void Canvas::Read(Fields& f) {
-  f.Get("sortOrder", sortOrder);
-  int mode = static_cast<int>(scaleMode);
-  f.GetEnum("scaleMode", mode, {"ConstantPixelSize", "ScaleWithScreenSize"});
-  scaleMode = static_cast<ScaleMode>(mode);
-  f.Get("referenceResolution", referenceResolution);
-  f.Get("match", matchWidthOrHeight);
-  f.Get("matchWidthOrHeight", matchWidthOrHeight);
-  f.Get("scaleFactor", scaleFactor);
+const FieldTable& Canvas::Schema() {
+  static const FieldTable table = FieldTable::Of<Canvas>()
+                                      .Field("sortOrder", &Canvas::sortOrder)
+                                      .Field("scaleMode", &Canvas::scaleMode)
+                                      .Field("referenceResolution", &Canvas::referenceResolution)
+                                      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                                      .Alias("match")
+                                      .Field("scaleFactor", &Canvas::scaleFactor);
+  return table;
 }
 
 void Canvas::OnEnable() { UiSystem::Require().AddCanvas(this); }
@@ -46,11 +46,13 @@ void Canvas::OnDestroy() {
   if (UiSystem* ui = UiSystem::Find()) ui->RemoveCanvas(this);
 }
 
-void CanvasGroup::Read(Fields& f) {
-  f.Get("alpha", alpha);
-  f.Get("interactable", interactable);
-  f.Get("blocksRaycasts", blocksRaycasts);
-  f.Get("ignoreParentGroups", ignoreParentGroups);
+const FieldTable& CanvasGroup::Schema() {
+  static const FieldTable table = FieldTable::Of<CanvasGroup>()
+                                      .Field("alpha", &CanvasGroup::alpha)
+                                      .Field("interactable", &CanvasGroup::interactable)
+                                      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                                      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  return table;
 }
 
 }  // namespace engine

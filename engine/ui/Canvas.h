@@ -4,6 +4,7 @@
 // mix of both; canvases are drawn by sort order, and inside one in hierarchy order.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/template/EnumNames.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class Canvas final : public Component {
   bool isRootCanvas() const;
   uint64_t order() const { return order_; }
 
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -35,6 +36,11 @@ class Canvas final : public Component {
   float appliedScale_ = -1.0f;
 };
 
+template <>
+struct EnumNames<Canvas::ScaleMode> {
+  static constexpr const char* names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+
 // Alpha, interactability and raycast blocking for everything below it.
 class CanvasGroup final : public Component {
  public:
@@ -43,7 +49,7 @@ class CanvasGroup final : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 
 namespace engine {
 
@@ -30,9 +30,10 @@ bool Graphic::HitTest(const Vector2& local) const {
   return rt && rt->rect().Contains(local);
 }
 
-void Graphic::Read(Fields& f) {
-  f.Get("color", color);
-  f.Get("raycastTarget", raycastTarget);
+const FieldTable& Graphic::Schema() {
+  static const FieldTable table =
+      FieldTable::Of<Graphic>().Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+  return table;
 }
 
 }  // namespace engine

@@ -10,7 +10,6 @@
 namespace engine {
 
 class RectTransform;
-class Fields;
 
 class Graphic : public Component {
  public:
@@ -31,7 +30,7 @@ class Graphic : public Component {
   void SetTint(const Color& tint) { tint_ = tint; }
   Color EffectiveColor(float alpha) const;
 
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  protected:
   Color tint_{1, 1, 1, 1};

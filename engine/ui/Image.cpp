@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine {
@@ -118,22 +118,17 @@ void Image::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) con
   }
 }
 
-void Image::Read(Fields& f) {
-  Graphic::Read(f);
-  std::string name = sprite_;
-  f.Get("sprite", name);
-  SetSprite(std::move(name));
-  int t = static_cast<int>(type), m = static_cast<int>(fillMethod);
-  f.GetEnum("imageType", t, {"Simple", "Sliced", "Tiled", "Filled"});  // "type" names the component
-  f.GetEnum("fillMethod", m, {"Horizontal", "Vertical", "Radial360"});
-  type = static_cast<Type>(t);
-  fillMethod = static_cast<FillMethod>(m);
-  f.Get("fillOrigin", fillOrigin);
-  f.Get("fillClockwise", fillClockwise);
-  float amount = fillAmount_;
-  f.Get("fillAmount", amount);
-  SetFillAmount(amount);
-  f.Get("grey", grey);
+const FieldTable& Image::Schema() {
+  static const FieldTable table = FieldTable::Of<Image>()
+                                      .Include(Graphic::Schema())
+                                      .Field("sprite", &Image::sprite, &Image::SetSprite)
+                                      .Field("imageType", &Image::type)  // "type" names the component
+                                      .Field("fillMethod", &Image::fillMethod)
+                                      .Field("fillOrigin", &Image::fillOrigin)
+                                      .Field("fillClockwise", &Image::fillClockwise)
+                                      .Field("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
+                                      .Field("grey", &Image::grey);
+  return table;
 }
 
 void RawImage::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
@@ -146,8 +141,6 @@ void RawImage::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) 
   for (int i = 0; i < 4; ++i)
     d.uv[i] = {uvRect.x + unit[i].x * uvRect.width, uvRect.y + (1.0f - unit[i].y) * uvRect.height};
 }
-
-void RawImage::Read(Fields& f) { Graphic::Read(f); }
 
 void MeshGraphic::SetRectangleWithHole(const Rect& o, const Rect& h) {
   vertices = {o.min(), {o.x + o.width, o.y}, o.max(), {o.x, o.y + o.height},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/RectTransform.h"
+#include "engine/template/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ class Image final : public Graphic {
   const Sprite* FindSprite() const;
 
   void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  private:
   std::string sprite_;
@@ -46,12 +47,20 @@ class Image final : public Graphic {
   mutable const Sprite* spriteFound_ = nullptr;
 };
 
+template <>
+struct EnumNames<Image::Type> {
+  static constexpr const char* names[] = {"Simple", "Sliced", "Tiled", "Filled"};
+};
+template <>
+struct EnumNames<Image::FillMethod> {
+  static constexpr const char* names[] = {"Horizontal", "Vertical", "Radial360"};
+};
+
 class RawImage final : public Graphic {
  public:
   TextureRef texture;
   Rect uvRect{0, 0, 1, 1};
   void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
-  void Read(Fields& f) override;
 };
 
 // Triangles in local space (relative to the pivot) in one colour. The raycast filter, when set,

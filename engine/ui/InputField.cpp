@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -79,12 +79,14 @@ void InputField::OnEnable() {
 
 void InputField::OnDisable() { DeactivateInputField(); }
 
-void InputField::Read(Fields& f) {
-  Selectable::Read(f);
-  f.Get("text", text_);
-  f.Get("characterLimit", characterLimit);
-  f.GetRef("textComponent", textComponent);
-  f.GetRef("placeholder", placeholder);
+const FieldTable& InputField::Schema() {
+  static const FieldTable table = FieldTable::Of<InputField>()
+                                      .Include(Selectable::Schema())
+                                      .Field("text", &InputField::text_)
+                                      .Field("characterLimit", &InputField::characterLimit)
+                                      .Field("textComponent", &InputField::textComponent)
+                                      .Field("placeholder", &InputField::placeholder);
+  return table;
 }
 
 }  // namespace engine

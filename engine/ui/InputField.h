@@ -36,7 +36,7 @@ class InputField final : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& e) override;
   void OnEnable() override;
   void OnDisable() override;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  private:
   void Set(std::string t, bool notify);

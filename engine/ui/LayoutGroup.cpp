@@ -5,10 +5,23 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+// Padding in templates: [left, right, top, bottom]; a list of another length is ignored.
+template <>
+struct Codec<Padding> {
+  template <class J>
+  static bool Read(const J& j, Padding& out, JsonForm form, std::string& expected) {
+    std::vector<float> pad;
+    if (!Codec<std::vector<float>>::Read(j, pad, form, expected)) return false;
+    if (pad.size() == 4) out = {pad[0], pad[1], pad[2], pad[3]};
+    return true;
+  }
+};
+
 namespace {
 
 void Mix(uint64_t& h, uint64_t v) {
@@ -91,16 +104,12 @@ void LayoutGroup::Place(RectTransform* child, float x, float yDown, float w, flo
   if (child->anchoredPosition() != pos) child->SetAnchoredPosition(pos);
 }
 
-void LayoutGroup::Read(Fields& f) {
-  std::vector<float> pad;
-  f.Get("padding", pad);  // [left, right, top, bottom]
-  if (pad.size() == 4) padding = {pad[0], pad[1], pad[2], pad[3]};
-  int a = static_cast<int>(childAlignment);
-  f.GetEnum("childAlignment", a,
-            {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-             "LowerCenter", "LowerRight"});
-  childAlignment = static_cast<TextAnchor>(a);
-  SetDirty();
+const FieldTable& LayoutGroup::Schema() {
+  static const FieldTable table = FieldTable::Of<LayoutGroup>()
+                                      .Field("padding", &LayoutGroup::padding)
+                                      .Field("childAlignment", &LayoutGroup::childAlignment)
+                                      .After(&LayoutGroup::SetDirty);
+  return table;
 }
 
 void GridLayoutGroup::Layout(RectTransform* self) {
@@ -153,18 +162,16 @@ void GridLayoutGroup::Layout(RectTransform* self) {
   });
 }
 
-void GridLayoutGroup::Read(Fields& f) {
-  LayoutGroup::Read(f);
-  f.Get("cellSize", cellSize);
-  f.Get("spacing", spacing);
-  int c = static_cast<int>(startCorner), ax = static_cast<int>(startAxis), k = static_cast<int>(constraint);
-  f.GetEnum("startCorner", c, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"});
-  f.GetEnum("startAxis", ax, {"Horizontal", "Vertical"});
-  f.GetEnum("constraint", k, {"Flexible", "FixedColumnCount", "FixedRowCount"});
-  startCorner = static_cast<Corner>(c);
-  startAxis = static_cast<Axis>(ax);
-  constraint = static_cast<Constraint>(k);
-  f.Get("constraintCount", constraintCount);
+const FieldTable& GridLayoutGroup::Schema() {
+  static const FieldTable table = FieldTable::Of<GridLayoutGroup>()
+                                      .Include(LayoutGroup::Schema())
+                                      .Field("cellSize", &GridLayoutGroup::cellSize)
+                                      .Field("spacing", &GridLayoutGroup::spacing)
+                                      .Field("startCorner", &GridLayoutGroup::startCorner)
+                                      .Field("startAxis", &GridLayoutGroup::startAxis)
+                                      .Field("constraint", &GridLayoutGroup::constraint)
+                                      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+  return table;
 }
 
 void HorizontalOrVerticalLayoutGroup::LayoutAlong(RectTransform* self, bool vertical) {
@@ -209,18 +216,23 @@ void HorizontalOrVerticalLayoutGroup::LayoutAlong(RectTransform* self, bool vert
   });
 }
 
-void HorizontalOrVerticalLayoutGroup::Read(Fields& f) {
-  LayoutGroup::Read(f);
-  f.Get("spacing", spacing);
-  f.Get("childControlWidth", childControlWidth);
-  f.Get("childControlHeight", childControlHeight);
-  f.Get("childForceExpandWidth", childForceExpandWidth);
-  f.Get("childForceExpandHeight", childForceExpandHeight);
+const FieldTable& HorizontalOrVerticalLayoutGroup::Schema() {
+  using H = HorizontalOrVerticalLayoutGroup;
+  static const FieldTable table = FieldTable::Of<H>()
+                                      .Include(LayoutGroup::Schema())
+                                      .Field("spacing", &H::spacing)
+                                      .Field("childControlWidth", &H::childControlWidth)
+                                      .Field("childControlHeight", &H::childControlHeight)
+                                      .Field("childForceExpandWidth", &H::childForceExpandWidth)
+                                      .Field("childForceExpandHeight", &H::childForceExpandHeight);
+  return table;
 }
 
-void ContentSizeFitter::Read(Fields& f) {
-  f.Get("fitWidth", fitWidth);
-  f.Get("fitHeight", fitHeight);
+const FieldTable& ContentSizeFitter::Schema() {
+  static const FieldTable table = FieldTable::Of<ContentSizeFitter>()
+                                      .Field("fitWidth", &ContentSizeFitter::fitWidth)
+                                      .Field("fitHeight", &ContentSizeFitter::fitHeight);
+  return table;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/template/EnumNames.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ class LayoutGroup : public Component {
   Vector2 preferredSize() const { return preferred_; }
 
   void OnEnable() override { dirty_ = true; }
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  protected:
   virtual void Layout(RectTransform* self) = 0;
@@ -52,10 +53,23 @@ class GridLayoutGroup final : public LayoutGroup {
   Axis startAxis = Axis::Horizontal;
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  protected:
   void Layout(RectTransform* self) override;
+};
+
+template <>
+struct EnumNames<GridLayoutGroup::Corner> {
+  static constexpr const char* names[] = {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"};
+};
+template <>
+struct EnumNames<GridLayoutGroup::Axis> {
+  static constexpr const char* names[] = {"Horizontal", "Vertical"};
+};
+template <>
+struct EnumNames<GridLayoutGroup::Constraint> {
+  static constexpr const char* names[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -65,7 +79,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childControlHeight = false;
   bool childForceExpandWidth = false;
   bool childForceExpandHeight = false;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  protected:
   void LayoutAlong(RectTransform* self, bool vertical);
@@ -85,7 +99,7 @@ class ContentSizeFitter final : public Component {
  public:
   bool fitWidth = false;
   bool fitHeight = false;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 };
 
 }  // namespace engine

@@ -15,25 +15,26 @@
 
 namespace engine {
 
-void RegisterUiComponents() {
-  ComponentRegistry::Register<Canvas>("Canvas");
-  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
-  ComponentRegistry::Register<Image>("Image");
-  ComponentRegistry::Register<RawImage>("RawImage");
-  ComponentRegistry::Register<Text>("Text");
-  ComponentRegistry::Register<MeshGraphic>("MeshGraphic");
-  ComponentRegistry::Register<Button>("Button");
-  ComponentRegistry::Register<Toggle>("Toggle");
-  ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
-  ComponentRegistry::Register<Slider>("Slider");
-  ComponentRegistry::Register<InputField>("InputField");
-  ComponentRegistry::Register<ScrollRect>("ScrollRect");
-  ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
-  ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
-  ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-  ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
-  ComponentRegistry::Register<Camera>("Camera");
-  ComponentRegistry::Register<VisualMarker>("VisualMarker");
+void RegisterUiComponents(Engine& engine) {
+  auto& registry = ComponentRegistry::Of(engine);
+  registry.Register<Canvas>("Canvas");
+  registry.Register<CanvasGroup>("CanvasGroup");
+  registry.Register<Image>("Image");
+  registry.Register<RawImage>("RawImage");
+  registry.Register<Text>("Text");
+  registry.Register<MeshGraphic>("MeshGraphic");
+  registry.Register<Button>("Button");
+  registry.Register<Toggle>("Toggle");
+  registry.Register<ToggleGroup>("ToggleGroup");
+  registry.Register<Slider>("Slider");
+  registry.Register<InputField>("InputField");
+  registry.Register<ScrollRect>("ScrollRect");
+  registry.Register<GridLayoutGroup>("GridLayoutGroup");
+  registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  registry.Register<ContentSizeFitter>("ContentSizeFitter");
+  registry.Register<Camera>("Camera");
+  registry.Register<VisualMarker>("VisualMarker");
 }
 
 }  // namespace engine

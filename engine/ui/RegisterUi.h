@@ -1,5 +1,6 @@
 #pragma once
 namespace engine {
-// Registers every user-interface control (and the camera and visual marker) for templates.
-void RegisterUiComponents();
+class Engine;
+// Registers every user-interface control (and the camera and visual marker) for the engine's templates.
+void RegisterUiComponents(Engine& engine);
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
@@ -133,11 +133,13 @@ void ScrollRect::OnEnable() {
   if (RectTransform* c = ContentRect()) lastContentPos_ = c->anchoredPosition();
 }
 
-void ScrollRect::Read(Fields& f) {
-  f.GetObject("content", content);
-  f.GetObject("viewport", viewport);
-  f.Get("horizontal", horizontal);
-  f.Get("vertical", vertical);
+const FieldTable& ScrollRect::Schema() {
+  static const FieldTable table = FieldTable::Of<ScrollRect>()
+                                      .Field("content", &ScrollRect::content)
+                                      .Field("viewport", &ScrollRect::viewport)
+                                      .Field("horizontal", &ScrollRect::horizontal)
+                                      .Field("vertical", &ScrollRect::vertical);
+  return table;
 }
 
 }  // namespace engine

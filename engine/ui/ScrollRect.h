@@ -37,7 +37,7 @@ class ScrollRect final : public Component, public IBeginDragHandler, public IDra
   void LateUpdate() override;
   void OnEnable() override;
   void OnDisable() override { dragging_ = false; }
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  private:
   RectTransform* ViewRect() const;

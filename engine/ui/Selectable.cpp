@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -69,9 +69,11 @@ void Selectable::OnEnable() {
   ApplyTint();
 }
 
-void Selectable::Read(Fields& f) {
-  f.Get("interactable", interactable_);
-  f.GetRef("targetGraphic", targetGraphic);
+const FieldTable& Selectable::Schema() {
+  static const FieldTable table = FieldTable::Of<Selectable>()
+                                      .Field("interactable", &Selectable::interactable_)
+                                      .Field("targetGraphic", &Selectable::targetGraphic);
+  return table;
 }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void OnEnable() override;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  protected:
   void ApplyTint();

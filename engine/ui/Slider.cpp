@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
@@ -67,17 +67,22 @@ void Slider::OnEnable() {
   UpdateVisuals();
 }
 
-void Slider::Read(Fields& f) {
-  Selectable::Read(f);
-  f.Get("minValue", min_);
-  f.Get("maxValue", max_);
+const FieldTable& Slider::Schema() {
+  static const FieldTable table = FieldTable::Of<Slider>()
+                                      .Include(Selectable::Schema())
+                                      .Field("minValue", &Slider::min_)
+                                      .Field("maxValue", &Slider::max_)
+                                      .Field("wholeNumbers", &Slider::wholeNumbers)
+                                      .Field("value", &Slider::value_)
+                                      .Field("fillRect", &Slider::fillRect)
+                                      .Field("handleRect", &Slider::handleRect)
+                                      .After(&Slider::KeepInRange);
+  return table;
+}
+
+void Slider::KeepInRange() {
   if (max_ < min_) std::swap(min_, max_);
-  f.Get("wholeNumbers", wholeNumbers);
-  float v = value_;
-  f.Get("value", v);
-  value_ = std::clamp(v, min_, max_);
-  f.GetObject("fillRect", fillRect);
-  f.GetObject("handleRect", handleRect);
+  value_ = std::clamp(value_, min_, max_);
 }
 
 }  // namespace engine

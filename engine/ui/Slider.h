@@ -28,10 +28,12 @@ class Slider final : public Selectable, public IDragHandler {
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEnable() override;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  private:
   void Set(float v, bool notify);
+  // Min below max and the value between them, as a template or copy may leave them otherwise.
+  void KeepInRange();
   void UpdateVisuals();
   void SetFromPointer(const Vector2& screen);
   float value_ = 0, min_ = 0, max_ = 1;

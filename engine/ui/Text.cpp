@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/RectTransform.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -84,21 +84,15 @@ void Text::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) cons
   d.toScreen = toScreen;
 }
 
-void Text::Read(Fields& f) {
-  Graphic::Read(f);
-  std::string t = text_;
-  f.Get("text", t);
-  SetText(std::move(t));
-  int size = fontSize_;
-  f.Get("fontSize", size);
-  SetFontSize(size);
-  int a = static_cast<int>(alignment);
-  f.GetEnum("alignment", a,
-            {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-             "LowerCenter", "LowerRight"});
-  alignment = static_cast<TextAnchor>(a);
-  f.Get("wrap", wrap);
-  f.Get("richText", richText);
+const FieldTable& Text::Schema() {
+  static const FieldTable table = FieldTable::Of<Text>()
+                                      .Include(Graphic::Schema())
+                                      .Field("text", &Text::text, &Text::SetText)
+                                      .Field("fontSize", &Text::fontSize, &Text::SetFontSize)
+                                      .Field("alignment", &Text::alignment)
+                                      .Field("wrap", &Text::wrap)
+                                      .Field("richText", &Text::richText);
+  return table;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // rectangle width or the measurer change.
 #include <string>
 
+#include "engine/template/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -13,6 +14,11 @@ enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
+};
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+                                          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
 };
 
 class Text final : public Graphic {
@@ -38,7 +44,7 @@ class Text final : public Graphic {
   Vector2 LineOrigin(size_t line) const;
 
   void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  private:
   void EnsureParsed() const;

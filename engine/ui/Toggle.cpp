@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -64,11 +64,13 @@ void Toggle::OnDestroy() {
   if (ToggleGroup* g = group_.get()) g->Unregister(this);
 }
 
-void Toggle::Read(Fields& f) {
-  Selectable::Read(f);
-  f.Get("isOn", isOn_);
-  f.GetRef("graphic", graphic);
-  f.GetRef("group", group_);
+const FieldTable& Toggle::Schema() {
+  static const FieldTable table = FieldTable::Of<Toggle>()
+                                      .Include(Selectable::Schema())
+                                      .Field("isOn", &Toggle::isOn_)
+                                      .Field("graphic", &Toggle::graphic)
+                                      .Field("group", &Toggle::group_);
+  return table;
 }
 
 bool ToggleGroup::AnyTogglesOn() const { return FirstActiveOn() != nullptr; }
@@ -119,6 +121,9 @@ void ToggleGroup::EnsureValid() {
 
 void ToggleGroup::Start() { EnsureValid(); }
 
-void ToggleGroup::Read(Fields& f) { f.Get("allowSwitchOff", allowSwitchOff); }
+const FieldTable& ToggleGroup::Schema() {
+  static const FieldTable table = FieldTable::Of<ToggleGroup>().Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  return table;
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class Toggle final : public Selectable, public IPointerClickHandler {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
 
  private:
   friend class ToggleGroup;
@@ -45,7 +45,7 @@ class ToggleGroup final : public Component {
   void SetAllTogglesOff(bool notify = true);
   const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
 
-  void Read(Fields& f) override;
+  static const FieldTable& Schema();
   void Start() override;
 
  private:

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "framework/Pool/PoolCommon.h"
 #include "framework/Pool/PooledObject.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Pool {
 
-void ObjectPool::Read(engine::Fields& fields) { fields.GetObject("prefab", prefab); }
+const engine::FieldTable& ObjectPool::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<ObjectPool>().Field("prefab", &ObjectPool::prefab);
+  return table;
+}
 
 void ObjectPool::Prune() {
   std::erase_if(inactiveInstances, [](const engine::Ref<engine::GameObject>& r) { return !IsUsable(r); });

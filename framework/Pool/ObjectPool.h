@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class Fields;
+class FieldTable;
 }
 
 namespace Framework::Pool {
@@ -24,7 +24,7 @@ class ObjectPool : public engine::Component {
 
   size_t InactiveCount() const;
 
-  void Read(engine::Fields& fields) override;
+  static const engine::FieldTable& Schema();
 
   engine::Ref<engine::GameObject> prefab;
 

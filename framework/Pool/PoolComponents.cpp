@@ -7,10 +7,11 @@
 
 namespace Framework::Pool {
 
-void RegisterPoolComponents() {
-  engine::ComponentRegistry::Register<ObjectPool>("ObjectPool");
-  engine::ComponentRegistry::Register<PooledObject>("PooledObject");
-  engine::ComponentRegistry::Register<Game::Scripts::Game::Tags::VFXTag>("VFXTag");
+void RegisterPoolComponents(engine::Engine& engine) {
+  auto& registry = engine::ComponentRegistry::Of(engine);
+  registry.Register<ObjectPool>("ObjectPool");
+  registry.Register<PooledObject>("PooledObject");
+  registry.Register<Game::Scripts::Game::Tags::VFXTag>("VFXTag");
 }
 
 }  // namespace Framework::Pool

@@ -1,7 +1,7 @@
 #include "framework/Pool/VFXTag.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 
 namespace Game::Scripts::Game::Tags {
 
@@ -18,11 +18,13 @@ void VFXTag::Dispose() {
   if (go && !go->IsDestroying()) engine::Destroy(go);
 }
 
-void VFXTag::Read(engine::Fields& fields) {
-  fields.Get("isAutoDestroy", isAutoDestroy);
-  fields.Get("IsBuff", _isBuff);
-  fields.Get("IsLoop", _isLoop);
-  fields.Get("MaxTimeLength", _maxTimeLength);
+const engine::FieldTable& VFXTag::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<VFXTag>()
+                                              .Field("isAutoDestroy", &VFXTag::isAutoDestroy)
+                                              .Field("IsBuff", &VFXTag::_isBuff)
+                                              .Field("IsLoop", &VFXTag::_isLoop)
+                                              .Field("MaxTimeLength", &VFXTag::_maxTimeLength);
+  return table;
 }
 
 }  // namespace Game::Scripts::Game::Tags

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-class Fields;
+class FieldTable;
 }
 
 namespace Game::Scripts::Game::Tags {
@@ -38,7 +38,7 @@ class VFXTag : public engine::Component {
   // Teardown: drops the callback and destroys the effect object unless it is gone already.
   void Dispose();
 
-  void Read(engine::Fields& fields) override;
+  static const engine::FieldTable& Schema();
   void OnDestroy() override { m_isDispose = true; }
 
   bool isAutoDestroy = false;  // set in templates

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -40,10 +40,12 @@ void ClockTimer::Update() {
   ntime = remaining + 1;
 }
 
-void ClockTimer::Read(engine::Fields& fields) {
-  fields.GetRef("textContent", textContent);
-  fields.GetRef("image", image);
-  fields.Get("sprites", sprites);
+const engine::FieldTable& ClockTimer::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<ClockTimer>()
+                                              .Field("textContent", &ClockTimer::textContent)
+                                              .Field("image", &ClockTimer::image)
+                                              .Field("sprites", &ClockTimer::sprites);
+  return table;
 }
 
 }  // namespace Framework::Utilities

@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class Fields;
+class FieldTable;
 class Image;
 class Text;
 }  // namespace engine
@@ -25,7 +25,7 @@ class ClockTimer : public engine::Component {
 
   void Update() override;
   void OnDisable() override { Reset(); }
-  void Read(engine::Fields& fields) override;
+  static const engine::FieldTable& Schema();
 
   engine::Ref<engine::Text> textContent;
   int ntime = 0;

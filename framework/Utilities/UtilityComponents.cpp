@@ -5,6 +5,8 @@
 
 namespace Framework::Utilities {
 
-void RegisterUtilityComponents() { engine::ComponentRegistry::Register<ClockTimer>("ClockTimer"); }
+void RegisterUtilityComponents(engine::Engine& engine) {
+  engine::ComponentRegistry::Of(engine).Register<ClockTimer>("ClockTimer");
+}
 
 }  // namespace Framework::Utilities

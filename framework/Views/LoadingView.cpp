@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
+#include "framework/EventArgs/GameAssetLoadEventArgs.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
@@ -13,9 +14,11 @@
 using Framework::Manager::EventManager;
 namespace Events = Framework::Events;
 
-void LoadingView::Read(engine::Fields& f) {
-  f.GetRef("loadAnimate", loadAnimate);
-  f.GetRef("loadLabel", loadLabel);
+const engine::FieldTable& LoadingView::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<LoadingView>()
+                                              .Field("loadAnimate", &LoadingView::loadAnimate)
+                                              .Field("loadLabel", &LoadingView::loadLabel);
+  return table;
 }
 
 void LoadingView::Awake() {

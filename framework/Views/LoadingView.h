@@ -23,7 +23,7 @@ class LoadingView : public BaseView {
   // Start-up stopped; the text says why.
   void OnLoadingError(const std::string& text);
 
-  void Read(engine::Fields& f) override;
+  static const engine::FieldTable& Schema();
 
   static constexpr const char* kLoadingText = "正在加载…";
 

@@ -1,16 +1,18 @@
 #include "framework/Views/SystemTipsView.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/template/Template.h"
+#include "engine/template/FieldTable.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Utilities/Utility.h"
 
-void SystemTipsView::Read(engine::Fields& f) {
-  f.GetRef("imageBack", imageBack);
-  f.GetRef("textTips", textTips);
-  f.Get("m_default", m_default);
-  f.Get("m_move", m_move);
+const engine::FieldTable& SystemTipsView::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<SystemTipsView>()
+                                              .Field("imageBack", &SystemTipsView::imageBack)
+                                              .Field("textTips", &SystemTipsView::textTips)
+                                              .Field("m_default", &SystemTipsView::m_default)
+                                              .Field("m_move", &SystemTipsView::m_move);
+  return table;
 }
 
 void SystemTipsView::showTips(const std::string& text) {

@@ -19,5 +19,5 @@ class SystemTipsView : public engine::Component {
   // Fades in, then after 2 s rises by 150 in 1 s and is destroyed.
   void moveEffect();
 
-  void Read(engine::Fields& f) override;
+  static const engine::FieldTable& Schema();
 };

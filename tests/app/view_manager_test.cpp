@@ -44,7 +44,7 @@ class ViewManagerTest : public fwtest::AssetWorldTest {
   ViewManagerTest() {
     Framework::InstallGame(*engine);
     g_calls = &calls;
-    engine::ComponentRegistry::Register<ProbeView>("ProbeView");
+    engine::ComponentRegistry::Of(*engine).Register<ProbeView>("ProbeView");
     Write("assets/main/ui/Probe.prefab", R"({"components": [{"type": "ProbeView"}]})");
     Write("assets/main/ui/Plain.prefab", R"({"children": [{"name": "Child"}]})");
     CopyShipped("main/ui/MainTopView.prefab");

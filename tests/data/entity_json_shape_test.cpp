@@ -3,7 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntity.h"
+#include "data/Entity/EquipmentEntity.h"
+#include "data/Entity/PlayerBagEntity.h"
+#include "data/Entity/PlayerEntity.h"
+#include "engine/template/ValueCodec.h"
 #include "tests/data/PlayerDataFixture.h"
 
 namespace {
@@ -128,6 +133,96 @@ TEST_F(EntityShapeTest, NestedRecordsAndRowsAreSavedWhole) {
   EXPECT_EQ(player["SoundVolume"].dump(), "1.0");
   const auto equip = nlohmann::ordered_json::parse(ds->SaveOrder()[2]->getJsonS());
   EXPECT_EQ(equip["m_playerEquiptList"].dump(), "[null,null,null,null,null,null]");
+}
+
+// Values chosen for how they print: escapes, control characters, code points of four bytes,
+// and floats whose printed digits are not their shortest ones.
+const std::vector<std::string> kTexts = {"引号\"与\\反斜杠", "tab\tline\nreturn\rbs\bff\f", std::string("\x01\x1f\x7f", 3),
+                                         "\U0001F600 表情", ""};
+const float kFloats[] = {-0.021805685f, 1e20f, 1.5e-5f, 3.4028235e38f, 1e-45f, 0.1f, 16777216.0f, 1e15f, 123456.79f};
+
+// Fills every text, float, flag and list of a saved document with other values of the same type.
+void Fill(nlohmann::ordered_json& j, int& n) {
+  if (j.is_string()) {
+    j = kTexts[static_cast<size_t>(n++) % kTexts.size()];
+  } else if (j.is_number_float()) {
+    j = engine::Codec<float>::Widen(kFloats[static_cast<size_t>(n++) % std::size(kFloats)]);
+  } else if (j.is_boolean()) {
+    j = !j.get<bool>();
+  } else if (j.is_array()) {
+    for (auto& e : j) Fill(e, n);
+    if (!j.empty()) j.push_back(j[0]);
+  } else if (j.is_object()) {
+    for (auto& [key, value] : j.items())
+      if (key != "unitName") Fill(value, n);
+  }
+}
+
+TEST_F(EntityShapeTest, TheWriterPrintsEveryEntityAsNlohmannDumpsIt) {
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  ds->InIt();
+  // First-run defaults.
+  for (auto* unit : ds->SaveOrder()) {
+    SCOPED_TRACE(unit->unitName);
+    const std::string text = unit->getJsonS();
+    EXPECT_EQ(text, nlohmann::ordered_json::parse(text).dump());
+  }
+
+  // Filled in: a worn sword, a bag and every value of every entity changed, stored, loaded again.
+  const auto* sword = Framework::DataConfig::DataManager::Instance()->GetItemById(2001);
+  ASSERT_TRUE(sword);
+  ds->MainEquipment()->m_playerEquiptList[0] = *sword;
+  ds->mainBag()->m_allItemList.push_back(*sword);
+  ds->mainPlayer()->vct_list = {{1.5f, -2, 0.3f}, {1e20f, 0, -0.0f}};
+  std::map<std::string, std::string> stored;
+  int n = 0;
+  for (auto* unit : ds->SaveOrder()) {
+    auto doc = nlohmann::ordered_json::parse(unit->getJsonS());
+    Fill(doc, n);
+    stored[unit->unitName] = doc.dump();
+  }
+  Restart();
+  auto* settings = Framework::DataSource::SettingManager::Instance();
+  for (const auto& [key, text] : stored) ASSERT_TRUE(settings->SetString(key, text));
+  engine::LogCapture log;
+  ds = Framework::DataSource::LobbyDS::Instance();
+  ds->InIt();
+  EXPECT_FALSE(log.ContainsError("cannot be read")) << "a filled-in text was refused";
+  EXPECT_EQ(ds->mainPlayer()->playerName, kTexts[0]) << "the filled-in texts were not loaded";
+  // What loading itself changes: the stamps of this run's start, and the six equipment slots.
+  const std::map<std::string, std::string> setByLoad = {
+      {"PlayerMain", "timeOnLine"}, {"PlacementPlayerEntity", "ShangXianShiJian"}, {"PlayerEquip", "m_playerEquiptList"}};
+  for (auto* unit : ds->SaveOrder()) {
+    SCOPED_TRACE(unit->unitName);
+    const std::string text = unit->getJsonS();
+    auto expected = nlohmann::ordered_json::parse(stored.at(unit->unitName));
+    if (auto it = setByLoad.find(unit->unitName); it != setByLoad.end())
+      expected[it->second] = nlohmann::ordered_json::parse(text)[it->second];
+    EXPECT_EQ(text, expected.dump());
+  }
+}
+
+TEST_F(EntityShapeTest, TextThatIsNotUtf8IsSavedWithReplacementCharactersAndReportedOnce) {
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  ds->InIt();
+  auto* player = ds->mainPlayer();
+  player->playerName = "名\xFF\xE6\x97";  // a bad byte, then a cut-off character
+  engine::LogCapture log;
+  ASSERT_TRUE(player->saveToLocal());
+  const std::string saved = Framework::DataSource::SettingManager::Instance()->GetString("PlayerMain", "");
+  EXPECT_NE(saved.find("\"playerName\":\"名\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos) << saved;
+  player->AddCoinJade(1);
+  ASSERT_TRUE(player->saveToLocal());
+  size_t reports = 0;
+  for (const auto& line : log.lines()) reports += line.text.find("not valid UTF-8") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(reports, 1u);
+  EXPECT_TRUE(log.ContainsError("Saved data \"PlayerMain\" holds text that is not valid UTF-8"));
+
+  // The saved text reads back, with the replacement characters in the name.
+  Restart();
+  ds = Framework::DataSource::LobbyDS::Instance();
+  ds->InIt();
+  EXPECT_EQ(ds->mainPlayer()->playerName, "名\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace
