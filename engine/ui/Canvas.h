@@ -44,6 +44,8 @@ class CanvasGroup final : public Component {
   bool ignoreParentGroups = false;
 
   void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -32,9 +32,11 @@ class Image final : public Graphic {
   void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
   // The sprite's size in pixels as the rectangle's size; nothing when there is no sprite.
   bool SetNativeSize();
+  // The sprite in the engine's registry (or in `registry`); null when it is not there.
   const Sprite* FindSprite() const;
+  const Sprite* FindSprite(const SpriteRegistry* registry) const;
 
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
   void Read(Fields& f) override;
 
  private:
@@ -50,7 +52,7 @@ class RawImage final : public Graphic {
  public:
   TextureRef texture;
   Rect uvRect{0, 0, 1, 1};
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
   void Read(Fields& f) override;
 };
 
@@ -63,7 +65,7 @@ class MeshGraphic final : public Graphic {
   std::function<bool(Vector2 local)> raycastFilter;
 
   void SetRectangleWithHole(const Rect& outer, const Rect& hole);
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
   bool HitTest(const Vector2& local) const override;
 };
 
