@@ -145,7 +145,7 @@ struct Scene500 {
       GameObject* cell = GameObject::Create("Cell" + std::to_string(i), panel, true);
       cell->AddComponent<Image>();
       Button* button = cell->AddComponent<Button>();
-      button->onClick.AddListener([] {});
+      button->onClick.AddListener(button, [] {});
       GameObject* icon = GameObject::Create("Icon", cell, true);
       icon->rectTransform()->SetSizeDelta({40, 40});
       icon->AddComponent<Image>()->SetSprite("item_1001");
