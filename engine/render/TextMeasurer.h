@@ -23,9 +23,9 @@ class FixedTextMeasurer final : public TextMeasurer {
   static bool IsWide(uint32_t codepoint);
 };
 
-// The metrics an engine lays its text out with (an engine service): the fixed metric until a
-// window installs the font it draws with. The generation changes with every installation, so
-// layouts made with the previous metric know they are out of date.
+// The metrics an engine lays its text out with (an engine service, made once and kept: users hold
+// on to it): the fixed metric until a window installs the font it draws with. The generation
+// changes with every installation, so layouts made with the previous metric know to redo.
 class TextMetrics {
  public:
   TextMetrics() : measurer_(std::make_shared<FixedTextMeasurer>()) {}
