@@ -15,6 +15,7 @@ Scene& CurrentScene() { return Engine::Current()->scene(); }
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+  if (parent_) parent_->transform_->MarkChanged();  // the user interface redraws without us
   // Children first, then components, so nothing outlives what it points at.
   children_.clear();
   components_.clear();
@@ -36,14 +37,16 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, bool rect) 
   } else {
     CurrentScene().AddRoot(std::move(o));
   }
+  raw->transform_->MarkChanged();
   return raw;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_.get()); }
+RectTransform* GameObject::rectTransform() const { return transform_->asRect(); }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  transform_->MarkChanged();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -90,6 +93,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(sib[cur]);
   sib.erase(sib.begin() + cur);
   sib.insert(sib.begin() + index, std::move(self));
+  transform_->MarkChanged();  // drawing order
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -110,6 +114,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Quaternion worldRot = transform_->rotation();
   Vector3 worldScale = transform_->lossyScale();
 
+  GameObject* oldParent = parent_;
   std::unique_ptr<GameObject> self;
   if (parent_) {
     auto& sib = parent_->children_;
@@ -124,6 +129,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     newParent->children_.push_back(std::move(self));
   else
     CurrentScene().AddRoot(std::move(self));
+  transform_->HierarchyChanged(oldParent);
 
   if (worldPositionStays) {
     transform_->SetPosition(worldPos);
@@ -184,10 +190,16 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, unsigned hookMask, b
   raw->owner_ = this;
   raw->hooks_ = hookMask;
   components_.push_back(std::move(c));
+  ComponentsChanged();
   Scene& scene = CurrentScene();
   scene.Register(raw);
   if (awake && activeInHierarchy_) scene.AwakeAndEnable(raw);
   return raw;
+}
+
+void GameObject::ComponentsChanged() {
+  ++componentsVersion_;
+  transform_->MarkChanged();
 }
 
 void Destroy(GameObject* object, float delay) {

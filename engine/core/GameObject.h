@@ -109,6 +109,8 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added or removed, so look-ups cached per object know to redo.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Calls the handler registered under `name` on every component of this object; false when none.
   bool SendMessage(const std::string& name, const MessageArg& arg = {});
@@ -140,6 +142,7 @@ class GameObject final : public Object {
     return true;
   }
   void UpdateActiveInHierarchy(bool parentActive);
+  void ComponentsChanged();
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -150,6 +153,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 0;
   Source source_;
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 // Placement of a user-interface element inside its parent's rectangle: anchors, pivot, size and
 // an anchored position, in canvas units. The local position follows from them.
+//
+// The rectangle is cached like the world matrix: a change of the anchors, the size or the pivot
+// (or a new parent) marks it and its descendants' stale, and the local positions that depend on
+// it are derived again at once.
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -12,11 +16,12 @@ struct Rect {
   Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   Vector2 size() const { return {width, height}; }
   bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool operator==(const Rect&) const = default;
 };
 
 class RectTransform final : public Transform {
  public:
-  explicit RectTransform(GameObject* owner) : Transform(owner) {}
+  explicit RectTransform(GameObject* owner) : Transform(owner) { rect_ = this; }
 
   const Vector2& anchorMin() const { return anchorMin_; }
   const Vector2& anchorMax() const { return anchorMax_; }
@@ -34,7 +39,7 @@ class RectTransform final : public Transform {
   void SetSizeWithCurrentAnchors(bool horizontal, float size);
 
   // The rectangle in local space: its origin lies at the pivot.
-  Rect rect() const;
+  const Rect& rect() const;
   // The rectangle in the parent's local space.
   Rect rectInParent() const;
   // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
@@ -46,10 +51,16 @@ class RectTransform final : public Transform {
   // Recomputes the local position from the anchors (after the parent's rectangle changed).
   void SyncLocalPosition();
 
+ protected:
+  void OnHierarchyChanged() override;
+
  private:
   Rect ParentRect() const;
   // The point of the parent's rectangle that the anchored position is measured from.
   Vector2 AnchorReference() const;
+  // The rectangle changed: stale here and below, positions below derived again.
+  void ShapeChanged();
+  void InvalidateRect();
   void SyncChildren();
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -57,6 +68,8 @@ class RectTransform final : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0.0f};
   Vector2 sizeDelta_{100.0f, 100.0f};
+  mutable Rect rectCache_;
+  mutable bool rectStale_ = true;
 };
 
 }  // namespace engine

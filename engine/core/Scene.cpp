@@ -174,6 +174,7 @@ void Scene::DestroyNow(Component* c) {
   if (it != list.end()) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    o->ComponentsChanged();
   }
 }
 

@@ -9,11 +9,64 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorld() const {
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  LocalChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+  LocalChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  LocalChanged();
+}
+
+void Transform::LocalChanged() {
+  InvalidateWorld();
+  MarkChanged();
+}
+
+void Transform::InvalidateWorld() {
+  // A stale node has only stale descendants: a matrix is made current after its parent's.
+  if (worldStale_) return;
+  worldStale_ = true;
+  if (!owner_) return;
+  for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->GetChild(i)->transform()->InvalidateWorld();
+}
+
+void Transform::MarkChanged() {
+  changed_ = true;
+  // Marked nodes have marked ancestors, so the climb ends at the first one.
+  for (Transform* p = parent(); p && !p->changed_; p = p->parent()) p->changed_ = true;
+}
+
+void Transform::ClearChanged() {
+  if (!changed_) return;
+  changed_ = false;
+  if (!owner_) return;
+  for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->GetChild(i)->transform()->ClearChanged();
+}
+
+void Transform::HierarchyChanged(GameObject* oldParent) {
+  if (oldParent) oldParent->transform()->MarkChanged();
+  InvalidateWorld();
+  OnHierarchyChanged();
+  MarkChanged();
+}
+
+const glm::mat4& Transform::localToWorld() const {
+  if (!worldStale_) return world_;
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.0f), localScale_);
-  if (Transform* p = parent()) return p->localToWorld() * local;
-  return local;
+  if (Transform* p = parent())
+    world_ = p->localToWorld() * local;
+  else
+    world_ = local;
+  worldStale_ = false;
+  return world_;
 }
 
 Vector3 Transform::position() const {
@@ -22,10 +75,11 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
+  // Through the virtual setter, so a rect transform keeps its anchored position in step.
   if (Transform* p = parent())
-    localPosition_ = p->InverseTransformPoint(world);
+    SetLocalPosition(p->InverseTransformPoint(world));
   else
-    localPosition_ = world;
+    SetLocalPosition(world);
 }
 
 Quaternion Transform::rotation() const {
@@ -35,9 +89,9 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& world) {
   if (Transform* p = parent())
-    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+    SetLocalRotation(glm::inverse(p->rotation()) * world);
   else
-    localRotation_ = glm::normalize(world);
+    SetLocalRotation(world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -58,16 +112,14 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
     SetPosition(position() + rotation() * delta);
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::Euler(eulerDegrees));
-}
+void Transform::Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   return Vector3(localToWorld() * glm::vec4(local, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  glm::mat4 m = localToWorld();
+  const glm::mat4& m = localToWorld();
   // A zero scale has no inverse; the origin is the only sensible answer then.
   if (std::fabs(glm::determinant(m)) < 1e-12f) return Vector3(0.0f);
   return Vector3(glm::inverse(m) * glm::vec4(world, 1.0f));

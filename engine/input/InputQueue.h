@@ -5,6 +5,7 @@
 //
 // Screen coordinates are pixels with the origin at the bottom-left corner and y up.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ class InputQueue {
   bool KeyHeld(Key key) const;
   bool KeyPressedThisFrame(Key key) const;
 
+  // Whether typed text is wanted (an input field is being edited). The window is told through
+  // the callback and starts or stops the platform's text input.
+  bool textInputWanted() const { return textInputWanted_; }
+  void SetTextInputWanted(bool wanted) {
+    if (wanted == textInputWanted_) return;
+    textInputWanted_ = wanted;
+    if (onTextInputChanged) onTextInputChanged(wanted);
+  }
+  std::function<void(bool)> onTextInputChanged;
+
  private:
   void PushPointer(InputEvent::Type type, float x, float y, int pointerId, int button);
   std::vector<InputEvent> pending_;
@@ -73,6 +84,7 @@ class InputQueue {
   bool pointerHeld_ = false;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
+  bool textInputWanted_ = false;
   Vector2 pointerPosition_{0.0f};
 };
 

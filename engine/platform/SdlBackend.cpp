@@ -1,5 +1,6 @@
-// The SDL backend: draws the world's markers and the user interface with SDL's renderer and
-// SDL_ttf, into a window or an off-screen surface, and feeds window input into the input queue.
+// The SDL backend: draws a frame's draw list (the world's shapes, then the user interface) with
+// SDL's renderer and SDL_ttf, into a window or an off-screen surface, and feeds window input into
+// the input queue. It reads nothing of the scene or the interface but the draw list.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -9,20 +10,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/RectTransform.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/InputQueue.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/TextMeasurer.h"
-#include "engine/render/VisualMarker.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -169,27 +163,34 @@ class SdlBackend final : public RenderBackend {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Screen::SetSize(width_, height_);
-    UiSystem& ui = UiSystem::Install(engine_);
-    if (fonts_->usable()) ui.SetMeasurer(std::make_shared<SdlTextMeasurer>(*fonts_));
+    // Text is laid out with the font it is drawn with.
+    TextMetrics* metrics = engine_.Get<TextMetrics>();
+    if (!metrics) metrics = engine_.Set(std::make_shared<TextMetrics>());
+    if (fonts_->usable()) {
+      metrics->Set(std::make_shared<SdlTextMeasurer>(*fonts_));
+      installedMetrics_ = true;
+    }
     if (!options_.offscreen) {
       oldClipboard_ = engine_.Get<Clipboard>() ? engine_.Get<Clipboard>()->GetText() : std::string();
       engine_.Set<Clipboard>(std::make_shared<SdlClipboard>());
       if (!oldClipboard_.empty()) engine_.Get<Clipboard>()->SetText(oldClipboard_);
-      ui.onTextInputChanged = [](bool on) {
+      InputQueue* q = engine_.Get<InputQueue>();
+      if (!q) q = engine_.Set(std::make_shared<InputQueue>());
+      q->onTextInputChanged = [](bool on) {
         if (on)
           SDL_StartTextInput();
         else
           SDL_StopTextInput();
       };
+      if (q->textInputWanted()) SDL_StartTextInput();
     }
     return true;
   }
 
   ~SdlBackend() override {
-    if (UiSystem* ui = engine_.Get<UiSystem>()) {
-      ui->SetMeasurer(nullptr);
-      ui->onTextInputChanged = nullptr;
-    }
+    // The measurer reads our fonts, which go with us.
+    if (TextMetrics* metrics = engine_.Get<TextMetrics>(); metrics && installedMetrics_) metrics->Set(nullptr);
+    if (InputQueue* q = engine_.Get<InputQueue>(); q && window_) q->onTextInputChanged = nullptr;
     if (window_ && engine_.Get<Clipboard>()) {
       std::string text = engine_.Get<Clipboard>()->GetText();
       auto mem = std::make_shared<MemoryClipboard>();
@@ -275,12 +276,12 @@ class SdlBackend final : public RenderBackend {
     return open;
   }
 
-  bool Draw(Engine& engine, const DrawList& list, const std::string& shot) override {
+  bool Draw(Engine&, const DrawList& list, const std::string& shot) override {
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
     SDL_RenderClear(renderer_);
-    DrawWorld(engine);
-    for (const DrawItem& d : list.items) DrawOne(d);
+    for (const WorldShape& s : list.shapes) DrawShape(list, s);
+    for (const DrawItem& d : list.items) DrawOne(list, d);
     bool ok = true;
     if (!shot.empty()) ok = Save(shot);
     if (window_) SDL_RenderPresent(renderer_);
@@ -321,11 +322,11 @@ class SdlBackend final : public RenderBackend {
     return tex;
   }
 
-  void DrawOne(const DrawItem& d) {
+  void DrawOne(const DrawList& list, const DrawItem& d) {
     switch (d.kind) {
       case DrawItem::Kind::Polygon: DrawPolygon(d); break;
-      case DrawItem::Kind::Mesh: DrawMesh(d); break;
-      case DrawItem::Kind::Text: DrawText(d); break;
+      case DrawItem::Kind::Mesh: DrawMesh(list, d); break;
+      case DrawItem::Kind::Text: DrawText(list, d); break;
     }
   }
 
@@ -354,23 +355,19 @@ class SdlBackend final : public RenderBackend {
     SDL_RenderGeometry(renderer_, tex, v, d.vertexCount, idx, n);
   }
 
-  void DrawMesh(const DrawItem& d) {
-    auto* m = static_cast<const MeshGraphic*>(d.graphic);
-    if (!m || d.color.a <= 0.0f) return;
+  void DrawMesh(const DrawList& list, const DrawItem& d) {
+    if (d.indexCount < 3 || d.color.a <= 0.0f) return;
+    if (d.first + d.count > list.meshVertices.size() || d.firstIndex + d.indexCount > list.meshIndices.size()) return;
     SDL_Color sc = ToSdl(d.color);
     meshVerts_.clear();
-    for (const Vector2& p : m->vertices) {
+    for (uint32_t i = 0; i < d.count; ++i) {
       SDL_Vertex v{};
-      v.position = P(Vector2(d.toScreen * glm::vec4(p, 0.0f, 1.0f)));
+      v.position = P(list.meshVertices[d.first + i]);
       v.color = sc;
       meshVerts_.push_back(v);
     }
-    meshIdx_.clear();
-    for (uint32_t i : m->indices)
-      if (i < m->vertices.size()) meshIdx_.push_back(static_cast<int>(i));
-    meshIdx_.resize(meshIdx_.size() / 3 * 3);
-    SDL_RenderGeometry(renderer_, nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()), meshIdx_.data(),
-                       static_cast<int>(meshIdx_.size()));
+    SDL_RenderGeometry(renderer_, nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
+                       list.meshIndices.data() + d.firstIndex, static_cast<int>(d.indexCount));
   }
 
   TextEntry* TextTexture(std::string_view s, int px) {
@@ -420,65 +417,45 @@ class SdlBackend final : public RenderBackend {
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
   }
 
-  void DrawText(const DrawItem& d) {
-    auto* t = static_cast<const Text*>(d.graphic);
-    if (!t || d.color.a <= 0.0f) return;
-    const TextLayoutResult& layout = t->layout();
-    const std::string& plain = t->plainText();
-    float scale = glm::length(Vector3(d.toScreen[0]));
-    int px = std::max(1, static_cast<int>(std::lround(t->fontSize() * scale)));
-    for (size_t li = 0; li < layout.lines.size(); ++li) {
-      const TextLine& line = layout.lines[li];
-      Vector2 origin = t->LineOrigin(li);
-      for (uint32_t r = 0; r < line.runCount; ++r) {
-        const TextRun& run = layout.runs[line.firstRun + r];
-        if (run.length == 0) continue;
-        TextEntry* e = TextTexture(std::string_view(plain).substr(run.start, run.length), px);
-        if (!e) continue;
-        Vector2 screen = Vector2(d.toScreen * glm::vec4(origin.x + run.x, origin.y, 0.0f, 1.0f));
-        Color c{run.color.r * d.color.r, run.color.g * d.color.g, run.color.b * d.color.b, run.color.a * d.color.a};
-        SDL_Color sc = ToSdl(c);
-        SDL_SetTextureColorMod(e->texture, sc.r, sc.g, sc.b);
-        SDL_SetTextureAlphaMod(e->texture, sc.a);
-        SDL_FPoint p = P(screen);
-        SDL_FRect dst{p.x, p.y, static_cast<float>(e->w), static_cast<float>(e->h)};
-        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
-      }
+  void DrawText(const DrawList& list, const DrawItem& d) {
+    if (d.color.a <= 0.0f || d.first + d.count > list.glyphRuns.size()) return;
+    for (uint32_t i = 0; i < d.count; ++i) {
+      const GlyphRun& run = list.glyphRuns[d.first + i];
+      if (run.textLength == 0) continue;
+      TextEntry* e = TextTexture(list.TextOf(run), run.pixelSize);
+      if (!e) continue;
+      SDL_Color sc = ToSdl(run.color);
+      SDL_SetTextureColorMod(e->texture, sc.r, sc.g, sc.b);
+      SDL_SetTextureAlphaMod(e->texture, sc.a);
+      SDL_FPoint p = P(run.topLeft);
+      SDL_FRect dst{p.x, p.y, static_cast<float>(e->w), static_cast<float>(e->h)};
+      SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
     }
   }
 
-  void DrawWorld(Engine& engine) {
-    // Top-down: x to the right, z up the screen, centred on the main camera.
-    constexpr float kPixelsPerUnit = 40.0f;
-    Vector3 centre(0.0f);
-    if (Camera* cam = Camera::main()) centre = cam->transform()->position();
-    markers_.clear();
-    for (auto& root : engine.scene().roots()) root->GetComponentsInChildren(markers_);
-    for (VisualMarker* m : markers_) {
-      if (!m->enabled()) continue;
-      Vector3 p = m->transform()->position() - centre;
-      Vector2 s(width_ * 0.5f + p.x * kPixelsPerUnit, height_ * 0.5f + p.z * kPixelsPerUnit);
-      float r = std::max(2.0f, m->size * kPixelsPerUnit * 0.5f);
-      SDL_Color sc = ToSdl(m->color);
-      SDL_Vertex v[33];
-      int idx[96];
-      int n = 0, k = 0;
-      v[n++] = {P(s), sc, {0, 0}};
-      int segments = m->shape == VisualMarker::Shape::Box ? 4 : 32;
-      float start = m->shape == VisualMarker::Shape::Box ? kPi * 0.25f : 0.0f;
-      float rr = m->shape == VisualMarker::Shape::Box ? r * std::sqrt(2.0f) : r;
-      for (int i = 0; i < segments; ++i) {
-        float a = start + 2.0f * kPi * i / segments;
-        v[n++] = {P(s + Vector2(std::cos(a), std::sin(a)) * rr), sc, {0, 0}};
-      }
-      for (int i = 0; i < segments; ++i) {
-        idx[k++] = 0;
-        idx[k++] = 1 + i;
-        idx[k++] = 1 + (i + 1) % segments;
-      }
-      SDL_RenderGeometry(renderer_, nullptr, v, n, idx, k);
-      if (!m->label.empty()) DrawLabel(m->label, 16, Color::White(), P(s).x, P(s).y + r + 2.0f);
+  // The top-down view's stand-ins: a fan for a disc (or a square), the label centred below.
+  void DrawShape(const DrawList& list, const WorldShape& s) {
+    SDL_Color sc = ToSdl(s.color);
+    SDL_Vertex v[33];
+    int idx[96];
+    int n = 0, k = 0;
+    v[n++] = {P(s.centre), sc, {0, 0}};
+    const bool box = s.kind == WorldShape::Kind::Box;
+    int segments = box ? 4 : 32;
+    float start = box ? kPi * 0.25f : 0.0f;
+    float rr = box ? s.radius * std::sqrt(2.0f) : s.radius;
+    for (int i = 0; i < segments; ++i) {
+      float a = start + 2.0f * kPi * i / segments;
+      v[n++] = {P(s.centre + Vector2(std::cos(a), std::sin(a)) * rr), sc, {0, 0}};
     }
+    for (int i = 0; i < segments; ++i) {
+      idx[k++] = 0;
+      idx[k++] = 1 + i;
+      idx[k++] = 1 + (i + 1) % segments;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v, n, idx, k);
+    if (s.labelLength > 0)
+      DrawLabel(list.LabelOf(s), s.labelPixelSize, Color::White(), P(s.centre).x, P(s.centre).y + s.radius + 2.0f);
   }
 
   bool Save(const std::string& path) {
@@ -509,9 +486,8 @@ class SdlBackend final : public RenderBackend {
   std::unordered_map<std::string, TextEntry> texts_;
   std::string key_;
   std::vector<SDL_Vertex> meshVerts_;
-  std::vector<int> meshIdx_;
-  std::vector<VisualMarker*> markers_;
   std::string oldClipboard_;
+  bool installedMetrics_ = false;
 };
 
 }  // namespace

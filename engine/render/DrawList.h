@@ -1,7 +1,12 @@
 #pragma once
-// What one frame draws, in order, in screen pixels (origin bottom-left, y up). Built by the user
-// interface each frame into reused storage; backends only read it.
+// What one frame draws, in order, in screen pixels (origin bottom-left, y up): first the world's
+// shapes, then the user interface's items. Built each frame into reused storage (no allocation
+// once the frame's size has been seen); it holds everything a backend needs, so backends read
+// nothing else: polygons with a texture, texture coordinates and a colour (rectangles, sprites,
+// fills), triangle meshes, glyph runs with their text, and the world's shapes with their labels.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -9,28 +14,75 @@
 
 namespace engine {
 
-class Graphic;
-class Text;
-class MeshGraphic;
-class VisualMarker;
-
 struct DrawItem {
-  enum class Kind : uint8_t { Polygon, Text, Mesh };
+  enum class Kind : uint8_t {
+    Polygon,  // a convex fan from vertex 0: `pos`, `uv`, `vertexCount`
+    Mesh,     // triangles: `count` vertices from `first` in meshVertices, `indexCount` indices from
+              // `firstIndex` in meshIndices (relative to `first`)
+    Text,     // `count` glyph runs from `first` in glyphRuns
+  };
   Kind kind = Kind::Polygon;
-  bool grey = false;
-  uint8_t vertexCount = 0;  // Polygon: a convex fan from vertex 0
-  const Graphic* graphic = nullptr;
-  const TextureRef* texture = nullptr;  // null: a flat colour
-  Color color;  // includes the canvas groups' alpha; Text: multiplies the runs' own colours
+  bool grey = false;        // drawn with the grey material (the texture turned to luminance)
+  uint8_t vertexCount = 0;  // Polygon
+  const TextureRef* texture = nullptr;  // Polygon; null: a flat colour
+  Color color;  // includes the canvas groups' alpha; Text: what the runs' colours were multiplied by
+  uint32_t first = 0, count = 0;
+  uint32_t firstIndex = 0, indexCount = 0;
   Vector2 pos[8];
-  Vector2 uv[8];                        // texture coordinates, v from the top
-  glm::mat4 toScreen{1.0f};             // Text and Mesh: local space to screen
+  Vector2 uv[8];  // texture coordinates, v from the top
+  // What made the item, so tests and tools can tell items apart; backends never read it.
+  const void* source = nullptr;
+};
+
+// A piece of one line of text in one colour: the backend renders the text at the pixel size and
+// puts its top-left corner at `topLeft`.
+struct GlyphRun {
+  uint32_t textStart = 0, textLength = 0;  // bytes of DrawList::text (UTF-8)
+  Vector2 topLeft{0.0f};                   // screen pixels (y up)
+  int pixelSize = 1;
+  Color color;  // final: the run's own colour, the tint and the canvas groups' alpha
+};
+
+// A stand-in for a model in the top-down view of the world: a disc or a square, and a label
+// centred under it.
+struct WorldShape {
+  enum class Kind : uint8_t { Circle, Box };
+  Kind kind = Kind::Circle;
+  Vector2 centre{0.0f};  // screen pixels (y up)
+  float radius = 0;      // pixels; a box's half side
+  Color color;
+  uint32_t labelStart = 0, labelLength = 0;  // bytes of DrawList::text; no label when empty
+  int labelPixelSize = 16;
 };
 
 struct DrawList {
+  std::vector<WorldShape> shapes;
   std::vector<DrawItem> items;
-  void Clear() { items.clear(); }
+  std::vector<Vector2> meshVertices;
+  std::vector<int> meshIndices;
+  std::vector<GlyphRun> glyphRuns;
+  std::string text;  // the glyph runs' and labels' UTF-8 text
+
+  void Clear() {
+    shapes.clear();
+    items.clear();
+    meshVertices.clear();
+    meshIndices.clear();
+    glyphRuns.clear();
+    text.clear();
+  }
+  // Items of the user interface (the world's shapes not counted).
   size_t size() const { return items.size(); }
+  // Appends text to the shared buffer; answers its start.
+  uint32_t AddText(std::string_view s) {
+    auto start = static_cast<uint32_t>(text.size());
+    text.append(s);
+    return start;
+  }
+  std::string_view TextOf(const GlyphRun& r) const { return std::string_view(text).substr(r.textStart, r.textLength); }
+  std::string_view LabelOf(const WorldShape& s) const {
+    return std::string_view(text).substr(s.labelStart, s.labelLength);
+  }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/template/FieldTable.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -45,6 +46,10 @@ void Canvas::OnDisable() {
 void Canvas::OnDestroy() {
   if (UiSystem* ui = UiSystem::Find()) ui->RemoveCanvas(this);
 }
+
+// What the group lets through changes with it; the interface hears of it at once.
+void CanvasGroup::OnEnable() { gameObject()->transform()->MarkChanged(); }
+void CanvasGroup::OnDisable() { gameObject()->transform()->MarkChanged(); }
 
 const FieldTable& CanvasGroup::Schema() {
   static const FieldTable table = FieldTable::Of<CanvasGroup>()

@@ -50,6 +50,8 @@ class CanvasGroup final : public Component {
   bool ignoreParentGroups = false;
 
   static const FieldTable& Schema();
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -10,6 +10,18 @@
 namespace engine {
 
 class RectTransform;
+class SpriteRegistry;
+class TextMetrics;
+
+// What a graphic draws with: the frame's list, its local-to-screen matrix, the product of the
+// enclosing canvas groups' alphas, and the engine's sprites (null when none) and text metrics.
+struct DrawContext {
+  DrawList& list;
+  const glm::mat4& toScreen;
+  float alpha;
+  const SpriteRegistry* sprites;
+  TextMetrics& metrics;
+};
 
 class Graphic : public Component {
  public:
@@ -21,18 +33,24 @@ class Graphic : public Component {
   void SetAlpha(float a) { color.a = a; }
   RectTransform* rectTransform() const;
 
-  // Adds this graphic's drawing to the list; `alpha` is the product of the enclosing canvas groups.
-  virtual void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const;
+  // Adds this graphic's drawing to the list.
+  virtual void Populate(const DrawContext& ctx) const;
   // Whether a point in local space (relative to the pivot) hits: inside the rectangle by default.
+  // A hit always lies inside the rectangle; the raycast looks no further than it.
   virtual bool HitTest(const Vector2& local) const;
 
   // Tint set by the selectable that drives this graphic (pressed, disabled), multiplied with colour.
   void SetTint(const Color& tint) { tint_ = tint; }
   Color EffectiveColor(float alpha) const;
 
+  // Tell the interface that what it draws and hits changed; overrides call these.
+  void OnEnable() override;
+  void OnDisable() override;
   static const FieldTable& Schema();
 
  protected:
+  // A polygon item with this graphic's colour, its source set.
+  DrawItem& AddPolygon(const DrawContext& ctx) const;
   Color tint_{1, 1, 1, 1};
 };
 

@@ -49,8 +49,11 @@ int RadialFan(float amount, int origin, bool clockwise, Vector2 out[8]) {
 const Sprite* Image::FindSprite() const {
   if (sprite_.empty()) return nullptr;
   Engine* e = Engine::Current();
-  SpriteRegistry* reg = e ? e->Get<SpriteRegistry>() : nullptr;
-  if (!reg) return nullptr;
+  return FindSprite(e ? e->Get<SpriteRegistry>() : nullptr);
+}
+
+const Sprite* Image::FindSprite(const SpriteRegistry* reg) const {
+  if (sprite_.empty() || !reg) return nullptr;
   if (reg != spriteRegistry_ || reg->version() != spriteVersion_) {
     spriteFound_ = reg->Find(sprite_);
     spriteRegistry_ = reg;
@@ -67,13 +70,13 @@ bool Image::SetNativeSize() {
   return true;
 }
 
-void Image::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
+void Image::Populate(const DrawContext& ctx) const {
   RectTransform* rt = rectTransform();
   if (!rt) return;
   const bool filled = type == Type::Filled;
   if (filled && fillAmount_ <= 0.0f) return;
-  Rect r = rt->rect();
-  const Sprite* s = FindSprite();
+  const Rect& r = rt->rect();
+  const Sprite* s = FindSprite(ctx.sprites);
 
   // Unit coordinates (0..1 over the rectangle) of the fan.
   Vector2 unit[8];
@@ -101,16 +104,13 @@ void Image::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) con
     }
   }
 
-  DrawItem& d = list.items.emplace_back();
-  d.kind = DrawItem::Kind::Polygon;
-  d.graphic = this;
-  d.color = EffectiveColor(alpha);
+  DrawItem& d = AddPolygon(ctx);
   d.grey = grey;
   d.vertexCount = static_cast<uint8_t>(n);
   d.texture = s ? &s->texture : nullptr;
   for (int i = 0; i < n; ++i) {
     Vector2 local{r.x + unit[i].x * r.width, r.y + unit[i].y * r.height};
-    d.pos[i] = Vector2(toScreen * glm::vec4(local, 0.0f, 1.0f));
+    d.pos[i] = Vector2(ctx.toScreen * glm::vec4(local, 0.0f, 1.0f));
     if (s) {
       d.uv[i] = {(s->rect.x + unit[i].x * s->rect.width) / static_cast<float>(s->texture.width),
                  (s->rect.y + (1.0f - unit[i].y) * s->rect.height) / static_cast<float>(s->texture.height)};
@@ -131,11 +131,11 @@ const FieldTable& Image::Schema() {
   return table;
 }
 
-void RawImage::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
-  const size_t before = list.items.size();
-  Graphic::Populate(list, toScreen, alpha);  // the rectangle, corners counter-clockwise from bottom-left
-  if (list.items.size() == before) return;
-  DrawItem& d = list.items.back();
+void RawImage::Populate(const DrawContext& ctx) const {
+  const size_t before = ctx.list.items.size();
+  Graphic::Populate(ctx);  // the rectangle, corners counter-clockwise from bottom-left
+  if (ctx.list.items.size() == before) return;
+  DrawItem& d = ctx.list.items.back();
   d.texture = texture.valid() ? &texture : nullptr;
   const Vector2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i)
@@ -150,13 +150,22 @@ void MeshGraphic::SetRectangleWithHole(const Rect& o, const Rect& h) {
   raycastFilter = [h](Vector2 p) { return !h.Contains(p); };
 }
 
-void MeshGraphic::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
+void MeshGraphic::Populate(const DrawContext& ctx) const {
   if (indices.size() < 3) return;
+  DrawList& list = ctx.list;
   DrawItem& d = list.items.emplace_back();
   d.kind = DrawItem::Kind::Mesh;
-  d.graphic = this;
-  d.color = EffectiveColor(alpha);
-  d.toScreen = toScreen;
+  d.source = this;
+  d.color = EffectiveColor(ctx.alpha);
+  d.first = static_cast<uint32_t>(list.meshVertices.size());
+  d.count = static_cast<uint32_t>(vertices.size());
+  d.firstIndex = static_cast<uint32_t>(list.meshIndices.size());
+  for (const Vector2& p : vertices) list.meshVertices.push_back(Vector2(ctx.toScreen * glm::vec4(p, 0.0f, 1.0f)));
+  // Whole triangles of valid indices only.
+  for (uint32_t i : indices)
+    if (i < vertices.size()) list.meshIndices.push_back(static_cast<int>(i));
+  list.meshIndices.resize(d.firstIndex + (list.meshIndices.size() - d.firstIndex) / 3 * 3);
+  d.indexCount = static_cast<uint32_t>(list.meshIndices.size()) - d.firstIndex;
 }
 
 bool MeshGraphic::HitTest(const Vector2& local) const {

@@ -33,9 +33,11 @@ class Image final : public Graphic {
   void SetFillAmount(float v) { fillAmount_ = math::Clamp01(v); }
   // The sprite's size in pixels as the rectangle's size; nothing when there is no sprite.
   bool SetNativeSize();
+  // The sprite in the engine's registry (or in `registry`); null when it is not there.
   const Sprite* FindSprite() const;
+  const Sprite* FindSprite(const SpriteRegistry* registry) const;
 
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
   static const FieldTable& Schema();
 
  private:
@@ -60,7 +62,7 @@ class RawImage final : public Graphic {
  public:
   TextureRef texture;
   Rect uvRect{0, 0, 1, 1};
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
 };
 
 // Triangles in local space (relative to the pivot) in one colour. The raycast filter, when set,
@@ -72,7 +74,7 @@ class MeshGraphic final : public Graphic {
   std::function<bool(Vector2 local)> raycastFilter;
 
   void SetRectangleWithHole(const Rect& outer, const Rect& hole);
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
   bool HitTest(const Vector2& local) const override;
 };
 

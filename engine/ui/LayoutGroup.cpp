@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/template/FieldTable.h"
+#include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -33,33 +34,38 @@ void MixF(uint64_t& h, float f) {
   Mix(h, bits);
 }
 
-// The size a child asks for: a text its preferred size, anything else its current rectangle.
-Vector2 ChildSize(RectTransform* rt, bool controlW, bool controlH, float availW) {
-  Rect r = rt->rect();
-  Vector2 s{r.width, r.height};
-  if (Text* t = rt->gameObject()->GetComponent<Text>(); t && (controlW || controlH)) {
-    if (controlW) s.x = std::min(availW, t->preferredWidth());
-    if (controlH) s.y = t->preferredHeight();
-  }
-  return s;
-}
-
 template <class Fn>
 void ForLaidOutChildren(GameObject* o, Fn&& fn) {
   for (size_t i = 0; i < o->childCount(); ++i) {
     GameObject* c = o->GetChild(i);
     if (!c->activeSelf()) continue;
-    if (RectTransform* rt = c->rectTransform()) fn(rt);
+    if (RectTransform* rt = c->transform()->asRect()) fn(rt);
   }
 }
 
 }  // namespace
 
+Vector2 LayoutGroup::ChildSize(RectTransform* rt, bool controlW, bool controlH, float availW) const {
+  const Rect& r = rt->rect();
+  Vector2 s{r.width, r.height};
+  if (!controlW && !controlH) return s;
+  if (Text* t = TextOf(rt->gameObject())) {
+    if (controlW) s.x = std::min(availW, t->PreferredWidthWith(*metrics_));
+    if (controlH) s.y = t->LayoutWith(*metrics_).height;
+  }
+  return s;
+}
+
+void LayoutGroup::SetDirty() {
+  dirty_ = true;
+  if (GameObject* o = gameObject()) o->transform()->MarkChanged();
+}
+
 uint64_t LayoutGroup::Signature() const {
   uint64_t h = 1469598103934665603ull;
-  RectTransform* self = gameObject()->rectTransform();
+  RectTransform* self = gameObject()->transform()->asRect();
   if (!self) return h;
-  Rect r = self->rect();
+  const Rect& r = self->rect();
   MixF(h, r.width);
   MixF(h, r.height);
   ForLaidOutChildren(gameObject(), [&](RectTransform* rt) {
@@ -68,14 +74,17 @@ uint64_t LayoutGroup::Signature() const {
     MixF(h, rt->sizeDelta().y);
     MixF(h, rt->anchoredPosition().x);
     MixF(h, rt->anchoredPosition().y);
-    if (Text* t = rt->gameObject()->GetComponent<Text>()) MixF(h, t->preferredHeight());
+    if (Text* t = TextOf(rt->gameObject())) MixF(h, t->LayoutWith(*metrics_).height);
   });
   return h;
 }
 
-bool LayoutGroup::LayoutIfDirty() {
-  RectTransform* self = gameObject()->rectTransform();
+bool LayoutGroup::LayoutIfDirty() { return LayoutIfDirty(UiSystem::Require().metrics()); }
+
+bool LayoutGroup::LayoutIfDirty(TextMetrics& metrics) {
+  RectTransform* self = gameObject()->transform()->asRect();
   if (!self) return false;
+  metrics_ = &metrics;
   uint64_t sig = Signature();
   if (!dirty_ && sig == signature_) return false;
   Layout(self);

@@ -12,6 +12,7 @@
 namespace engine {
 
 class RectTransform;
+class TextMetrics;
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -22,20 +23,24 @@ class LayoutGroup : public Component {
   Padding padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-  // Runs the layout when due; true when it ran.
+  // Runs the layout when due; true when it ran. Texts are measured with the engine's metrics.
   bool LayoutIfDirty();
-  void SetDirty() { dirty_ = true; }
+  bool LayoutIfDirty(TextMetrics& metrics);
+  void SetDirty();
   // Size the layout needs (padding included), as of its last run.
   Vector2 preferredSize() const { return preferred_; }
 
-  void OnEnable() override { dirty_ = true; }
+  void OnEnable() override { SetDirty(); }
   static const FieldTable& Schema();
 
  protected:
   virtual void Layout(RectTransform* self) = 0;
   static void Place(RectTransform* child, float x, float yDown, float w, float h);
+  // The size a child asks for: a text its preferred size, anything else its current rectangle.
+  Vector2 ChildSize(RectTransform* rt, bool controlW, bool controlH, float availW) const;
   uint64_t Signature() const;
   Vector2 preferred_{0.0f};
+  TextMetrics* metrics_ = nullptr;  // while a layout runs
 
  private:
   bool dirty_ = true;

@@ -1,15 +1,24 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/TextMeasurer.h"
 #include "engine/template/FieldTable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
+void Text::Changed() {
+  if (GameObject* o = gameObject()) o->transform()->MarkChanged();
+}
+
 void Text::SetText(std::string value) {
   if (value == text_) return;
   text_ = std::move(value);
   parsed_ = false;
+  Changed();
 }
 
 void Text::SetFontSize(int size) {
@@ -17,6 +26,7 @@ void Text::SetFontSize(int size) {
   if (size == fontSize_) return;
   fontSize_ = size;
   parsed_ = false;  // the spans do not change, but a new parse is what tells the layouts
+  Changed();
 }
 
 void Text::EnsureParsed() const {
@@ -33,27 +43,29 @@ const std::string& Text::plainText() const {
   return rich_.plain;
 }
 
-const TextLayoutResult& Text::layout() const {
+const TextLayoutResult& Text::layout() const { return LayoutWith(UiSystem::Require().metrics()); }
+
+const TextLayoutResult& Text::LayoutWith(TextMetrics& metrics) const {
   EnsureParsed();
-  RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
+  RectTransform* rt = gameObject() ? gameObject()->transform()->asRect() : nullptr;
   float width = wrap && rt ? rt->rect().width : 0.0f;
-  UiSystem& ui = UiSystem::Require();
-  if (layoutParse_ != parses_ || layoutMeasurer_ != ui.measurerGeneration() || width != layoutWidth_) {
-    LayoutText(rich_, fontSize_, width, ui.measurer(), layout_);
+  if (layoutParse_ != parses_ || layoutMeasurer_ != metrics.generation() || width != layoutWidth_) {
+    LayoutText(rich_, fontSize_, width, metrics.measurer(), layout_);
     layoutParse_ = parses_;
-    layoutMeasurer_ = ui.measurerGeneration();
+    layoutMeasurer_ = metrics.generation();
     layoutWidth_ = width;
   }
   return layout_;
 }
 
-float Text::preferredWidth() const {
+float Text::preferredWidth() const { return PreferredWidthWith(UiSystem::Require().metrics()); }
+
+float Text::PreferredWidthWith(TextMetrics& metrics) const {
   EnsureParsed();
-  UiSystem& ui = UiSystem::Require();
-  if (unwrappedParse_ != parses_ || unwrappedMeasurer_ != ui.measurerGeneration()) {
-    LayoutText(rich_, fontSize_, 0.0f, ui.measurer(), unwrapped_);
+  if (unwrappedParse_ != parses_ || unwrappedMeasurer_ != metrics.generation()) {
+    LayoutText(rich_, fontSize_, 0.0f, metrics.measurer(), unwrapped_);
     unwrappedParse_ = parses_;
-    unwrappedMeasurer_ = ui.measurerGeneration();
+    unwrappedMeasurer_ = metrics.generation();
   }
   return unwrapped_.width;
 }
@@ -62,8 +74,11 @@ float Text::preferredHeight() const { return layout().height; }
 
 Vector2 Text::LineOrigin(size_t line) const {
   const TextLayoutResult& l = layout();
-  RectTransform* rt = gameObject()->rectTransform();
-  Rect r = rt ? rt->rect() : Rect{};
+  RectTransform* rt = gameObject()->transform()->asRect();
+  return LineOrigin(l, rt ? rt->rect() : Rect{}, line);
+}
+
+Vector2 Text::LineOrigin(const TextLayoutResult& l, const Rect& r, size_t line) const {
   int a = static_cast<int>(alignment);
   float hx = (a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
   float vy = (a / 3) * 0.5f;  // 0 upper, 0.5 middle, 1 lower
@@ -73,15 +88,38 @@ Vector2 Text::LineOrigin(size_t line) const {
   return {x, top - l.lineHeight * static_cast<float>(line)};
 }
 
-void Text::Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const {
+void Text::Populate(const DrawContext& ctx) const {
   if (text_.empty()) return;
-  layout();  // computed here so backends and tests read a current layout
+  const TextLayoutResult& l = LayoutWith(ctx.metrics);
+  RectTransform* rt = gameObject()->transform()->asRect();
+  const Rect r = rt ? rt->rect() : Rect{};
+  DrawList& list = ctx.list;
   DrawItem& d = list.items.emplace_back();
   d.kind = DrawItem::Kind::Text;
-  d.graphic = this;
-  // The runs carry their own colours; the item carries what multiplies them.
-  d.color = {tint_.r, tint_.g, tint_.b, tint_.a * alpha};
-  d.toScreen = toScreen;
+  d.source = this;
+  // The runs carry their own colours; this multiplies them.
+  const Color mul{tint_.r, tint_.g, tint_.b, tint_.a * ctx.alpha};
+  d.color = mul;
+  d.first = static_cast<uint32_t>(list.glyphRuns.size());
+  // The glyphs are rendered at the size they cover on the screen.
+  const float scale = glm::length(Vector3(ctx.toScreen[0]));
+  const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * scale)));
+  const std::string_view plain = rich_.plain;
+  for (size_t li = 0; li < l.lines.size(); ++li) {
+    const TextLine& line = l.lines[li];
+    const Vector2 origin = LineOrigin(l, r, li);
+    for (uint32_t k = 0; k < line.runCount; ++k) {
+      const TextRun& run = l.runs[line.firstRun + k];
+      if (run.length == 0) continue;
+      GlyphRun& g = list.glyphRuns.emplace_back();
+      g.textStart = list.AddText(plain.substr(run.start, run.length));
+      g.textLength = run.length;
+      g.topLeft = Vector2(ctx.toScreen * glm::vec4(origin.x + run.x, origin.y, 0.0f, 1.0f));
+      g.pixelSize = px;
+      g.color = {run.color.r * mul.r, run.color.g * mul.g, run.color.b * mul.b, run.color.a * mul.a};
+    }
+  }
+  d.count = static_cast<uint32_t>(list.glyphRuns.size()) - d.first;
 }
 
 const FieldTable& Text::Schema() {

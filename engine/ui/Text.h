@@ -4,6 +4,7 @@
 // rectangle width or the measurer change.
 #include <string>
 
+#include "engine/core/RectTransform.h"
 #include "engine/template/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -36,18 +37,24 @@ class Text final : public Graphic {
   // Size the text needs: the widest unwrapped line, and the height when wrapped in the rectangle.
   float preferredWidth() const;
   float preferredHeight() const;
+  float PreferredWidthWith(TextMetrics& metrics) const;
 
   // The current layout (wrapped in the rectangle) and the plain text its runs index.
   const TextLayoutResult& layout() const;
+  const TextLayoutResult& LayoutWith(TextMetrics& metrics) const;
   const std::string& plainText() const;
   // Local top-left corner (relative to the pivot, y up) of a line of the current layout.
   Vector2 LineOrigin(size_t line) const;
 
-  void Populate(DrawList& list, const glm::mat4& toScreen, float alpha) const override;
+  void Populate(const DrawContext& ctx) const override;
   static const FieldTable& Schema();
 
  private:
   void EnsureParsed() const;
+  // The line's top-left corner for a layout in a rectangle.
+  Vector2 LineOrigin(const TextLayoutResult& l, const Rect& r, size_t line) const;
+  // The interface lays out again when the text's size may have changed.
+  void Changed();
   std::string text_;
   int fontSize_ = 14;
   mutable RichText rich_;

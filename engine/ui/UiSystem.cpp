@@ -1,12 +1,15 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMeasurer.h"
+#include "engine/render/VisualMarker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -14,11 +17,14 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/UiNode.h"
 #include "engine/input/Clipboard.h"
 
 namespace engine {
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared<FixedTextMeasurer>()) {
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  metrics_ = engine_.Get<TextMetrics>();
+  if (!metrics_) metrics_ = engine_.Set(std::make_shared<TextMetrics>());
   inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, 0);
   renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { Prepare(); }, 0);
   draw_.items.reserve(256);
@@ -57,14 +63,17 @@ void UiSystem::AddCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
   if (c->order_ == 0) c->order_ = nextOrder_++;
   canvases_.push_back(c);
+  stale_ = true;
 }
 
-void UiSystem::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
-
-void UiSystem::SetMeasurer(std::shared_ptr<TextMeasurer> m) {
-  measurer_ = m ? std::move(m) : std::make_shared<FixedTextMeasurer>();
-  ++measurerGeneration_;
+void UiSystem::RemoveCanvas(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+  stale_ = true;
 }
+
+TextMeasurer& UiSystem::measurer() const { return metrics_->measurer(); }
+void UiSystem::SetMeasurer(std::shared_ptr<TextMeasurer> m) { metrics_->Set(std::move(m)); }
+uint64_t UiSystem::measurerGeneration() const { return metrics_->generation(); }
 
 void UiSystem::FitCanvas(Canvas* c) {
   RectTransform* rt = c->gameObject()->rectTransform();
@@ -82,9 +91,7 @@ void UiSystem::FitCanvas(Canvas* c) {
   }
 }
 
-void UiSystem::Prepare() {
-  draw_.Clear();
-  hits_.clear();
+void UiSystem::SortCanvases() {
   // Few canvases: an insertion sort by (sort order, registration) allocates nothing.
   for (size_t i = 1; i < canvases_.size(); ++i)
     for (size_t j = i; j > 0; --j) {
@@ -93,53 +100,118 @@ void UiSystem::Prepare() {
       if (a->sortOrder < b->sortOrder || (a->sortOrder == b->sortOrder && a->order_ < b->order_)) break;
       std::swap(canvases_[j - 1], canvases_[j]);
     }
+}
+
+void UiSystem::AppendWorldShapes() {
+  const VisualMarkers* markers = engine_.Get<VisualMarkers>();
+  if (!markers || markers->empty()) return;
+  Vector3 centre(0.0f);
+  if (Camera* cam = Camera::main()) centre = cam->transform()->position();
+  markers->AppendShapes(draw_, centre, Screen::width(), Screen::height());
+}
+
+void UiSystem::Prepare() {
+  draw_.Clear();
+  hits_.clear();
+  groupsSeen_.clear();
+  SortCanvases();
+  AppendWorldShapes();
+  const uint64_t passesBefore = layoutPasses_;
+  const SpriteRegistry* sprites = engine_.Get<SpriteRegistry>();
   for (Canvas* c : canvases_) {
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     GameObject* o = c->gameObject();
     const Vector3& sc = o->transform()->localScale();
     if (sc.x == 0.0f || sc.y == 0.0f) continue;  // hidden by scale: leave it so
     FitCanvas(c);
-    Walk(o, GroupState{});
+    Walk(o, GroupState{}, sprites);
   }
+  for (Canvas* c : canvases_) c->gameObject()->transform()->ClearChanged();
+  preparedWidth_ = Screen::width();
+  preparedHeight_ = Screen::height();
+  preparedMetrics_ = metrics_->generation();
+  canvasesSeen_.clear();
+  for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, c->sortOrder, c->ComputeScale()});
+  // A layout that ran may have resized what an enclosing layout already placed; until a pass runs
+  // none, the next raycast prepares again, as the placement may still settle.
+  stale_ = layoutPasses_ != passesBefore;
 }
 
-void UiSystem::Walk(GameObject* o, GroupState st) {
+bool UiSystem::PreparedIsCurrent() const {
+  if (stale_ || Screen::width() != preparedWidth_ || Screen::height() != preparedHeight_ ||
+      metrics_->generation() != preparedMetrics_)
+    return false;
+  // The trees first: a changed tree may hold a destroyed group that the check below would read.
+  for (const Canvas* c : canvases_)
+    if (c->gameObject()->transform()->changed()) return false;
+  for (const GroupSeen& g : groupsSeen_)
+    if (g.group->blocksRaycasts != g.blocks || g.group->ignoreParentGroups != g.ignoreParents) return false;
+  // Canvases come and go through AddCanvas and RemoveCanvas, which mark the frame stale.
+  if (canvasesSeen_.size() != canvases_.size()) return false;
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    const CanvasSeen& seen = canvasesSeen_[i];
+    const Canvas* c = canvases_[i];
+    if (seen.canvas != c || seen.sortOrder != c->sortOrder || seen.scale != c->ComputeScale()) return false;
+  }
+  return true;
+}
+
+void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites) {
   if (!o->activeInHierarchy()) return;
   Transform* t = o->transform();
   const Vector3& sc = t->localScale();
   if (sc.x == 0.0f || sc.y == 0.0f) return;
-  const auto& comps = o->components();
-  for (auto& c : comps) {
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
-      if (g->ignoreParentGroups) st = GroupState{};
-      st.alpha *= g->alpha;
-      if (!g->blocksRaycasts) st.blocks = false;
+  UiNode& node = UiNodeOf(o);
+  for (CanvasGroup* g : node.groups) {
+    if (!g->enabled()) continue;
+    groupsSeen_.push_back({g, g->blocksRaycasts, g->ignoreParentGroups});
+    if (g->ignoreParentGroups) st = GroupState{};
+    st.alpha *= g->alpha;
+    if (!g->blocksRaycasts) st.blocks = false;
+  }
+  for (LayoutGroup* l : node.layouts)
+    if (l->enabled()) l->LayoutIfDirty(*metrics_);
+  if (!node.graphics.empty()) {
+    // After the layouts: a content size fitter may have moved this node.
+    const glm::mat4 m = t->localToWorld();
+    const DrawContext ctx{draw_, m, st.alpha, sprites, *metrics_};
+    const RectTransform* rt = t->asRect();
+    for (Graphic* g : node.graphics) {
+      if (!g->enabled() || g->IsDestroying()) continue;
+      g->Populate(ctx);
+      // Hits lie inside the rectangle: a graphic without one is never hit. Whether it is a target
+      // is read when hit, so switching that needs no new preparation.
+      if (!st.blocks || !rt) continue;
+      Hit& h = hits_.emplace_back();
+      h.graphic = g;
+      h.toScreen = m;
+      const Rect& r = rt->rect();
+      if (m[2].x == 0.0f && m[2].y == 0.0f) {
+        Vector2 centre(m * glm::vec4(r.center(), 0.0f, 1.0f));
+        Vector2 half = glm::abs(Vector2(m[0])) * (r.width * 0.5f) + glm::abs(Vector2(m[1])) * (r.height * 0.5f);
+        half += glm::abs(centre) * 1e-5f + 1e-3f;  // room for rounding at the edges
+        h.lo = centre - half;
+        h.hi = centre + half;
+      } else {
+        // Turned out of the screen's plane: no bounds to trust.
+        h.lo = Vector2(-INFINITY);
+        h.hi = Vector2(INFINITY);
+      }
     }
   }
-  for (size_t i = 0; i < comps.size(); ++i)
-    if (auto* l = dynamic_cast<LayoutGroup*>(comps[i].get()); l && l->enabled()) l->LayoutIfDirty();
-  bool haveMatrix = false;
-  glm::mat4 m(1.0f);
-  for (auto& c : comps) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled() || g->IsDestroying()) continue;
-    if (!haveMatrix) {
-      m = t->localToWorld();
-      haveMatrix = true;
-    }
-    g->Populate(draw_, m, st.alpha);
-    if (g->raycastTarget && st.blocks) hits_.push_back({g, m});
-  }
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st);
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st, sprites);
 }
 
 GameObject* UiSystem::Raycast(const Vector2& screen) {
-  Prepare();
+  if (!PreparedIsCurrent()) Prepare();
   for (size_t i = hits_.size(); i-- > 0;) {
     const Hit& h = hits_[i];
+    if (screen.x < h.lo.x || screen.y < h.lo.y || screen.x > h.hi.x || screen.y > h.hi.y) continue;
+    const Graphic* g = h.graphic;
+    if (!g->raycastTarget || !g->enabled() || g->IsDestroying()) continue;
     if (std::fabs(glm::determinant(h.toScreen)) < 1e-12f) continue;
     glm::vec4 local = glm::inverse(h.toScreen) * glm::vec4(screen, 0.0f, 1.0f);
-    if (h.graphic->HitTest({local.x, local.y})) return h.graphic->gameObject();
+    if (g->HitTest({local.x, local.y})) return g->gameObject();
   }
   return nullptr;
 }
@@ -188,7 +260,7 @@ void UiSystem::SetFocus(InputField* field) {
   focused_ = field;
   if (old) old->OnFocusLost();
   if (field) field->OnFocusGained();
-  if (onTextInputChanged && (old != nullptr) != (field != nullptr)) onTextInputChanged(field != nullptr);
+  if (InputQueue* q = engine_.Get<InputQueue>()) q->SetTextInputWanted(focused_.get() != nullptr);
 }
 
 void UiSystem::HandleEvent(const InputEvent& e) {

@@ -2,8 +2,13 @@
 // The user interface of one engine: its canvases, the per-frame layout and draw list, the raycast
 // that finds the topmost control under a screen point, and the event system that turns the input
 // queue into pointer events. Installed as an engine service on first use.
+//
+// A frame's preparation walks the canvases once: each node's components are looked up when they
+// change (not every frame), world matrices and rectangles come from the transforms' caches, and
+// the raycast targets are kept in drawing order with their screen bounds. A raycast uses that
+// list while nothing it depends on changed since (the canvases' trees, the screen, the metrics,
+// the canvases' order and scale, the canvas groups' blocking); otherwise it prepares first.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +25,10 @@ class Graphic;
 class GameObject;
 class LayoutGroup;
 class InputField;
+class CanvasGroup;
 class TextMeasurer;
+class TextMetrics;
+class SpriteRegistry;
 
 class UiSystem {
  public:
@@ -39,8 +47,10 @@ class UiSystem {
   size_t canvasCount() const { return canvases_.size(); }
 
   // Runs due layouts and rebuilds the draw list and the hit list. The Render phase calls it; so does
-  // every raycast, so hits always see the current placement.
+  // a raycast when something changed since, so hits always see the current placement.
   void Prepare();
+  // Whether the last Prepare still describes what would be drawn and hit.
+  bool PreparedIsCurrent() const;
   const DrawList& drawList() const { return draw_; }
   // Graphics drawn in the last Prepare.
   size_t visibleGraphicCount() const { return draw_.size(); }
@@ -55,16 +65,17 @@ class UiSystem {
 
   int dragThreshold = 10;  // pixels a pointer moves before a drag begins
 
-  // Text metrics: headless by default; the window backend installs the real font.
-  TextMeasurer& measurer() { return *measurer_; }
+  // Text metrics (the engine's TextMetrics service): headless by default; the window backend
+  // installs the real font there.
+  TextMetrics& metrics() const { return *metrics_; }
+  TextMeasurer& measurer() const;
   void SetMeasurer(std::shared_ptr<TextMeasurer> m);
-  uint64_t measurerGeneration() const { return measurerGeneration_; }
+  uint64_t measurerGeneration() const;
 
-  // Keyboard focus (an input field being edited).
+  // Keyboard focus (an input field being edited). The input queue is told whether typed text is
+  // wanted, so the window starts and stops its text input.
   InputField* focused() const { return focused_.get(); }
   void SetFocus(InputField* field);
-  // Told when focus starts or ends (the window starts and stops text input).
-  std::function<void(bool)> onTextInputChanged;
 
   // The object that last received a click (the press helper reads it).
   GameObject* lastClicked() const { return lastClicked_.get(); }
@@ -82,6 +93,18 @@ class UiSystem {
   struct Hit {
     const Graphic* graphic;
     glm::mat4 toScreen;
+    Vector2 lo, hi;  // screen bounds of the rectangle
+  };
+  // What a group let through when prepared, and a canvas's place and scale; a raycast checks
+  // they still stand.
+  struct GroupSeen {
+    const CanvasGroup* group;
+    bool blocks, ignoreParents;
+  };
+  struct CanvasSeen {
+    const Canvas* canvas;
+    int sortOrder;
+    float scale;
   };
   struct PointerState {
     bool down = false;
@@ -92,8 +115,10 @@ class UiSystem {
     Ref<GameObject> enter, press, rawPress, drag;
   };
 
-  void Walk(GameObject* o, GroupState st);
+  void Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites);
   void FitCanvas(Canvas* c);
+  void SortCanvases();
+  void AppendWorldShapes();
   PointerState& StateOf(int pointerId);
   void FillData(PointerEventData& d, const PointerState& s, int id) const;
   void UpdateHover(PointerState& s, int id, GameObject* hit);
@@ -103,10 +128,15 @@ class UiSystem {
   uint64_t nextOrder_ = 1;
   DrawList draw_;
   std::vector<Hit> hits_;
+  std::vector<GroupSeen> groupsSeen_;
+  std::vector<CanvasSeen> canvasesSeen_;
   std::vector<InputEvent> events_;
   std::vector<std::pair<int, PointerState>> pointers_;
-  std::shared_ptr<TextMeasurer> measurer_;
-  uint64_t measurerGeneration_ = 1;
+  TextMetrics* metrics_ = nullptr;
+  // What the last Prepare saw; `stale_` when something outside the trees changed since.
+  bool stale_ = true;
+  int preparedWidth_ = 0, preparedHeight_ = 0;
+  uint64_t preparedMetrics_ = 0;
   Ref<InputField> focused_;
   Ref<GameObject> lastClicked_;
   uint64_t inputHook_ = 0, renderHook_ = 0;

@@ -63,7 +63,7 @@ GameObject* BuildDemoCanvas() {
   Text* btnLabel = Label("Label", btnImg->gameObject(), {0, 0}, {260, 70}, "开始游戏", 28);
   Text* clicks = Label("Clicks", p, {0, 30}, {500, 36}, "点击次数：0", 22);
   auto count = std::make_shared<int>(0);
-  btn->onClick.AddListener([clicks, count] { clicks->SetText("点击次数：" + std::to_string(++*count)); });
+  btn->onClick.AddListener(clicks, [clicks, count] { clicks->SetText("点击次数：" + std::to_string(++*count)); });
   (void)btnLabel;
 
   // Three exclusive tabs in a row.
@@ -98,7 +98,7 @@ GameObject* BuildDemoCanvas() {
   dial->fillMethod = Image::FillMethod::Radial360;
   dial->fillOrigin = 2;
   dial->raycastTarget = false;
-  slider->onValueChanged.AddListener([dial](float v) { dial->SetFillAmount(v); });
+  slider->onValueChanged.AddListener(dial, [dial](float v) { dial->SetFillAmount(v); });
   slider->SetValue(0.65f);
 
   Label("Footer", p, {0, -240}, {600, 40}, "按钮、开关组、滑条与填充图像", 18)->color = {0.7f, 0.75f, 0.8f, 1};

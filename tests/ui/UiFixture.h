@@ -46,7 +46,7 @@ class UiTest : public ::testing::Test {
                              int* counter) {
     auto* img = Panel(name, parent, pos, {200, 80});
     auto* b = img->gameObject()->AddComponent<engine::Button>();
-    if (counter) b->onClick.AddListener([counter] { ++*counter; });
+    if (counter) b->onClick.AddListener(b, [counter] { ++*counter; });
     return b;
   }
   engine::InputQueue& input() { return *eng.Get<engine::InputQueue>(); }

@@ -27,7 +27,7 @@ class Toggles : public uitest::UiTest {
       Toggle* t = img->gameObject()->AddComponent<Toggle>();
       t->SetIsOnWithoutNotify(i == 0);
       t->SetGroup(group);
-      t->onValueChanged.AddListener([this, i](bool on) { events.push_back({i, on}); });
+      t->onValueChanged.AddListener(t, [this, i](bool on) { events.push_back({i, on}); });
       toggles.push_back(t);
     }
   }
@@ -114,7 +114,7 @@ TEST_F(Scroll, NormalizedPositionRoundTrips) {
   EXPECT_NEAR(sr->normalizedPosition().x, 0.0f, 1e-4f);
   EXPECT_NEAR(sr->normalizedPosition().y, 1.0f, 1e-4f);
   std::vector<Vector2> seen;
-  sr->onValueChanged.AddListener([&](Vector2 p) { seen.push_back(p); });
+  sr->onValueChanged.AddListener(sr, [&](Vector2 p) { seen.push_back(p); });
   for (Vector2 p : {Vector2(0.25f, 0.6f), Vector2(1.0f, 0.0f), Vector2(0.5f, 0.5f)}) {
     sr->SetNormalizedPosition(p);
     EXPECT_NEAR(sr->normalizedPosition().x, p.x, 1e-4f);
@@ -171,7 +171,7 @@ TEST_F(Scroll, ForwardedDragReachesOuterHandler) {
   fwd->inner = inner;
   fwd->outer = outer;
   std::vector<Vector2> outerSeen;
-  outer->onValueChanged.AddListener([&](Vector2 p) { outerSeen.push_back(p); });
+  outer->onValueChanged.AddListener(outer, [&](Vector2 p) { outerSeen.push_back(p); });
 
   Drag({700, 360}, {400, 360});
   EXPECT_EQ(fwd->begins, 1);
@@ -203,7 +203,7 @@ TEST_F(Controls, SliderClampsAndMovesItsFill) {
   auto* s = track->gameObject()->AddComponent<Slider>();
   s->fillRect = fill;
   std::vector<float> seen;
-  s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  s->onValueChanged.AddListener(s, [&](float v) { seen.push_back(v); });
   s->SetRange(0, 10);
   s->SetValue(25);
   EXPECT_FLOAT_EQ(s->value(), 10);
@@ -224,7 +224,7 @@ TEST_F(Controls, InputFieldTakesTextAndEndsOnReturn) {
   field->textComponent = label;
   field->characterLimit = 4;
   std::string ended;
-  field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+  field->onEndEdit.AddListener(field, [&](const std::string& t) { ended = t; });
   input().PushText("abc");  // not focused yet: ignored
   input().Click(640, 360);
   input().PushText("修仙ab\x01");

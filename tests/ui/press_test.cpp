@@ -128,10 +128,10 @@ TEST_F(Press, MissingPathIsLoggedAndNotPressed) {
 TEST_F(Press, ListenersCanBeRemoved) {
   int a = 0, b = 0;
   Button* btn = MakeButton("Btn", root, {0, 0}, nullptr);
-  uint64_t ida = btn->onClick.AddListener([&] { ++a; });
-  btn->onClick.AddListener([&] { ++b; });
-  EXPECT_TRUE(btn->onClick.RemoveListener(ida));
-  EXPECT_FALSE(btn->onClick.RemoveListener(ida));
+  UiConnection ca = btn->onClick.AddListener(btn, [&] { ++a; });
+  btn->onClick.AddListener(btn, [&] { ++b; });
+  EXPECT_TRUE(btn->onClick.RemoveListener(ca));
+  EXPECT_FALSE(btn->onClick.RemoveListener(ca));
   btn->Press();
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
@@ -143,10 +143,10 @@ TEST_F(Press, ListenersCanBeRemoved) {
 TEST_F(Press, HandlerRemovingItselfDuringClickRunsOnce) {
   int calls = 0;
   Button* btn = MakeButton("Btn", root, {0, 0}, nullptr);
-  uint64_t id = 0;
-  id = btn->onClick.AddListener([&] {
+  UiConnection self;
+  self = btn->onClick.AddListener(btn, [&] {
     ++calls;
-    btn->onClick.RemoveListener(id);
+    self.Disconnect();
   });
   btn->Press();
   btn->Press();
