@@ -42,3 +42,9 @@ function(game_library name)
     target_link_options(${name} INTERFACE -fsanitize=address,undefined)
   endif()
 endfunction()
+
+# A program that may load the window module: it exports its symbols, which the module uses.
+function(game_window_host target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_libraries(${target} PRIVATE engine_platform)
+endfunction()

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SdlBackend.h"
+#include "engine/platform/WindowModule.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 
@@ -40,7 +40,7 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
     SdlBackendOptions so;
     so.width = options.width;
     so.height = options.height;
-    backend = CreateSdlBackend(engine, so);
+    backend = CreateWindowBackend(engine, so);
     if (!backend) Log::Error("the window could not be opened; running headless instead");
   }
   const bool windowed = backend != nullptr;
@@ -62,7 +62,7 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
       so.width = options.width;
       so.height = options.height;
       so.offscreen = true;
-      backend = CreateSdlBackend(engine, so);
+      backend = CreateWindowBackend(engine, so);
     }
     if (!backend) backend = std::make_unique<NullBackend>();
   }

@@ -499,3 +499,10 @@ std::unique_ptr<RenderBackend> CreateSdlBackend(Engine& engine, const SdlBackend
 }
 
 }  // namespace engine
+
+// The module's one entry point, found by name when the module is loaded.
+extern "C" engine::RenderBackend* GameWindowModuleCreate(engine::Engine* engine,
+                                                         const engine::SdlBackendOptions* options) {
+  if (!engine || !options) return nullptr;
+  return engine::CreateSdlBackend(*engine, *options).release();
+}

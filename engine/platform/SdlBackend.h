@@ -1,6 +1,8 @@
 #pragma once
 // The SDL2 backend: draws into a window (or an off-screen surface) and reads pointer, key and
-// text input from the window into the engine's input queue.
+// text input from the window into the engine's input queue. It is built as a module of its own
+// and reached through CreateWindowBackend (WindowModule.h), so that headless runs never load the
+// window system's libraries.
 #include <memory>
 #include <string>
 
@@ -15,7 +17,7 @@ struct SdlBackendOptions {
   std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };
 
-// Null (and the reason logged) when SDL or the window cannot be started.
+// Inside the module: null (and the reason logged) when SDL or the window cannot be started.
 std::unique_ptr<RenderBackend> CreateSdlBackend(Engine& engine, const SdlBackendOptions& options);
 
 }  // namespace engine

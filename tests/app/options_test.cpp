@@ -84,6 +84,22 @@ TEST(GameRun, HeadlessRunOf600FramesExitsCleanly) {
   std::filesystem::remove_all(dir);
 }
 
+// A headless screenshot draws with the window module: the game must load it and lend it every
+// engine symbol it uses.
+TEST(GameRun, HeadlessScreenshotIsDrawnByTheWindowModule) {
+  auto dir = std::filesystem::temp_directory_path() / ("game_shot_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / "lobby.png";
+  ASSERT_EQ(RunGame("--headless --frames 60 --size 320x180 --data-dir " + (dir / "data").string() + " --screenshot " +
+                    shot.string()),
+            0);
+  std::ifstream png(shot, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(GameRun, CheckConfigPassesOnTheShippedConfigurationAndFailsOnABrokenOne) {
   EXPECT_EQ(RunGame("--check-config"), 0);
   auto bad = std::filesystem::temp_directory_path() / ("bad_config_" + std::to_string(::getpid()) + ".json");

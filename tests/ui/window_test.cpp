@@ -7,7 +7,7 @@
 
 #include "UiFixture.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/SdlBackend.h"
+#include "engine/platform/WindowModule.h"
 #include "tests/kit/DemoCanvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGeometry.h"
@@ -64,7 +64,7 @@ class Window : public uitest::UiTest {
     SdlBackendOptions o;
     o.width = 1280;
     o.height = 720;
-    backend = CreateSdlBackend(eng, o);
+    backend = platform::CreateWindowBackend(eng, o);
     ASSERT_NE(backend, nullptr) << "the window did not open";
   }
   void TearDown() override { backend.reset(); }
