@@ -24,13 +24,17 @@ using Framework::Manager::EventManager;
 using Framework::Utilities::Logger;
 
 namespace {
-engine::Ref<UIRoot>& InstanceRef() {
-  static engine::Ref<UIRoot> instance;
-  return instance;
-}
+// The engine's view root, as the engine service behind UIRoot::Instance.
+struct ViewRoot {
+  engine::Ref<UIRoot> root;
+};
 }  // namespace
 
-UIRoot* UIRoot::Instance() { return InstanceRef().get(); }
+UIRoot* UIRoot::Instance() {
+  engine::Engine* eng = engine::Engine::Current();
+  const ViewRoot* v = eng ? eng->Get<ViewRoot>() : nullptr;
+  return v ? v->root.get() : nullptr;
+}
 
 void UIRoot::Read(engine::Fields& f) {
   f.GetRef("UICamera", UICamera);
@@ -43,7 +47,7 @@ void UIRoot::Read(engine::Fields& f) {
 }
 
 void UIRoot::RegisterRoot() {
-  InstanceRef() = engine::Ref<UIRoot>(this);
+  engine()->GetOrAdd<ViewRoot>().root = engine::Ref<UIRoot>(this);
   HUDRT = HUD ? HUD->rectTransform() : nullptr;
   GameRT = Game ? Game->rectTransform() : nullptr;
   // The first use of the bus creates it; from then on it drains every frame.
@@ -79,7 +83,7 @@ engine::GameObject* UIRoot::ContainerOf(Framework::Manager::UIRootLayer layer) c
 }
 
 void UIRoot::OnDestroy() {
-  if (InstanceRef().Is(this)) InstanceRef() = nullptr;
+  if (auto* v = engine()->Get<ViewRoot>(); v && v->root.Is(this)) v->root = nullptr;
 }
 
 void UIRoot::ShowLoadDialog() {

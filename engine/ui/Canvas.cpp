@@ -38,7 +38,9 @@ void Canvas::Read(Fields& f) {
   f.Get("scaleFactor", scaleFactor);
 }
 
-void Canvas::OnEnable() { UiSystem::Require().AddCanvas(this); }
+void Canvas::OnEnable() {
+  if (UiSystem* ui = UiSystem::Require()) ui->AddCanvas(this);
+}
 void Canvas::OnDisable() {
   if (UiSystem* ui = UiSystem::Find()) ui->RemoveCanvas(this);
 }

@@ -37,11 +37,12 @@ const TextLayoutResult& Text::layout() const {
   EnsureParsed();
   RectTransform* rt = gameObject() ? gameObject()->rectTransform() : nullptr;
   float width = wrap && rt ? rt->rect().width : 0.0f;
-  UiSystem& ui = UiSystem::Require();
-  if (layoutParse_ != parses_ || layoutMeasurer_ != ui.measurerGeneration() || width != layoutWidth_) {
-    LayoutText(rich_, fontSize_, width, ui.measurer(), layout_);
+  UiSystem* ui = UiSystem::Require();
+  if (!ui) return layout_;
+  if (layoutParse_ != parses_ || layoutMeasurer_ != ui->measurerGeneration() || width != layoutWidth_) {
+    LayoutText(rich_, fontSize_, width, ui->measurer(), layout_);
     layoutParse_ = parses_;
-    layoutMeasurer_ = ui.measurerGeneration();
+    layoutMeasurer_ = ui->measurerGeneration();
     layoutWidth_ = width;
   }
   return layout_;
@@ -49,11 +50,12 @@ const TextLayoutResult& Text::layout() const {
 
 float Text::preferredWidth() const {
   EnsureParsed();
-  UiSystem& ui = UiSystem::Require();
-  if (unwrappedParse_ != parses_ || unwrappedMeasurer_ != ui.measurerGeneration()) {
-    LayoutText(rich_, fontSize_, 0.0f, ui.measurer(), unwrapped_);
+  UiSystem* ui = UiSystem::Require();
+  if (!ui) return unwrapped_.width;
+  if (unwrappedParse_ != parses_ || unwrappedMeasurer_ != ui->measurerGeneration()) {
+    LayoutText(rich_, fontSize_, 0.0f, ui->measurer(), unwrapped_);
     unwrappedParse_ = parses_;
-    unwrappedMeasurer_ = ui.measurerGeneration();
+    unwrappedMeasurer_ = ui->measurerGeneration();
   }
   return unwrapped_.width;
 }
