@@ -58,6 +58,8 @@ class LifeTable {
     return s.gen == gen ? s.target : nullptr;
   }
   size_t liveCount() const { return live_; }
+  // Slots ever made (live and free); a table only grows.
+  size_t slotCount() const { return slots_.size(); }
 
   // A table for a starting engine (one an earlier engine left, when there is one).
   static LifeTable* Take();
