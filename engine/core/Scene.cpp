@@ -229,7 +229,8 @@ void Scene::Compact(Bucket& b, int k) {
   b.holes = 0;
 }
 
-void Scene::RunList(int k, void (Component::*hook)(), const char* what) {
+template <void (Component::*Hook)()>
+void Scene::RunList(int k, const char* what) {
   auto& list = lists_[k];
   // By order value rather than position: a hook may add a bucket, which shifts positions.
   for (size_t bi = 0; bi < list.size();) {
@@ -241,7 +242,13 @@ void Scene::RunList(int k, void (Component::*hook)(), const char* what) {
     for (size_t i = 0; i < n && i < b.items.size(); ++i) {
       Component* c = b.items[i];
       if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy() || c->IsDestroying()) continue;
-      CallGuarded(c, hook, what);
+      try {
+        (c->*Hook)();
+      } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of " + c->ToString() + " failed: " + e.what());
+      } catch (...) {
+        Log::Error(std::string(what) + " of " + c->ToString() + " failed");
+      }
     }
     const int order = b.order;
     if (bi < list.size() && list[bi].get() == &b) {
@@ -254,9 +261,9 @@ void Scene::RunList(int k, void (Component::*hook)(), const char* what) {
   }
 }
 
-void Scene::RunUpdate() { RunList(0, &Component::Update, "Update"); }
-void Scene::RunLateUpdate() { RunList(1, &Component::LateUpdate, "LateUpdate"); }
-void Scene::RunFixedUpdate() { RunList(2, &Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunList<&Component::Update>(0, "Update"); }
+void Scene::RunLateUpdate() { RunList<&Component::LateUpdate>(1, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunList<&Component::FixedUpdate>(2, "FixedUpdate"); }
 
 void Scene::RunDestroys(double now) {
   if (!delayed_.empty()) {
@@ -304,10 +311,11 @@ void Scene::Broadcast(const std::function<void(Component*)>& fn) {
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* o) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& u) { return u.get() == o; });
-  if (it == roots_.end()) return nullptr;
+  // From the back: tearing down takes the last root each time, which would be quadratic from the front.
+  auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& u) { return u.get() == o; });
+  if (it == roots_.rend()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
-  roots_.erase(it);
+  roots_.erase(std::next(it).base());
   return owned;
 }
 

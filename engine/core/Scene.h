@@ -68,7 +68,9 @@ class Scene {
     int holes = 0;
   };
   Bucket* FindBucket(int k, int order, bool add);
-  void RunList(int k, void (Component::*hook)(), const char* what);
+  // The hook is a template argument so the call in the loop is a plain virtual call.
+  template <void (Component::*Hook)()>
+  void RunList(int k, const char* what);
   void Compact(Bucket& b, int k);
   void CallGuarded(Component* c, void (Component::*hook)(), const char* what);
 

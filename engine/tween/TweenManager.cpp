@@ -30,6 +30,7 @@ struct TweenManager::Record {
   bool realtime = false;
   bool hasTarget = false;
   bool hasGuard = false;
+  bool targetIsGuard = false;  // one object: one read tells both
   bool isSequence = false;
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
@@ -45,7 +46,7 @@ struct TweenManager::Record {
   Ref<Object> guard;   // what the driver touches: kept when the target is changed
   std::unique_ptr<TweenDriver> driver;
 
-  bool Orphaned() const { return (hasGuard && !guard) || (hasTarget && !target); }
+  bool Orphaned() const { return (hasGuard && !guard) || (hasTarget && !targetIsGuard && !target); }
   std::function<void()> onComplete;
   std::function<void()> onUpdate;
   std::function<void()> onKill;
@@ -117,6 +118,7 @@ uint32_t TweenManager::Acquire() {
   r->realtime = false;
   r->hasTarget = false;
   r->hasGuard = false;
+  r->targetIsGuard = false;
   r->isSequence = false;
   r->ease = Ease::OutQuad;
   r->loopType = LoopType::Restart;
@@ -137,7 +139,7 @@ Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration, 
   r->driver = std::move(driver);
   r->duration = std::max(0.0f, duration);
   if (target) {
-    r->hasTarget = r->hasGuard = true;
+    r->hasTarget = r->hasGuard = r->targetIsGuard = true;
     r->target.Reset(target);
     r->guard.Reset(target);
   }
@@ -342,7 +344,7 @@ void TweenManager::Sweep() {
     r->children.clear();
     r->target.Reset();
     r->guard.Reset();
-    r->hasTarget = r->hasGuard = false;
+    r->hasTarget = r->hasGuard = r->targetIsGuard = false;
   }
   for (uint32_t slot : pendingFree_) free_.push_back(slot);
   pendingFree_.clear();
@@ -480,6 +482,7 @@ Tween& Tween::SetRelative(bool relative) {
 Tween& Tween::SetTarget(Object* target) {
   TWEEN_RECORD(*this);
   r->hasTarget = target != nullptr;
+  r->targetIsGuard = r->hasTarget && r->hasGuard && r->guard.Is(target);
   r->target.Reset(target);
   return *this;
 }
