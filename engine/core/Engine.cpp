@@ -16,6 +16,17 @@ std::vector<Engine*>& Alive() {
   return *engines;
 }
 std::atomic<size_t> g_serviceTypes{0};
+// The engine inside one of its own frames, quit or teardown: current for that time even when a
+// newer engine exists, so what its components and services look up is their own.
+Engine* g_running = nullptr;
+
+struct Running {
+  explicit Running(Engine* e) : previous(std::exchange(g_running, e)) {}
+  ~Running() { g_running = previous; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  Engine* previous;
+};
 }  // namespace
 
 size_t detail::NextServiceIndex() { return g_serviceTypes.fetch_add(1); }
@@ -37,6 +48,7 @@ Engine::Engine(EngineOptions options) : options_(options), lives_(LifeTable::Tak
 }
 
 Engine::~Engine() {
+  Running running(this);
   if (!quit_) {
     scene_->DestroyAll();
     quit_ = true;
@@ -55,6 +67,7 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() {
+  if (g_running) return g_running;
   auto& alive = Alive();
   return alive.empty() ? nullptr : alive.back();
 }
@@ -86,6 +99,7 @@ void Engine::Step(int frames) {
 
 void Engine::Frame(double realDelta) {
   if (quit_) return;
+  Running running(this);
   if (realDelta < 0) realDelta = 0;
   // 1. clocks
   TimeState& t = time_;
@@ -128,15 +142,18 @@ void Engine::Frame(double realDelta) {
 }
 
 void Engine::SendFocus(bool focus) {
+  Running running(this);
   scene_->Broadcast([focus](Component* c) { c->OnApplicationFocus(focus); });
 }
 
 void Engine::SendPause(bool paused) {
+  Running running(this);
   scene_->Broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
   if (quit_) return;
+  Running running(this);
   scene_->Broadcast([](Component* c) { c->OnApplicationQuit(); });
   scene_->DestroyAll();
   for (auto& e : routines_) KillRoutine(*e);

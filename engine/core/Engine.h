@@ -63,7 +63,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine running now: the newest one alive; null when none exists.
+  // The engine running now: the one inside its own frame, quit or teardown, else the newest one
+  // alive; null when none exists.
   static Engine* Current();
 
   // One frame of `realDelta` seconds (the fixed step when not given).

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -75,6 +76,18 @@ TEST(PhysicsSlot, RunsOncePerFixedStepRightAfterFixedUpdate) {
   e.Frame(0.01);  // one
   EXPECT_EQ(log, (std::vector<std::string>{"fixed", "physics-first", "physics", "fixed", "physics-first", "physics",
                                            "update", "update", "fixed", "physics-first", "physics", "update"}));
+}
+
+TEST(TimeWithoutEngine, ReadsClocksThatNeverStartedAndRefusesWrites) {
+  ASSERT_EQ(Engine::Current(), nullptr);
+  LogCapture log;
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  Time::SetTimeScale(0.0f);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(log.ContainsError("Time::SetTimeScale without an engine"));
+  EXPECT_EQ(Engine::Current(), nullptr);
 }
 
 // ---- update order ----

@@ -163,6 +163,40 @@ TEST(TwoEnginesTest, AnObjectWorksOnTheEngineThatOwnsItWhileAnotherIsCurrent) {
   EXPECT_EQ(a->scene().CountObjects(), 1u);
 }
 
+struct Spawner : Component {
+  Engine* seen = nullptr;
+  void Update() override {
+    seen = Engine::Current();
+    if (!gameObject()->GetChild(0)) GameObject::Create("spawned");
+  }
+};
+
+// Each remembers which engine was current when it went.
+std::vector<Engine*>* g_seenAtEnd = nullptr;
+struct EndProbe {
+  ~EndProbe() { g_seenAtEnd->push_back(Engine::Current()); }
+};
+
+TEST(TwoEnginesTest, AnEngineIsCurrentInsideItsOwnFramesAndTeardown) {
+  auto a = std::make_unique<Engine>();
+  Spawner* s = GameObject::Create("spawner")->AddComponent<Spawner>();
+  a->GetOrAdd<EndProbe>();
+  auto b = std::make_unique<Engine>();
+  a->Frame();
+  EXPECT_EQ(s->seen, a.get());
+  EXPECT_NE(a->scene().FindRoot("spawned"), nullptr) << "made in the engine whose frame ran";
+  EXPECT_EQ(b->scene().CountObjects(), 0u);
+  EXPECT_EQ(Engine::Current(), b.get()) << "the newest again once the frame is over";
+
+  std::vector<Engine*> seen;
+  g_seenAtEnd = &seen;
+  Engine* rawA = a.get();
+  a.reset();
+  g_seenAtEnd = nullptr;
+  EXPECT_EQ(seen, std::vector<Engine*>{rawA}) << "a service going sees its own engine";
+  EXPECT_EQ(Engine::Current(), b.get());
+}
+
 TEST(TwoEnginesTest, ServicesAndTweensAreTheirOwn) {
   Engine a;
   a.GetOrAdd<Counter>(1);
