@@ -9,9 +9,9 @@
 //   3. Assets hooks        (finished asynchronous loads are handed over)
 //   4. Start               (components that are enabled and have not started yet)
 //   5. fixed steps         (as many as the frame covers on scaled time, none while the time scale
-//                          is 0), each one: FixedUpdate, then Physics hooks. Inside a fixed step
-//                          Time::deltaTime() reads the fixed step; everywhere else the frame's
-//                          scaled delta
+//                          is 0), each one: FixedUpdate, then Physics hooks (the physics step and
+//                          its trigger notices). Inside a fixed step Time::deltaTime() reads the
+//                          fixed step; everywhere else the frame's scaled delta
 //   6. Update
 //   7. routines, then delayed calls
 //   8. Animate hooks       (tweens, animators, particles)

@@ -4,7 +4,8 @@
 //
 // A life takes a slot of a LifeTable and the slot's current generation. Ending it bumps the
 // generation, so every handle reads "gone" at once, and puts the slot back on the free list. A
-// handle is three words with no count to keep: copying it is a copy, reading it is one compare.
+// handle is a table, a slot and a generation with no count to keep: copying it is a plain copy,
+// reading it one compare.
 //
 // Who owns a table: each engine takes one when it starts and uses it for every life made while it
 // runs. Tables are never freed. When an engine goes, every life still in its table is ended and the
