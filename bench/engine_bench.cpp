@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -124,6 +125,32 @@ void BM_TweenChurn(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenChurn)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Copying weak references to components and reading them, a third of them to destroyed ones:
+// what every holder of a reference pays (no count to keep, one compare to read).
+void BM_RefCopyRead(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Engine engine;
+  std::vector<Ref<Component>> refs;
+  for (int i = 0; i < count; ++i) {
+    GameObject* o = GameObject::Create("ref");
+    refs.emplace_back(o->AddComponent<Spinner>());
+    if (i % 3 == 0) Destroy(o);
+  }
+  engine.Frame();
+  std::vector<Ref<Component>> copies(refs.size());
+  for (auto _ : state) {
+    size_t alive = 0;
+    for (size_t i = 0; i < refs.size(); ++i) {
+      copies[i] = refs[i];
+      alive += copies[i] ? 1u : 0u;
+    }
+    benchmark::DoNotOptimize(alive);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_RefCopyRead)->Arg(1000);
 
 }  // namespace
 

@@ -25,13 +25,17 @@ namespace Events = Framework::Events;
 using Framework::Utilities::Logger;
 
 namespace {
-engine::Ref<UIRoot>& InstanceRef() {
-  static engine::Ref<UIRoot> instance;
-  return instance;
-}
+// The engine's view root, as the engine service behind UIRoot::Instance.
+struct ViewRoot {
+  engine::Ref<UIRoot> root;
+};
 }  // namespace
 
-UIRoot* UIRoot::Instance() { return InstanceRef().get(); }
+UIRoot* UIRoot::Instance() {
+  engine::Engine* eng = engine::Engine::Current();
+  const ViewRoot* v = eng ? eng->Get<ViewRoot>() : nullptr;
+  return v ? v->root.get() : nullptr;
+}
 
 const engine::FieldTable& UIRoot::Schema() {
   static const engine::FieldTable table = engine::FieldTable::Of<UIRoot>()
@@ -46,7 +50,7 @@ const engine::FieldTable& UIRoot::Schema() {
 }
 
 void UIRoot::RegisterRoot() {
-  InstanceRef() = engine::Ref<UIRoot>(this);
+  engine()->GetOrAdd<ViewRoot>().root = engine::Ref<UIRoot>(this);
   HUDRT = HUD ? HUD->rectTransform() : nullptr;
   GameRT = Game ? Game->rectTransform() : nullptr;
   // The first use of the bus creates it; from then on it drains every frame.
@@ -82,7 +86,7 @@ engine::GameObject* UIRoot::ContainerOf(Framework::Manager::UIRootLayer layer) c
 }
 
 void UIRoot::OnDestroy() {
-  if (InstanceRef().Is(this)) InstanceRef() = nullptr;
+  if (auto* v = engine()->Get<ViewRoot>(); v && v->root.Is(this)) v->root = nullptr;
 }
 
 void UIRoot::ShowLoadDialog() {

@@ -8,6 +8,8 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() { delete messages_; }
 
+Engine* Component::engine() const { return owner_ ? &owner_->engine() : Engine::Current(); }
+
 Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
 
 const std::string& Component::name() const {
@@ -23,7 +25,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || !owner_->activeInHierarchy()) return;
-  Scene& scene = Engine::Current()->scene();
+  Scene& scene = owner_->scene();
   if (enabled)
     scene.AwakeAndEnable(this);
   else
@@ -31,19 +33,30 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  return Engine::Current()->StartRoutine(this, std::move(routine));
+  Engine* e = engine();
+  return e ? e->StartRoutine(this, std::move(routine)) : RoutineHandle{};
 }
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current()->StopRoutine(handle); }
-void Component::StopAllRoutines() { Engine::Current()->StopRoutinesOf(this); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+  if (Engine* e = engine()) e->StopRoutine(handle);
+}
+void Component::StopAllRoutines() {
+  if (Engine* e = engine()) e->StopRoutinesOf(this);
+}
 
 uint64_t Component::Invoke(std::function<void()> fn, float delay, bool realtime) {
-  return Engine::Current()->Invoke(this, std::move(fn), delay, -1.0f, realtime);
+  Engine* e = engine();
+  return e ? e->Invoke(this, std::move(fn), delay, -1.0f, realtime) : 0;
 }
 uint64_t Component::InvokeRepeating(std::function<void()> fn, float delay, float interval, bool realtime) {
-  return Engine::Current()->Invoke(this, std::move(fn), delay, interval, realtime);
+  Engine* e = engine();
+  return e ? e->Invoke(this, std::move(fn), delay, interval, realtime) : 0;
 }
-void Component::CancelInvoke(uint64_t id) { Engine::Current()->CancelInvoke(id); }
-void Component::CancelAllInvokes() { Engine::Current()->CancelInvokesOf(this); }
+void Component::CancelInvoke(uint64_t id) {
+  if (Engine* e = engine()) e->CancelInvoke(id);
+}
+void Component::CancelAllInvokes() {
+  if (Engine* e = engine()) e->CancelInvokesOf(this);
+}
 
 void Component::RegisterMessage(const std::string& name, std::function<void(const MessageArg&)> handler) {
   if (!messages_) messages_ = new std::unordered_map<std::string, std::function<void(const MessageArg&)>>();

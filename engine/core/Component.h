@@ -1,6 +1,22 @@
 #pragma once
 // A component: behaviour attached to one game object. The engine calls its hooks at fixed points
 // of the frame (see Engine.h for the order).
+//
+// Update order. Update, LateUpdate and FixedUpdate run the components of a frame by their type's
+// update order, lowest first; components of equal order run in the order they were created. A type
+// that must run before or after others says so where it is declared:
+//
+//   class BattleManager : public Component {
+//    public:
+//     static constexpr int kUpdateOrder = -100;  // before the fighters it ticks
+//   };
+//   class FollowCamera : public Component {
+//    public:
+//     static constexpr int kUpdateOrder = 100;   // after everything has moved
+//   };
+//
+// The order is read at compile time when the component is added; a type that does not declare one
+// has order 0, and a derived type keeps its base's unless it declares its own.
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -23,12 +39,19 @@ struct MessageArg {
   const void* pointer = nullptr;
 };
 
+class Engine;
+
 class Component : public Object {
  public:
+  // See "Update order" above.
+  static constexpr int kUpdateOrder = 0;
+
   Component();
   ~Component() override;
 
   GameObject* gameObject() const { return owner_; }
+  // The engine whose scene holds this component (the current one while it is not attached yet).
+  Engine* engine() const;
   Transform* transform() const;
   const std::string& name() const;
 
@@ -80,19 +103,32 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   unsigned hooks_ = 0;          // which per-frame hooks the concrete type overrides
-  int slots_[3] = {-1, -1, -1};
+  int updateOrder_ = 0;         // the concrete type's kUpdateOrder
+  int slots_[3] = {-1, -1, -1};  // place in the scene's per-hook list of its order
   std::unordered_map<std::string, std::function<void(const MessageArg&)>>* messages_ = nullptr;
 };
 
 namespace detail {
 enum HookBits : unsigned { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+// What the scene needs to know of a component type: the per-frame hooks it overrides (only those
+// are called) and its update order.
+struct HookSet {
+  unsigned mask = 0;
+  int updateOrder = 0;
+};
 template <class T>
-constexpr unsigned HookMaskOf() {
+constexpr HookSet HooksOf() {
+  static_assert(std::is_convertible_v<decltype(T::kUpdateOrder), int>, "kUpdateOrder is an int constant");
   unsigned m = 0;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
-  return m;
+  return HookSet{m, static_cast<int>(T::kUpdateOrder)};
+}
+// The name the component registry knows it by.
+template <class T>
+constexpr HookSet HookMaskOf() {
+  return HooksOf<T>();
 }
 }  // namespace detail
 

@@ -10,9 +10,26 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
-std::atomic<uint64_t> g_generation{0};
+// Engines alive, oldest first; the newest is the current one. Engines may go in any order.
+std::vector<Engine*>& Alive() {
+  static auto* engines = new std::vector<Engine*>();  // never destroyed: engines in static storage
+  return *engines;
+}
+std::atomic<size_t> g_serviceTypes{0};
+// The engine inside one of its own frames, quit or teardown: current for that time even when a
+// newer engine exists, so what its components and services look up is their own.
+Engine* g_running = nullptr;
+
+struct Running {
+  explicit Running(Engine* e) : previous(std::exchange(g_running, e)) {}
+  ~Running() { g_running = previous; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  Engine* previous;
+};
 }  // namespace
+
+size_t detail::NextServiceIndex() { return g_serviceTypes.fetch_add(1); }
 
 struct Engine::RoutineEntry {
   uint64_t id;
@@ -24,15 +41,14 @@ struct Engine::RoutineEntry {
   bool killRequested = false;
 };
 
-Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
-  previous_ = g_current;
-  g_current = this;
-  ++g_generation;
+Engine::Engine(EngineOptions options) : options_(options), lives_(LifeTable::Take()), random_(options.seed) {
+  Alive().push_back(this);
   time_.fixedDeltaTime = options.fixedStep;
-  scene_ = std::make_unique<Scene>();
+  scene_ = std::make_unique<Scene>(*this);
 }
 
 Engine::~Engine() {
+  Running running(this);
   if (!quit_) {
     scene_->DestroyAll();
     quit_ = true;
@@ -41,13 +57,39 @@ Engine::~Engine() {
   routines_.clear();
   invokes_.clear();
   scene_.reset();
-  // Services may still reference the scene while they go; drop them before we stop being current.
+  // Services go while the engine is still current (their destructors may look it up), newest
+  // first; one made while they go is dropped in the same loop.
+  while (!serviceOrder_.empty()) Uninstall(serviceOrder_.back());
   services_.clear();
-  g_current = previous_;
+  LifeTable::Retire(lives_);
+  auto& alive = Alive();
+  alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
 }
 
-Engine* Engine::Current() { return g_current; }
-uint64_t Engine::Generation() { return g_generation.load(); }
+Engine* Engine::Current() {
+  if (g_running) return g_running;
+  auto& alive = Alive();
+  return alive.empty() ? nullptr : alive.back();
+}
+
+void Engine::Install(size_t index, std::shared_ptr<void> owner, void* raw) {
+  if (index >= services_.size()) services_.resize(index + 1);
+  std::shared_ptr<void> old = std::move(services_[index].owner);
+  services_[index].owner = std::move(owner);
+  services_[index].raw = raw;
+  serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), index), serviceOrder_.end());
+  serviceOrder_.push_back(index);
+  old.reset();  // the replaced one goes after the new one is in place
+}
+
+void Engine::Uninstall(size_t index) {
+  serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), index), serviceOrder_.end());
+  if (index >= services_.size()) return;
+  // Absent before its destructor runs, so a lookup from there finds nothing rather than a half-gone one.
+  services_[index].raw = nullptr;
+  std::shared_ptr<void> owner = std::move(services_[index].owner);
+  owner.reset();
+}
 
 void Engine::Frame() { Frame(options_.fixedStep); }
 
@@ -57,6 +99,7 @@ void Engine::Step(int frames) {
 
 void Engine::Frame(double realDelta) {
   if (quit_) return;
+  Running running(this);
   if (realDelta < 0) realDelta = 0;
   // 1. clocks
   TimeState& t = time_;
@@ -74,14 +117,19 @@ void Engine::Frame(double realDelta) {
   RunHooks(FramePhase::Assets);
   scene_->RunStart();
   fixedAccumulator_ += t.deltaTime;
-  // Fixed steps follow scaled time; a guard keeps a long frame from spiralling.
+  // Fixed steps follow scaled time; a guard keeps a long frame from spiralling. Inside them the
+  // delta is the fixed step.
+  const double frameDelta = t.deltaTime;
   int steps = 0;
   while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < 8) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
+    t.deltaTime = t.fixedDeltaTime;
     scene_->RunFixedUpdate();
+    RunHooks(FramePhase::Physics);
     ++steps;
   }
+  t.deltaTime = frameDelta;
   if (steps == 8) fixedAccumulator_ = 0;
   scene_->RunUpdate();
   TickRoutines();
@@ -94,15 +142,18 @@ void Engine::Frame(double realDelta) {
 }
 
 void Engine::SendFocus(bool focus) {
+  Running running(this);
   scene_->Broadcast([focus](Component* c) { c->OnApplicationFocus(focus); });
 }
 
 void Engine::SendPause(bool paused) {
+  Running running(this);
   scene_->Broadcast([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
   if (quit_) return;
+  Running running(this);
   scene_->Broadcast([](Component* c) { c->OnApplicationQuit(); });
   scene_->DestroyAll();
   for (auto& e : routines_) KillRoutine(*e);
@@ -139,6 +190,8 @@ void Engine::RunHooks(FramePhase phase) {
       h->fn();
     } catch (const std::exception& e) {
       Log::Error(std::string("frame hook failed: ") + e.what());
+    } catch (...) {
+      Log::Error("frame hook failed");
     }
   }
   if (sweep)

@@ -8,11 +8,11 @@
 
 namespace engine {
 
-namespace {
-Scene& CurrentScene() { return Engine::Current()->scene(); }
-}  // namespace
+GameObject::GameObject(std::string name, Scene& scene) : scene_(&scene), name_(std::move(name)) {
+  Adopt(scene.engine());
+}
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+Engine& GameObject::engine() const { return scene_->engine(); }
 
 GameObject::~GameObject() {
   if (parent_) parent_->transform_->MarkChanged();  // the user interface redraws without us
@@ -22,7 +22,13 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent, bool rect) {
-  std::unique_ptr<GameObject> o(new GameObject(std::move(name)));
+  Engine* current = Engine::Current();
+  Scene* scene = parent ? parent->scene_ : current ? &current->scene() : nullptr;
+  if (!scene) {
+    Log::Error("GameObject::Create: no engine runs; \"" + name + "\" was not made");
+    return nullptr;
+  }
+  std::unique_ptr<GameObject> o(new GameObject(std::move(name), *scene));
   if (rect)
     o->transform_ = std::make_unique<RectTransform>(o.get());
   else
@@ -35,7 +41,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, bool rect) 
     parent->children_.push_back(std::move(o));
     if (RectTransform* rt = raw->rectTransform()) rt->SyncLocalPosition();
   } else {
-    CurrentScene().AddRoot(std::move(o));
+    scene->AddRoot(std::move(o));
   }
   raw->transform_->MarkChanged();
   return raw;
@@ -54,7 +60,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  Scene& scene = CurrentScene();
+  Scene& scene = *scene_;
   // Hooks may add components or children; walk by index and re-read sizes.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -74,7 +80,7 @@ void GameObject::SetLayerRecursively(const std::string& layer) {
 }
 
 int GameObject::GetSiblingIndex() const {
-  if (!parent_) return CurrentScene().RootIndex(this);
+  if (!parent_) return scene_->RootIndex(this);
   for (size_t i = 0; i < parent_->children_.size(); ++i)
     if (parent_->children_[i].get() == this) return static_cast<int>(i);
   return -1;
@@ -82,7 +88,7 @@ int GameObject::GetSiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
   if (!parent_) {
-    CurrentScene().MoveRoot(this, index);
+    scene_->MoveRoot(this, index);
     return;
   }
   auto& sib = parent_->children_;
@@ -110,6 +116,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Log::Error("SetParent: cannot move " + name_ + " below its own descendant " + newParent->name_);
     return;
   }
+  if (newParent && newParent->scene_ != scene_) {
+    Log::Error("SetParent: " + name_ + " and " + newParent->name_ + " belong to different engines");
+    return;
+  }
   Vector3 worldPos = transform_->position();
   Quaternion worldRot = transform_->rotation();
   Vector3 worldScale = transform_->lossyScale();
@@ -122,13 +132,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     self = std::move(*it);
     sib.erase(it);
   } else {
-    self = CurrentScene().TakeRoot(this);
+    self = scene_->TakeRoot(this);
   }
   parent_ = newParent;
   if (newParent)
     newParent->children_.push_back(std::move(self));
   else
-    CurrentScene().AddRoot(std::move(self));
+    scene_->AddRoot(std::move(self));
   transform_->HierarchyChanged(oldParent);
 
   if (worldPositionStays) {
@@ -185,13 +195,15 @@ bool GameObject::SendMessage(const std::string& name, const MessageArg& arg) {
   return handled;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c, unsigned hookMask, bool awake) {
+Component* GameObject::Attach(std::unique_ptr<Component> c, detail::HookSet hooks, bool awake) {
   Component* raw = c.get();
+  raw->Adopt(engine());
   raw->owner_ = this;
-  raw->hooks_ = hookMask;
+  raw->hooks_ = hooks.mask;
+  raw->updateOrder_ = hooks.updateOrder;
   components_.push_back(std::move(c));
   ComponentsChanged();
-  Scene& scene = CurrentScene();
+  Scene& scene = *scene_;
   scene.Register(raw);
   if (awake && activeInHierarchy_) scene.AwakeAndEnable(raw);
   return raw;
@@ -203,13 +215,14 @@ void GameObject::ComponentsChanged() {
 }
 
 void Destroy(GameObject* object, float delay) {
-  if (object) CurrentScene().RequestDestroy(object, delay);
+  if (object) object->scene().RequestDestroy(object, delay);
 }
 void Destroy(Component* component) {
-  if (component) CurrentScene().RequestDestroy(component);
+  if (!component) return;
+  if (GameObject* o = component->gameObject()) o->scene().RequestDestroy(component);
 }
 void DestroyImmediate(GameObject* object) {
-  if (object) CurrentScene().DestroyNow(object);
+  if (object) object->scene().DestroyNow(object);
 }
 
 }  // namespace engine

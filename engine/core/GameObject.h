@@ -13,11 +13,14 @@ namespace engine {
 
 class Transform;
 class RectTransform;
+class Scene;
+class Engine;
 
 class GameObject final : public Object {
  public:
-  // Creates an empty object under `parent` (a root object when null). `rect` gives it a
-  // RectTransform for the user interface.
+  // Creates an empty object under `parent` (a root object of the current engine's scene when null).
+  // `rect` gives it a RectTransform for the user interface. Null, with an error logged, when there
+  // is neither a parent nor an engine.
   static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr, bool rect = false);
   ~GameObject() override;
 
@@ -35,6 +38,10 @@ class GameObject final : public Object {
   const std::string& layer() const { return layer_; }
   void SetLayer(std::string layer) { layer_ = std::move(layer); }
   void SetLayerRecursively(const std::string& layer);
+
+  // The scene that holds this object, and its engine.
+  Scene& scene() const { return *scene_; }
+  Engine& engine() const;
 
   Transform* transform() const { return transform_.get(); }
   RectTransform* rectTransform() const;  // null for a plain transform
@@ -60,7 +67,7 @@ class GameObject final : public Object {
   // Components.
   template <class T>
   T* AddComponent() {
-    return static_cast<T*>(Attach(std::make_unique<T>(), detail::HookMaskOf<T>(), true));
+    return static_cast<T*>(Attach(std::make_unique<T>(), detail::HooksOf<T>(), true));
   }
   template <class T>
   T* GetComponent() const {
@@ -124,13 +131,13 @@ class GameObject final : public Object {
   const Source& source() const { return source_; }
 
   // Internal: attaches a component made elsewhere (the registry), running Awake when `awake`.
-  Component* Attach(std::unique_ptr<Component> c, unsigned hookMask, bool awake);
+  Component* Attach(std::unique_ptr<Component> c, detail::HookSet hooks, bool awake);
 
  private:
   friend class Scene;
   friend class Templates;
   friend struct TemplateBuilder;
-  explicit GameObject(std::string name);
+  GameObject(std::string name, Scene& scene);
 
   // Visits this object and descendants depth-first, parents first, until fn returns false.
   template <class Fn>
@@ -144,6 +151,7 @@ class GameObject final : public Object {
   void UpdateActiveInHierarchy(bool parentActive);
   void ComponentsChanged();
 
+  Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   std::string layer_ = "Default";

@@ -2,17 +2,30 @@
 
 #include <cxxabi.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
-std::atomic<InstanceId> g_nextId{1};
-}
+// Ids of objects made while no engine runs (none of them is ever in a scene).
+InstanceId g_detachedId = 0;
 
-Object::Object() : id_(g_nextId++) {}
+InstanceId NextId() {
+  Engine* e = Engine::Current();
+  return e ? e->NextInstanceId() : --g_detachedId;
+}
+}  // namespace
+
+Object::Object() : id_(NextId()) {}
 Object::~Object() = default;
+
+void Object::Adopt(Engine& engine) {
+  if (InTable(engine.lives())) return;
+  JoinTable(engine.lives());
+  id_ = engine.NextInstanceId();
+}
 
 std::string TypeNameOf(const std::type_info& type) {
   int status = 0;

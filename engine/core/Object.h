@@ -1,6 +1,6 @@
 #pragma once
-// Base of everything the scene owns (game objects and components): a name, a unique instance id
-// and a life that weak references watch.
+// Base of everything the scene owns (game objects and components): a name, an instance id unique
+// within its engine, and a life that weak references watch.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Engine;
 using InstanceId = int64_t;
 
 class Object : public Lifetime {
@@ -27,7 +28,11 @@ class Object : public Lifetime {
 
  protected:
   friend class Scene;
+  friend class GameObject;
   void MarkDestroying() { destroying_ = true; }
+  // An object made while another engine was current, placed in `engine`'s scene, takes its life
+  // and its id from `engine`.
+  void Adopt(Engine& engine);
 
  private:
   InstanceId id_;
@@ -37,7 +42,8 @@ class Object : public Lifetime {
 // The readable type name of an object's dynamic type, "Framework::Manager::EventManager".
 std::string TypeNameOf(const std::type_info& type);
 
-// A weak reference: reads as empty once the object has been destroyed. Copyable, cheap.
+// A weak reference: reads as empty once the object has been destroyed, and once the object's engine
+// has gone. Trivially copyable; a read is one compare in the life table (Lifetime.h).
 template <class T>
 class Ref {
  public:

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Scene::Scene() = default;
+Scene::Scene(Engine& engine) : engine_(engine) {}
 Scene::~Scene() { DestroyAll(); }
 
 GameObject* Scene::FindRoot(std::string_view name) const {
@@ -44,20 +44,34 @@ void Scene::CallGuarded(Component* c, void (Component::*hook)(), const char* wha
   }
 }
 
+Scene::Bucket* Scene::FindBucket(int k, int order, bool add) {
+  auto& list = lists_[k];
+  auto it = std::lower_bound(list.begin(), list.end(), order,
+                             [](const std::unique_ptr<Bucket>& b, int o) { return b->order < o; });
+  if (it != list.end() && (*it)->order == order) return it->get();
+  if (!add) return nullptr;
+  it = list.insert(it, std::make_unique<Bucket>());
+  (*it)->order = order;
+  return it->get();
+}
+
 void Scene::Register(Component* c) {
   for (int k = 0; k < 3; ++k)
     if (c->hooks_ & (1u << k)) {
-      c->slots_[k] = static_cast<int>(lists_[k].size());
-      lists_[k].push_back(c);
+      Bucket* b = FindBucket(k, c->updateOrder_, true);
+      c->slots_[k] = static_cast<int>(b->items.size());
+      b->items.push_back(c);
     }
 }
 
 void Scene::Unregister(Component* c) {
   for (int k = 0; k < 3; ++k)
     if (c->slots_[k] >= 0) {
-      lists_[k][c->slots_[k]] = nullptr;
+      if (Bucket* b = FindBucket(k, c->updateOrder_, false)) {
+        b->items[c->slots_[k]] = nullptr;
+        ++b->holes;
+      }
       c->slots_[k] = -1;
-      ++holes_[k];
     }
 }
 
@@ -78,9 +92,8 @@ void Scene::Enable(Component* c) {
 }
 
 void Scene::Disable(Component* c) {
-  Engine* engine = Engine::Current();
-  engine->StopRoutinesOf(c);
-  engine->CancelInvokesOf(c);
+  engine_.StopRoutinesOf(c);
+  engine_.CancelInvokesOf(c);
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
   CallGuarded(c, &Component::OnDisable, "OnDisable");
@@ -98,7 +111,7 @@ void Scene::ActivateTree(GameObject* root) {
 void Scene::RequestDestroy(GameObject* o, float delay) {
   if (o->IsDestroying()) return;
   if (delay > 0) {
-    delayed_.push_back({Ref<GameObject>(o), Engine::Current()->time().time + delay});
+    delayed_.push_back({Ref<GameObject>(o), engine_.time().time + delay});
     return;
   }
   o->MarkDestroying();
@@ -185,8 +198,9 @@ void Scene::DestroyAll() {
   componentDestroyQueue_.clear();
   delayed_.clear();
   pendingStart_.clear();
-  for (auto& l : lists_) l.clear();
-  for (auto& h : holes_) h = 0;
+  // Every component has left its list by now; the buckets stay, as a list may be running.
+  for (int k = 0; k < 3; ++k)
+    for (auto& b : lists_[k]) Compact(*b, k);
   tearingDown_ = false;
 }
 
@@ -204,8 +218,8 @@ void Scene::RunStart() {
   }
 }
 
-void Scene::Compact(int k) {
-  auto& l = lists_[k];
+void Scene::Compact(Bucket& b, int k) {
+  auto& l = b.items;
   size_t w = 0;
   for (size_t i = 0; i < l.size(); ++i)
     if (l[i]) {
@@ -213,23 +227,44 @@ void Scene::Compact(int k) {
       l[w++] = l[i];
     }
   l.resize(w);
-  holes_[k] = 0;
+  b.holes = 0;
 }
 
-void Scene::RunList(int k, void (Component::*hook)(), const char* what) {
-  if (holes_[k] > 32 && holes_[k] * 4 > static_cast<int>(lists_[k].size())) Compact(k);
-  auto& l = lists_[k];
-  const size_t n = l.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = l[i];
-    if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy() || c->IsDestroying()) continue;
-    CallGuarded(c, hook, what);
+template <void (Component::*Hook)()>
+void Scene::RunList(int k, const char* what) {
+  auto& list = lists_[k];
+  // By order value rather than position: a hook may add a bucket, which shifts positions.
+  for (size_t bi = 0; bi < list.size();) {
+    Bucket& b = *list[bi];
+    if (b.holes > 32 && b.holes * 4 > static_cast<int>(b.items.size())) Compact(b, k);
+    // Components added meanwhile wait for the next frame (they have not started); the list can
+    // only shrink when the whole scene is torn down from a hook.
+    const size_t n = b.items.size();
+    for (size_t i = 0; i < n && i < b.items.size(); ++i) {
+      Component* c = b.items[i];
+      if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy() || c->IsDestroying()) continue;
+      try {
+        (c->*Hook)();
+      } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of " + c->ToString() + " failed: " + e.what());
+      } catch (...) {
+        Log::Error(std::string(what) + " of " + c->ToString() + " failed");
+      }
+    }
+    const int order = b.order;
+    if (bi < list.size() && list[bi].get() == &b) {
+      ++bi;
+    } else {
+      bi = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), order,
+                                                [](int o, const std::unique_ptr<Bucket>& x) { return o < x->order; }) -
+                               list.begin());
+    }
   }
 }
 
-void Scene::RunUpdate() { RunList(0, &Component::Update, "Update"); }
-void Scene::RunLateUpdate() { RunList(1, &Component::LateUpdate, "LateUpdate"); }
-void Scene::RunFixedUpdate() { RunList(2, &Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunList<&Component::Update>(0, "Update"); }
+void Scene::RunLateUpdate() { RunList<&Component::LateUpdate>(1, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunList<&Component::FixedUpdate>(2, "FixedUpdate"); }
 
 void Scene::RunDestroys(double now) {
   if (!delayed_.empty()) {
@@ -277,10 +312,11 @@ void Scene::Broadcast(const std::function<void(Component*)>& fn) {
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* o) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& u) { return u.get() == o; });
-  if (it == roots_.end()) return nullptr;
+  // From the back: tearing down takes the last root each time, which would be quadratic from the front.
+  auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& u) { return u.get() == o; });
+  if (it == roots_.rend()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
-  roots_.erase(it);
+  roots_.erase(std::next(it).base());
   return owned;
 }
 

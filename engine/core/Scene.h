@@ -1,6 +1,6 @@
 #pragma once
-// The scene: owns the root objects and runs the components' lifecycle (awake, enable, start,
-// the per-frame hooks, deferred destroy).
+// The scene of one engine: owns the root objects and runs the components' lifecycle (awake, enable,
+// start, the per-frame hooks by update order, deferred destroy).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,10 +10,16 @@
 
 namespace engine {
 
+class Engine;
+
 class Scene {
  public:
-  Scene();
+  explicit Scene(Engine& engine);
   ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   GameObject* FindRoot(std::string_view name) const;
@@ -55,13 +61,24 @@ class Scene {
   void MoveRoot(GameObject* o, int index);
 
  private:
-  void RunList(int k, void (Component::*hook)(), const char* what);
-  void Compact(int k);
+  // The components of one update order in one hook list, in creation order; null where one left.
+  struct Bucket {
+    int order;
+    std::vector<Component*> items;
+    int holes = 0;
+  };
+  Bucket* FindBucket(int k, int order, bool add);
+  // The hook is a template argument so the call in the loop is a plain virtual call.
+  template <void (Component::*Hook)()>
+  void RunList(int k, const char* what);
+  void Compact(Bucket& b, int k);
   void CallGuarded(Component* c, void (Component::*hook)(), const char* what);
 
+  Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> lists_[3];
-  int holes_[3] = {0, 0, 0};
+  // Per hook (Update, LateUpdate, FixedUpdate), by ascending order. Buckets are held by pointer so
+  // one added while the list runs leaves the running one in place.
+  std::vector<std::unique_ptr<Bucket>> lists_[3];
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -11,29 +11,29 @@
 
 namespace engine {
 namespace {
-// Enabled cameras in the order they were enabled, per engine generation (a new engine starts empty).
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> list;
-  static uint64_t generation = 0;
-  if (generation != Engine::Generation()) {
-    list.clear();
-    generation = Engine::Generation();
-  }
-  return list;
-}
+// The engine's enabled cameras, in the order they were enabled.
+struct EnabledCameras {
+  std::vector<Camera*> list;
+};
 }  // namespace
 
 Camera* Camera::main() {
-  auto& list = Enabled();
-  for (Camera* c : list)
-    if (c->gameObject()->tag() == "MainCamera") return c;
-  return list.empty() ? nullptr : list.front();
+  Engine* e = Engine::Current();
+  return e ? main(*e) : nullptr;
 }
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+Camera* Camera::main(const Engine& engine) {
+  const EnabledCameras* cams = engine.Get<EnabledCameras>();
+  if (!cams) return nullptr;
+  for (Camera* c : cams->list)
+    if (c->gameObject()->tag() == "MainCamera") return c;
+  return cams->list.empty() ? nullptr : cams->list.front();
+}
+
+void Camera::OnEnable() { engine()->GetOrAdd<EnabledCameras>().list.push_back(this); }
 void Camera::OnDisable() {
-  auto& list = Enabled();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (auto* cams = engine()->Get<EnabledCameras>())
+    cams->list.erase(std::remove(cams->list.begin(), cams->list.end(), this), cams->list.end());
 }
 
 const FieldTable& Camera::Schema() {
@@ -47,8 +47,9 @@ const FieldTable& Camera::Schema() {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-  const float w = static_cast<float>(Screen::width());
-  const float h = static_cast<float>(Screen::height());
+  const ScreenSize size = Screen::SizeOf(*engine());
+  const float w = static_cast<float>(size.width);
+  const float h = static_cast<float>(size.height);
   Vector3 local = transform()->InverseTransformPoint(world);
   // Undo the transform's scale: a camera's view does not stretch with it.
   Vector3 s = transform()->lossyScale();
@@ -69,8 +70,9 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const {
-  const float w = static_cast<float>(Screen::width());
-  const float h = static_cast<float>(Screen::height());
+  const ScreenSize size = Screen::SizeOf(*engine());
+  const float w = static_cast<float>(size.width);
+  const float h = static_cast<float>(size.height);
   float nx = screen.x / w * 2.0f - 1.0f;
   float ny = screen.y / h * 2.0f - 1.0f;
   if (orthographic) {

@@ -1,14 +1,18 @@
 #pragma once
-// A camera: projects world points to the screen. The main camera is the first enabled one tagged
-// "MainCamera", else the first enabled one.
+// A camera: projects world points to the screen of its engine. The main camera is the first
+// enabled one tagged "MainCamera", else the first enabled one; each engine has its own.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
+class Engine;
+
 class Camera final : public Component {
  public:
+  // The current engine's main camera (null without an engine or camera), or `engine`'s.
   static Camera* main();
+  static Camera* main(const Engine& engine);
 
   float fieldOfView = 60.0f;  // vertical, degrees
   bool orthographic = false;

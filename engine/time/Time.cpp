@@ -3,26 +3,41 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-TimeState& S() { return Engine::Current()->time(); }
+// Reads without an engine see clocks that never started; writes are refused.
+const TimeState& R() {
+  static const TimeState idle;
+  Engine* e = Engine::Current();
+  return e ? e->time() : idle;
+}
+TimeState* W(const char* what) {
+  Engine* e = Engine::Current();
+  if (!e) Log::Error(std::string("Time::") + what + " without an engine; ignored");
+  return e ? &e->time() : nullptr;
+}
 }  // namespace
 
-float Time::deltaTime() { return static_cast<float>(S().deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(S().unscaledDeltaTime); }
-float Time::time() { return static_cast<float>(S().time); }
-float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(S().realtimeSinceStartup); }
-float Time::timeSinceLevelLoad() { return static_cast<float>(S().timeSinceLevelLoad); }
-float Time::fixedDeltaTime() { return static_cast<float>(S().fixedDeltaTime); }
-float Time::fixedTime() { return static_cast<float>(S().fixedTime); }
-int64_t Time::frameCount() { return S().frameCount; }
-float Time::timeScale() { return S().timeScale; }
-void Time::SetTimeScale(float scale) { S().timeScale = std::max(0.0f, scale); }
-int Time::targetFrameRate() { return S().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-int64_t Time::TickCount64() { return static_cast<int64_t>(S().tickCountMs + 1e-6); }  // absorb step rounding
-const TimeState& Time::state() { return S(); }
+float Time::deltaTime() { return static_cast<float>(R().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(R().unscaledDeltaTime); }
+float Time::time() { return static_cast<float>(R().time); }
+float Time::unscaledTime() { return static_cast<float>(R().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(R().realtimeSinceStartup); }
+float Time::timeSinceLevelLoad() { return static_cast<float>(R().timeSinceLevelLoad); }
+float Time::fixedDeltaTime() { return static_cast<float>(R().fixedDeltaTime); }
+float Time::fixedTime() { return static_cast<float>(R().fixedTime); }
+int64_t Time::frameCount() { return R().frameCount; }
+float Time::timeScale() { return R().timeScale; }
+void Time::SetTimeScale(float scale) {
+  if (TimeState* s = W("SetTimeScale")) s->timeScale = std::max(0.0f, scale);
+}
+int Time::targetFrameRate() { return R().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) {
+  if (TimeState* s = W("SetTargetFrameRate")) s->targetFrameRate = fps;
+}
+int64_t Time::TickCount64() { return static_cast<int64_t>(R().tickCountMs + 1e-6); }  // absorb step rounding
+const TimeState& Time::state() { return R(); }
 
 }  // namespace engine

@@ -20,7 +20,9 @@ struct TimeState {
   int targetFrameRate = -1;
 };
 
-// Static view of the current engine's clocks, for game code.
+// Static view of the current engine's clocks, for game code. Inside a fixed step deltaTime() is the
+// fixed step (see Engine.h). Without an engine the clocks read as never started and setters log an
+// error and change nothing.
 class Time {
  public:
   static float deltaTime();

@@ -1,7 +1,9 @@
 #pragma once
 // Tween handles. A handle names one running tween (or sequence) of the TweenManager; it is cheap
 // to copy and turns inert (every call does nothing, queries answer "not active") once the tween
-// has finished or been killed, so holders never need to clear it.
+// has finished or been killed, or its engine has gone, so holders never need to clear it. A handle
+// is a weak life (engine/core/Lifetime.h) of the tween's record: the same slot + generation scheme
+// as references to objects.
 //
 //   Tween t = tw::MoveLocalX(banner, 0.0f, 0.3f).SetEase(Ease::OutElastic).OnComplete([] { ... });
 //   t.Kill();                       // no completion
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Lifetime.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -68,13 +71,9 @@ class Tween {
 
  protected:
   friend class TweenManager;
-  Tween(TweenManager* manager, uint64_t serial, uint32_t slot, uint32_t gen)
-      : manager_(manager), serial_(serial), slot_(slot), gen_(gen) {}
+  explicit Tween(WeakLife record) : record_(record) {}
 
-  TweenManager* manager_ = nullptr;
-  uint64_t serial_ = 0;  // which manager: handles outliving theirs stay inert
-  uint32_t slot_ = 0;
-  uint32_t gen_ = 0;
+  WeakLife record_;
 };
 
 // A timeline of tweens. The sequence owns what it holds: killing it kills them, and they no longer

@@ -16,17 +16,12 @@ namespace {
 constexpr double kEps = 1e-5;
 // Time fed to jump to the end (finite loops only).
 constexpr double kHuge = 1e12;
-
-uint64_t g_nextSerial = 1;
-// Managers alive in this process, so a handle can tell whether its manager still exists.
-std::vector<std::pair<const TweenManager*, uint64_t>>& LiveManagers() {
-  static std::vector<std::pair<const TweenManager*, uint64_t>> live;
-  return live;
-}
 }  // namespace
 
 struct TweenManager::Record {
-  uint32_t gen = 1;
+  TweenManager* owner = nullptr;
+  WeakLife life;      // what handles watch; ends when the tween goes
+  uint32_t gen = 1;   // incarnation, for entries of sequences and checks across callbacks
   uint32_t self = 0;  // this record's slot; records never move
   bool alive = false;
   bool playing = true;
@@ -35,6 +30,7 @@ struct TweenManager::Record {
   bool realtime = false;
   bool hasTarget = false;
   bool hasGuard = false;
+  bool targetIsGuard = false;  // one object: one read tells both
   bool isSequence = false;
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
@@ -50,7 +46,7 @@ struct TweenManager::Record {
   Ref<Object> guard;   // what the driver touches: kept when the target is changed
   std::unique_ptr<TweenDriver> driver;
 
-  bool Orphaned() const { return (hasGuard && !guard) || (hasTarget && !target); }
+  bool Orphaned() const { return (hasGuard && !guard) || (hasTarget && !targetIsGuard && !target); }
   std::function<void()> onComplete;
   std::function<void()> onUpdate;
   std::function<void()> onKill;
@@ -72,8 +68,7 @@ struct TweenManager::Scope {
   TweenManager& m_;
 };
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine), serial_(g_nextSerial++) {
-  LiveManagers().emplace_back(this, serial_);
+TweenManager::TweenManager(Engine& engine) : engine_(engine) {
   records_.reserve(256);
   free_.reserve(256);
   pendingFree_.reserve(256);
@@ -81,18 +76,13 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine), serial_(g_nextSeri
 }
 
 TweenManager::~TweenManager() {
-  auto& live = LiveManagers();
-  live.erase(std::remove_if(live.begin(), live.end(), [this](auto& p) { return p.first == this; }), live.end());
   if (hookId_) engine_.RemoveFrameHook(hookId_);
-  // No callbacks while the world goes away: the objects they would touch may be gone already.
+  // Handles go inert with the records. No callbacks while the world goes away: the objects they
+  // would touch may be gone already.
+  for (auto& r : records_) engine_.lives().End(r->life);
 }
 
-TweenManager* TweenManager::Live(const TweenManager* m, uint64_t serial) {
-  if (!m) return nullptr;
-  for (auto& p : LiveManagers())
-    if (p.first == m && p.second == serial) return const_cast<TweenManager*>(m);
-  return nullptr;
-}
+TweenManager::Record* TweenManager::RecordOf(const Tween& t) { return static_cast<Record*>(t.record_.Target()); }
 
 TweenManager::Record* TweenManager::Resolve(uint32_t slot, uint32_t gen) const {
   if (slot >= records_.size()) return nullptr;
@@ -100,7 +90,10 @@ TweenManager::Record* TweenManager::Resolve(uint32_t slot, uint32_t gen) const {
   return r->alive && r->gen == gen ? r : nullptr;
 }
 
-TweenManager::Record* TweenManager::Resolve(const Tween& t) const { return Resolve(t.slot_, t.gen_); }
+TweenManager::Record* TweenManager::Resolve(const Tween& t) const {
+  Record* r = RecordOf(t);
+  return r && r->owner == this ? r : nullptr;
+}
 
 uint32_t TweenManager::Acquire() {
   uint32_t slot;
@@ -111,11 +104,13 @@ uint32_t TweenManager::Acquire() {
     slot = static_cast<uint32_t>(records_.size());
     records_.push_back(std::make_unique<Record>());
     records_.back()->self = slot;
+    records_.back()->owner = this;
     // Every record can be pending or free at once: recycling never has to grow these.
     if (free_.capacity() < records_.size()) free_.reserve(records_.capacity());
     if (pendingFree_.capacity() < records_.size()) pendingFree_.reserve(records_.capacity());
   }
   Record* r = records_[slot].get();
+  r->life = engine_.lives().Begin(r);
   r->alive = true;
   r->playing = true;
   r->started = false;
@@ -123,6 +118,7 @@ uint32_t TweenManager::Acquire() {
   r->realtime = false;
   r->hasTarget = false;
   r->hasGuard = false;
+  r->targetIsGuard = false;
   r->isSequence = false;
   r->ease = Ease::OutQuad;
   r->loopType = LoopType::Restart;
@@ -143,12 +139,12 @@ Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration, 
   r->driver = std::move(driver);
   r->duration = std::max(0.0f, duration);
   if (target) {
-    r->hasTarget = r->hasGuard = true;
+    r->hasTarget = r->hasGuard = r->targetIsGuard = true;
     r->target.Reset(target);
     r->guard.Reset(target);
   }
   active_.push_back(slot);
-  return Tween(this, serial_, slot, r->gen);
+  return Tween(r->life);
 }
 
 TweenSequence TweenManager::CreateSequence() {
@@ -317,7 +313,8 @@ void TweenManager::Finish(Record* r) {
 void TweenManager::KillRecord(Record* r) {
   if (!r->alive) return;
   r->alive = false;
-  ++r->gen;  // handles go inert at once
+  ++r->gen;
+  engine_.lives().End(r->life);  // handles go inert at once
   for (auto& ch : r->children)
     if (Record* c = Resolve(ch.slot, ch.gen)) KillRecord(c);
   {
@@ -347,7 +344,7 @@ void TweenManager::Sweep() {
     r->children.clear();
     r->target.Reset();
     r->guard.Reset();
-    r->hasTarget = r->hasGuard = false;
+    r->hasTarget = r->hasGuard = r->targetIsGuard = false;
   }
   for (uint32_t slot : pendingFree_) free_.push_back(slot);
   pendingFree_.clear();
@@ -362,7 +359,7 @@ void TweenManager::Sweep() {
 
 void TweenManager::AddChild(Record* seq, const Tween& child, double at, const char* what) {
   Record* c = Resolve(child);
-  if (!c || Live(child.manager_, child.serial_) != this) {
+  if (!c) {
     Log::Error(std::string("sequence ") + what + ": the tween is not active");
     return;
   }
@@ -384,7 +381,7 @@ void TweenManager::AddChild(Record* seq, const Tween& child, double at, const ch
   c->fed = 0;
   at = std::max(0.0, at);
   const double total = c->delay + c->duration * c->loops;
-  Record::Child entry{child.slot_, child.gen_, at};
+  Record::Child entry{c->self, c->gen, at};
   auto pos = std::upper_bound(seq->children.begin(), seq->children.end(), at,
                               [](double a, const Record::Child& e) { return a < e.at; });
   seq->children.insert(pos, entry);
@@ -439,10 +436,11 @@ int TweenManager::KillAll(bool complete) {
 // Every handle call resolves its record first: a handle of a finished or killed tween, or of a
 // manager that is gone, finds nothing and does nothing.
 
-#define TWEEN_RECORD(ret)                                    \
-  TweenManager* m = TweenManager::Live(manager_, serial_);   \
-  TweenManager::Record* r = m ? m->Resolve(*this) : nullptr; \
-  if (!r) return ret
+#define TWEEN_RECORD(ret)                                     \
+  TweenManager::Record* r = TweenManager::RecordOf(*this);    \
+  if (!r) return ret;                                         \
+  TweenManager* m = r->owner;                                 \
+  (void)m
 
 Tween& Tween::SetEase(Ease ease) {
   TWEEN_RECORD(*this);
@@ -484,6 +482,7 @@ Tween& Tween::SetRelative(bool relative) {
 Tween& Tween::SetTarget(Object* target) {
   TWEEN_RECORD(*this);
   r->hasTarget = target != nullptr;
+  r->targetIsGuard = r->hasTarget && r->hasGuard && r->guard.Is(target);
   r->target.Reset(target);
   return *this;
 }

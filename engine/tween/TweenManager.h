@@ -5,6 +5,10 @@
 //
 // Callbacks (completion, update, kill) may create, kill or complete any tween, themselves
 // included: records are only recycled once no tween code is on the stack.
+//
+// Each live tween holds a life in the engine's life table whose target is its record; handles
+// watch that life, so a killed tween, a recycled record or a manager that has gone all read as
+// "not active".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +66,9 @@ class TweenManager {
   // Called when the frame hook is registered, so the hook goes with the manager.
   void SetHook(uint64_t hookId) { hookId_ = hookId; }
 
+  // Seeds for shake tweens, in sequence from 1: the same run shakes the same way.
+  uint32_t NextShakeSeed() { return shakeSeed_++; }
+
  private:
   friend class Tween;
   friend class TweenSequence;
@@ -70,9 +77,10 @@ class TweenManager {
 
   static constexpr uint32_t kNone = UINT32_MAX;
 
+  // The record of a live tween of any manager; null when the tween has gone.
+  static Record* RecordOf(const Tween& t);
   Record* Resolve(const Tween& t) const;
   Record* Resolve(uint32_t slot, uint32_t gen) const;
-  static TweenManager* Live(const TweenManager* m, uint64_t serial);
   uint32_t Acquire();
 
   void Advance(Record* r, double dt);
@@ -88,8 +96,8 @@ class TweenManager {
   void Sweep();
 
   Engine& engine_;
-  uint64_t serial_;
   uint64_t hookId_ = 0;
+  uint32_t shakeSeed_ = 1;
   std::vector<std::unique_ptr<Record>> records_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pendingFree_;

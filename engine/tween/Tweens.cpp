@@ -404,8 +404,6 @@ Tween AnchorAxis(RectTransform* t, const char* what, int axis, float end, float 
       end);
 }
 
-uint32_t g_shakeSeed = 1;
-
 }  // namespace
 
 namespace tw {
@@ -498,7 +496,9 @@ Tween Jump(Transform* t, Vector3 end, float height, int count, float duration, b
 
 Tween ShakeScale(Transform* t, float duration, Vector3 strength, int vibrato) {
   if (!t) return Inert("ShakeScale");
-  return Make(std::make_unique<ShakeScaleDriver>(t, strength, vibrato, g_shakeSeed++), duration, t->gameObject())
+  TweenManager* m = Manager();
+  const uint32_t seed = m ? m->NextShakeSeed() : 1;
+  return Make(std::make_unique<ShakeScaleDriver>(t, strength, vibrato, seed), duration, t->gameObject())
       .SetEase(Ease::Linear);
 }
 Tween ShakeScale(Transform* t, float duration, float strength, int vibrato) {

@@ -39,7 +39,9 @@ const FieldTable& Canvas::Schema() {
   return table;
 }
 
-void Canvas::OnEnable() { UiSystem::Require().AddCanvas(this); }
+void Canvas::OnEnable() {
+  if (UiSystem* ui = UiSystem::Require()) ui->AddCanvas(this);
+}
 void Canvas::OnDisable() {
   if (UiSystem* ui = UiSystem::Find()) ui->RemoveCanvas(this);
 }

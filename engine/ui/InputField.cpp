@@ -24,11 +24,11 @@ bool InputField::isFocused() const {
 }
 
 void InputField::ActivateInputField() {
-  if (IsInteractable()) UiSystem::Require().SetFocus(this);
+  if (UiSystem* ui = UiSystem::Require(); ui && IsInteractable()) ui->SetFocus(this);
 }
 
 void InputField::DeactivateInputField() {
-  if (isFocused()) UiSystem::Require().SetFocus(nullptr);
+  if (UiSystem* ui = UiSystem::Require(); ui && isFocused()) ui->SetFocus(nullptr);
 }
 
 void InputField::Set(std::string t, bool notify) {

@@ -79,7 +79,10 @@ uint64_t LayoutGroup::Signature() const {
   return h;
 }
 
-bool LayoutGroup::LayoutIfDirty() { return LayoutIfDirty(UiSystem::Require().metrics()); }
+bool LayoutGroup::LayoutIfDirty() {
+  UiSystem* ui = UiSystem::Require();
+  return ui && LayoutIfDirty(ui->metrics());
+}
 
 bool LayoutGroup::LayoutIfDirty(TextMetrics& metrics) {
   RectTransform* self = gameObject()->transform()->asRect();

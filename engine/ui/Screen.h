@@ -1,16 +1,25 @@
 #pragma once
-// Size of the screen (the window, or the headless frame) in pixels.
+// Size of the screen (the window, or the headless frame) in pixels. Each engine has its own; the
+// static accessors read and set the current engine's.
 namespace engine {
+
+class Engine;
+
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
 
 class Screen {
  public:
-  static int width() { return width_; }
-  static int height() { return height_; }
+  // The current engine's size; the default size when no engine runs.
+  static int width();
+  static int height();
+  // Sets the current engine's size; without an engine an error is logged and nothing changes.
   static void SetSize(int width, int height);
 
- private:
-  static inline int width_ = 1280;
-  static inline int height_ = 720;
+  static ScreenSize SizeOf(const Engine& engine);
+  static void SetSize(Engine& engine, int width, int height);
 };
 
 }  // namespace engine

@@ -43,7 +43,10 @@ const std::string& Text::plainText() const {
   return rich_.plain;
 }
 
-const TextLayoutResult& Text::layout() const { return LayoutWith(UiSystem::Require().metrics()); }
+const TextLayoutResult& Text::layout() const {
+  UiSystem* ui = UiSystem::Require();
+  return ui ? LayoutWith(ui->metrics()) : layout_;
+}
 
 const TextLayoutResult& Text::LayoutWith(TextMetrics& metrics) const {
   EnsureParsed();
@@ -58,7 +61,10 @@ const TextLayoutResult& Text::LayoutWith(TextMetrics& metrics) const {
   return layout_;
 }
 
-float Text::preferredWidth() const { return PreferredWidthWith(UiSystem::Require().metrics()); }
+float Text::preferredWidth() const {
+  UiSystem* ui = UiSystem::Require();
+  return ui ? PreferredWidthWith(ui->metrics()) : unwrapped_.width;
+}
 
 float Text::PreferredWidthWith(TextMetrics& metrics) const {
   EnsureParsed();

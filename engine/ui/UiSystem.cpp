@@ -36,22 +36,19 @@ UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Install(Engine& engine) {
   if (UiSystem* ui = engine.Get<UiSystem>()) return *ui;
-  if (!engine.Get<InputQueue>()) engine.Set(std::make_shared<InputQueue>());
-  if (!engine.Get<SpriteRegistry>()) engine.Set(std::make_shared<SpriteRegistry>());
+  engine.GetOrAdd<InputQueue>();
+  engine.GetOrAdd<SpriteRegistry>();
   if (!engine.Get<Clipboard>()) engine.Set<Clipboard>(std::make_shared<MemoryClipboard>());
-  return *engine.Set(std::make_shared<UiSystem>(engine));
+  return engine.GetOrAdd<UiSystem>(engine);
 }
 
-UiSystem& UiSystem::Require() {
+UiSystem* UiSystem::Require() {
   Engine* e = Engine::Current();
   if (!e) {
-    // Controls need an engine; a standalone one keeps the process from crashing in tools.
-    static Engine* fallback = nullptr;
-    Log::Error("user interface used without an engine; creating one");
-    fallback = new Engine();
-    e = fallback;
+    Log::Error("user interface used without an engine; nothing done");
+    return nullptr;
   }
-  return Install(*e);
+  return &Install(*e);
 }
 
 UiSystem* UiSystem::Find() {

@@ -37,9 +37,11 @@ class UiSystem {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  // The current engine's system, installed (with an input queue and a sprite registry) if absent.
-  static UiSystem& Require();
+  // The engine's system, installed (with an input queue, a sprite registry and a clipboard) if absent.
   static UiSystem& Install(Engine& engine);
+  // The current engine's, installed if absent; null (an error logged) when no engine runs.
+  static UiSystem* Require();
+  // The current engine's if installed; null otherwise.
   static UiSystem* Find();
 
   void AddCanvas(Canvas* c);

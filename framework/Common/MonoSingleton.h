@@ -2,10 +2,8 @@
 // Singleton base for managers that are engine components (they need frame callbacks, routines or
 // scene objects). The first Instance() creates the object "[singleton]" + the dotted type name
 // under the type's re-entrant lock. Once the component has been destroyed (the application's
-// quit), Instance() answers null for the rest of the run. The statics are keyed to the engine's
-// generation, so a new engine starts every singleton afresh.
-#include <algorithm>
-#include <cstdint>
+// quit), Instance() answers null for the rest of the run. Instance() is a front over a service of
+// the current engine that holds the instance and the quit flag, so each engine has its own.
 #include <mutex>
 #include <string>
 #include <typeinfo>
@@ -39,11 +37,12 @@ class MonoSingleton : public engine::Component {
   // The one component; null after it has been destroyed, or when no engine runs.
   static T* Instance() {
     std::lock_guard lock(_lock());
-    State& s = state();
+    engine::Engine* eng = engine::Engine::Current();
+    if (!eng) return nullptr;
+    State& s = eng->GetOrAdd<State>();
     if (s._applicationIsQuitting) return nullptr;
     if (T* live = s._instance.get()) return live;
-    engine::Engine* eng = engine::Engine::Current();
-    if (!eng || eng->hasQuit()) return nullptr;
+    if (eng->hasQuit()) return nullptr;
     // The engine has no scene changes, so the object lives until the application's quit.
     engine::GameObject* go = engine::GameObject::Create(SingletonObjectName(typeid(T)));
     T* created = go->AddComponent<T>();  // runs OnCreated at once
@@ -53,7 +52,9 @@ class MonoSingleton : public engine::Component {
   // The live instance without creating one (for code that runs while the world goes down).
   static T* Existing() {
     std::lock_guard lock(_lock());
-    return state()._instance.get();
+    engine::Engine* eng = engine::Engine::Current();
+    const State* s = eng ? eng->Get<State>() : nullptr;
+    return s ? s->_instance.get() : nullptr;
   }
 
  protected:
@@ -64,7 +65,7 @@ class MonoSingleton : public engine::Component {
   virtual void OnDestroyed() {
     {
       std::lock_guard lock(_lock());
-      state()._applicationIsQuitting = true;
+      if (engine::Engine* eng = engine()) eng->GetOrAdd<State>()._applicationIsQuitting = true;
     }
     if (engine::GameObject* go = gameObject(); go && !go->IsDestroying()) engine::Destroy(go);
   }
@@ -79,17 +80,11 @@ class MonoSingleton : public engine::Component {
   void Start() final { OnFirstFrame(); }
   void OnDestroy() final { OnDestroyed(); }
 
+  // The engine service behind Instance(): one per engine and type.
   struct State {
-    uint64_t generation = 0;
     engine::Ref<T> _instance;
     bool _applicationIsQuitting = false;
   };
-  static State& state() {
-    static State s;
-    const uint64_t generation = engine::Engine::Generation();
-    if (s.generation != generation) s = State{generation, {}, false};
-    return s;
-  }
 };
 
 }  // namespace Framework::Common

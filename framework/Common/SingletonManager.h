@@ -1,12 +1,12 @@
 #pragma once
-// Singleton base for plain objects: created on first use under the type's lock, kept for the run.
-// A run is one engine: when a new engine::Engine exists, the instance of the older one is dropped
-// and the next Instance() creates a fresh object, so no state leaks from one world to the next.
-#include <cstdint>
-#include <memory>
+// Singleton base for plain objects: created on first use under the type's lock and kept for the
+// run. Instance() is a front over the current engine's service of type T, so each engine has its
+// own instance and a new engine starts from a fresh one.
 #include <mutex>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Common/SingletonRegistry.h"
 
@@ -15,26 +15,23 @@ namespace Framework::Common {
 template <class T>
 class SingletonManager : public ListenerOwner {
  public:
-  // Never null.
+  // Never null while an engine runs; without one, an error is logged and the answer is null.
   static T* Instance() {
     std::lock_guard lock(mLock());
-    State& s = state();
-    const uint64_t generation = engine::Engine::Generation();
-    if (!s._instance || s.generation != generation) {
-      s._instance.reset();
-      s.generation = generation;
-      s._instance = std::make_unique<T>();
-      SingletonRegistry::Add(&Reset);
+    engine::Engine* eng = engine::Engine::Current();
+    if (!eng) {
+      engine::Log::Error(engine::TypeNameOf(typeid(T)) + "::Instance used without an engine");
+      return nullptr;
     }
-    return s._instance.get();
+    if (T* existing = eng->Get<T>()) return existing;
+    T& made = eng->GetOrAdd<T>();
+    SingletonRegistry::Of(*eng).Add(&DropFrom);
+    return &made;
   }
-  // Drops the instance; the next Instance() creates a new one.
+  // Drops the current engine's instance; the next Instance() creates a new one.
   static void Reset() {
-    std::unique_ptr<T> old;
-    {
-      std::lock_guard lock(mLock());
-      old = std::move(state()._instance);
-    }
+    std::lock_guard lock(mLock());
+    if (engine::Engine* eng = engine::Engine::Current()) DropFrom(*eng);
   }
 
  protected:
@@ -45,14 +42,7 @@ class SingletonManager : public ListenerOwner {
   }
 
  private:
-  struct State {
-    uint64_t generation = 0;
-    std::unique_ptr<T> _instance;
-  };
-  static State& state() {
-    static State s;
-    return s;
-  }
+  static void DropFrom(engine::Engine& eng) { eng.Remove<T>(); }
 };
 
 }  // namespace Framework::Common

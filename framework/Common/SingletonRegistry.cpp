@@ -1,35 +1,21 @@
 #include "framework/Common/SingletonRegistry.h"
 
 #include <algorithm>
-#include <mutex>
-#include <vector>
+
+#include "engine/core/Engine.h"
 
 namespace Framework::Common {
-namespace {
-std::mutex& RegistryLock() {
-  static std::mutex m;
-  return m;
-}
-std::vector<void (*)()>& Resets() {
-  static std::vector<void (*)()> list;
-  return list;
-}
-}  // namespace
 
-void SingletonRegistry::Add(void (*reset)()) {
-  std::lock_guard lock(RegistryLock());
-  auto& list = Resets();
-  if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
+SingletonRegistry& SingletonRegistry::Of(engine::Engine& engine) { return engine.GetOrAdd<SingletonRegistry>(); }
+
+void SingletonRegistry::Add(void (*drop)(engine::Engine&)) {
+  if (std::find(drops_.begin(), drops_.end(), drop) == drops_.end()) drops_.push_back(drop);
 }
 
-void SingletonRegistry::ResetAll() {
-  std::vector<void (*)()> copy;
-  {
-    std::lock_guard lock(RegistryLock());
-    copy = Resets();
-  }
-  // Newest first: a later singleton may use an earlier one while it goes.
-  for (auto it = copy.rbegin(); it != copy.rend(); ++it) (*it)();
+void SingletonRegistry::ResetAll(engine::Engine& engine) {
+  // Copied: a destructor may make another singleton, which registers itself.
+  const std::vector<void (*)(engine::Engine&)> drops = drops_;
+  for (auto it = drops.rbegin(); it != drops.rend(); ++it) (*it)(engine);
 }
 
 }  // namespace Framework::Common

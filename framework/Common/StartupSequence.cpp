@@ -9,10 +9,7 @@
 
 namespace Framework::Common {
 
-StartupSequence& StartupSequence::Of(engine::Engine& engine) {
-  if (auto* s = engine.Get<StartupSequence>()) return *s;
-  return *engine.Set(std::make_shared<StartupSequence>());
-}
+StartupSequence& StartupSequence::Of(engine::Engine& engine) { return engine.GetOrAdd<StartupSequence>(); }
 
 StartupSequence* StartupSequence::Current() {
   auto* eng = engine::Engine::Current();

@@ -6,8 +6,10 @@
 namespace Framework {
 
 void ResetWorld() {
-  if (auto* eng = engine::Engine::Current()) eng->Quit();
-  Common::SingletonRegistry::ResetAll();
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  eng->Quit();
+  Common::SingletonRegistry::Of(*eng).ResetAll(*eng);
 }
 
 }  // namespace Framework

@@ -6,6 +6,7 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataConfig/RowSchema.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -17,6 +18,7 @@ class DataManagerTest : public ::testing::Test {
   void SetUp() override { DataManager::Reset(); }
   void TearDown() override { DataManager::Reset(); }
   DataManager& dm() { return *DataManager::Instance(); }
+  engine::Engine engine;  // the tables are one of its services
 };
 
 const char* kSmallDoc = R"({

@@ -73,6 +73,38 @@ TEST_F(SingletonTest, ResetWorldDropsPlainSingletons) {
   EXPECT_EQ(Counter::Instance()->value, 0);
 }
 
+// Two engines alive at once: each has its own singletons, and one quitting leaves the other's.
+TEST(SingletonEnginesTest, TwoLiveEnginesHaveTheirOwnSingletons) {
+  auto a = std::make_unique<engine::Engine>();
+  Counter::Instance()->value = 1;
+  Service* sa = Service::Instance();
+  auto b = std::make_unique<engine::Engine>();
+  EXPECT_EQ(Counter::Instance()->value, 0);
+  Counter::Instance()->value = 2;
+  Service* sb = Service::Instance();
+  ASSERT_NE(sb, nullptr);
+  EXPECT_NE(sb, sa);
+  EXPECT_EQ(&sb->gameObject()->engine(), b.get());
+  EXPECT_EQ(Service::Existing(), sb);
+  b->Quit();
+  EXPECT_EQ(Service::Instance(), nullptr) << "b has quit";
+  b.reset();
+  EXPECT_EQ(Service::Instance(), sa) << "a's survived b's quit";
+  EXPECT_EQ(Counter::Instance()->value, 1);
+  Framework::ResetWorld();  // a's world only
+  EXPECT_EQ(Counter::Instance()->value, 0);
+  EXPECT_EQ(Service::Instance(), nullptr);
+}
+
+TEST(SingletonEnginesTest, APlainSingletonWithoutAnEngineLogsAndAnswersNull) {
+  ASSERT_EQ(engine::Engine::Current(), nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(Counter::Instance(), nullptr);
+  EXPECT_EQ(Service::Instance(), nullptr);
+  EXPECT_TRUE(log.ContainsError("Sample::Inner::Counter::Instance used without an engine"));
+  EXPECT_EQ(engine::Engine::Current(), nullptr);
+}
+
 TEST(LoggerTest, WritesNothingWhileTheDebugSwitchIsOff) {
   using Framework::Utilities::Logger;
   engine::LogCapture capture;

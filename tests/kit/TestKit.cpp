@@ -33,11 +33,12 @@ bool PressPath(const std::string& path) {
     Log::Error("press: \"" + path + "\" is not a user-interface object");
     return false;
   }
-  UiSystem& ui = UiSystem::Require();
-  ui.Prepare();  // layouts first, so the centre is where the control is drawn
+  UiSystem* ui = UiSystem::Require();
+  if (!ui) return false;
+  ui->Prepare();  // layouts first, so the centre is where the control is drawn
   Vector2 at = ScreenCenter(rt);
   GameObject* expected = GetEventHandler<IPointerClickHandler>(o);
-  ui.ClearLastClicked();
+  ui->ClearLastClicked();
   // A pointer id of its own, so a held mouse button does not interfere.
   constexpr int kPointer = 1000;
   InputEvent down;
@@ -46,9 +47,9 @@ bool PressPath(const std::string& path) {
   down.pointerId = kPointer;
   InputEvent up = down;
   up.type = InputEvent::Type::PointerUp;
-  ui.HandleEvent(down);
-  ui.HandleEvent(up);
-  if (!expected || ui.lastClicked() != expected) return false;
+  ui->HandleEvent(down);
+  ui->HandleEvent(up);
+  if (!expected || ui->lastClicked() != expected) return false;
   // A control that ignored the click (not interactable) was not pressed.
   if (auto* sel = expected->GetComponent<Selectable>(); sel && !sel->IsInteractable()) return false;
   return true;
