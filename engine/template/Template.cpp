@@ -397,8 +397,9 @@ GameObject* Templates::Clone(const GameObject* original, GameObject* parent) {
     Log::Error("cannot copy '" + original->name() + "': it was not made from a template");
     return nullptr;
   }
-  Engine* engine = Engine::Current();
-  const ComponentRegistry* registry = engine ? engine->Get<ComponentRegistry>() : nullptr;
+  // The copy joins the original's engine, and its components are made by that engine's registry.
+  Engine* engine = &original->engine();
+  const ComponentRegistry* registry = &ComponentRegistry::Of(*engine);
   std::string unregistered;
   if (!TemplateBuilder::AllRegistered(original, registry, unregistered)) {
     Log::Error("cannot copy '" + original->name() + "': " + unregistered);
