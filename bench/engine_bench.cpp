@@ -2,66 +2,13 @@
 // allocations per frame (a steady frame must allocate nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-
-// ---- allocation counting: every global new in the process goes through here ----
-// GCC pairs the replaced operators with malloc/free and warns about the pairing it sees inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = nullptr;
-  if (align > alignof(std::max_align_t)) {
-    if (posix_memalign(&p, align, size) != 0) p = nullptr;
-  } else {
-    p = std::malloc(size);
-  }
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size, 0)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size, 0)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  if (void* p = Allocate(size, static_cast<std::size_t>(align))) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  if (void* p = Allocate(size, static_cast<std::size_t>(align))) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -97,9 +44,9 @@ void BM_EngineFrame(benchmark::State& state) {
   TweenManager* tweens = InstallTweens(engine);
   Populate(objects);
   engine.Step(3);  // starts components and tweens, captures start values
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = AllocationCount();
   for (auto _ : state) engine.Frame();
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = AllocationCount() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["tweens"] = static_cast<double>(tweens->ActiveCount());
@@ -115,12 +62,12 @@ void BM_TweenChurn(benchmark::State& state) {
   Populate(100);
   GameObject* o = GameObject::Create("churn");
   engine.Step(3);
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = AllocationCount();
   for (auto _ : state) {
     for (int i = 0; i < perFrame; ++i) tw::MoveLocal(o->transform(), Vector3(1.0f), 0.05f).OnComplete([] {});
     engine.Frame();
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = AllocationCount() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }

@@ -38,8 +38,11 @@ void Transform::InvalidateWorld() {
 }
 
 void Transform::MarkChanged() {
+  // Marked nodes have marked ancestors: a marked node has nothing to do (moving objects mark
+  // themselves every frame, and this keeps them from touching their parents), and the climb
+  // ends at the first marked ancestor.
+  if (changed_) return;
   changed_ = true;
-  // Marked nodes have marked ancestors, so the climb ends at the first one.
   for (Transform* p = parent(); p && !p->changed_; p = p->parent()) p->changed_ = true;
 }
 
@@ -54,6 +57,8 @@ void Transform::HierarchyChanged(GameObject* oldParent) {
   if (oldParent) oldParent->transform()->MarkChanged();
   InvalidateWorld();
   OnHierarchyChanged();
+  // The new ancestors may not be marked yet: climb even when this node already is.
+  changed_ = false;
   MarkChanged();
 }
 

@@ -95,14 +95,19 @@ class Transform {
 
   GameObject* owner_;
   RectTransform* rect_ = nullptr;
+
+ private:
+  // Beside the local placement, so a change of it touches one cache line; the matrix comes after.
+  mutable bool worldStale_ = true;
+  bool changed_ = false;
+
+ protected:
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
 
  private:
   mutable glm::mat4 world_{1.0f};
-  mutable bool worldStale_ = true;
-  bool changed_ = false;
   std::unique_ptr<NodeCache> cache_;
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+// Heap allocations made by the program so far, for the benchmarks' allocations-per-frame figures.
+#include <cstdint>
+
+// The sanitizers bring their own allocator; counting would bypass it, so their builds count nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_BENCH_COUNTS_ALLOCATIONS 0
+#else
+#define GAME_BENCH_COUNTS_ALLOCATIONS 1
+#endif
+
+uint64_t AllocationCount();
+// False when this build does not count (the figures then read as unknown).
+bool AllocationsCounted();
