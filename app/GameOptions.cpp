@@ -103,6 +103,5 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     error = "--headless and --window exclude each other";
     return std::nullopt;
   }
-  if (!o.screenshotPath.empty() && o.screenshotFrame < 0) o.screenshotFrame = 1;
   return o;
 }

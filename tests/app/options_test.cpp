@@ -85,21 +85,28 @@ TEST(GameRun, HeadlessRunOf600FramesExitsCleanly) {
 }
 
 // A headless screenshot draws with the window module: the game must load it and lend it every
-// engine symbol it uses.
-TEST(GameRun, HeadlessScreenshotIsDrawnByTheWindowModule) {
+// engine symbol it uses. Without a frame given, the picture is the run's last frame (the lobby,
+// not the loading view of the first frames).
+TEST(GameRun, HeadlessScreenshotIsTheLastFrameDrawnByTheWindowModule) {
   auto dir = std::filesystem::temp_directory_path() / ("game_shot_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const auto shot = dir / "lobby.png";
-  // SDL's D-Bus stack keeps allocations until exit by design; under the sanitizers that is no leak
-  // of ours (the window tests run the same way).
-  ASSERT_EQ(RunGame("--headless --frames 60 --size 320x180 --data-dir " + (dir / "data").string() + " --screenshot " +
-                    shot.string(),
-                    "ASAN_OPTIONS=detect_leaks=0 "),
-            0);
-  std::ifstream png(shot, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 8u);
-  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  auto shoot = [&](const std::string& name, const std::string& extra) {
+    const auto shot = dir / name;
+    std::filesystem::remove_all(dir / "data");
+    // SDL's D-Bus stack keeps allocations until exit by design; under the sanitizers that is no
+    // leak of ours (the window tests run the same way).
+    EXPECT_EQ(RunGame("--headless --frames 60 --size 320x180 --data-dir " + (dir / "data").string() + " --screenshot " +
+                          shot.string() + extra,
+                      "ASAN_OPTIONS=detect_leaks=0 "),
+              0);
+    std::ifstream png(shot, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  };
+  const std::string byDefault = shoot("default.png", "");
+  ASSERT_GT(byDefault.size(), 8u);
+  EXPECT_EQ(byDefault.substr(1, 3), "PNG");
+  EXPECT_EQ(byDefault, shoot("last.png", " --screenshot-frame 59"));
+  EXPECT_NE(byDefault, shoot("first.png", " --screenshot-frame 1"));
   std::filesystem::remove_all(dir);
 }
 
