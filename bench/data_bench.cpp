@@ -18,6 +18,7 @@
 
 #include "data/DataConfig/ConfigTables.h"
 #include "data/DataConfig/DataManager.h"
+#include "engine/core/Engine.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
 
@@ -112,6 +113,8 @@ BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The tables are a singleton of the running engine, as in the game.
+  engine::Engine engine;
   benchmark::RunSpecifiedBenchmarks();
 
   // A short direct measurement in this run: the median of a few rounds each, taken in turn so
