@@ -125,11 +125,6 @@ constexpr HookSet HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
   return HookSet{m, static_cast<int>(T::kUpdateOrder)};
 }
-// The name the component registry knows it by.
-template <class T>
-constexpr HookSet HookMaskOf() {
-  return HooksOf<T>();
-}
 }  // namespace detail
 
 }  // namespace engine

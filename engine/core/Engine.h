@@ -39,7 +39,7 @@ namespace engine {
 
 // Physics runs inside the fixed-step loop, once per step after FixedUpdate; the others once a frame.
 enum class FramePhase { Input, Assets, Physics, Animate, Events, Render };
-inline constexpr int kFramePhaseCount = 6;
+inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::Render) + 1;  // Render is the last phase
 
 namespace detail {
 size_t NextServiceIndex();

@@ -147,7 +147,6 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vector3 ps = newParent ? newParent->transform_->lossyScale() : Vector3(1.0f);
     auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
     transform_->SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
-    transform_->OnParentChanged();
   } else if (RectTransform* rt = rectTransform()) {
     rt->SyncLocalPosition();
   }

@@ -106,13 +106,14 @@ class Lifetime {
 
  protected:
   // Moves the life into `table` (an object placed under another engine than the one it was made
-  // in); watchers of the old life read it as gone.
-  void JoinTable(LifeTable& table) {
-    if (self_.table_ == &table && self_.Alive()) return;
+  // in); watchers of the old life read it as gone. False, and nothing changes, when the life is
+  // in `table` already.
+  bool JoinTable(LifeTable& table) {
+    if (self_.table_ == &table) return false;
     End();
     self_ = table.Begin(this);
+    return true;
   }
-  bool InTable(const LifeTable& table) const { return self_.table_ == &table; }
 
  private:
   void End() {

@@ -22,9 +22,7 @@ Object::Object() : id_(NextId()) {}
 Object::~Object() = default;
 
 void Object::Adopt(Engine& engine) {
-  if (InTable(engine.lives())) return;
-  JoinTable(engine.lives());
-  id_ = engine.NextInstanceId();
+  if (JoinTable(engine.lives())) id_ = engine.NextInstanceId();
 }
 
 std::string TypeNameOf(const std::type_info& type) {

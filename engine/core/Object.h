@@ -2,8 +2,9 @@
 // Base of everything the scene owns (game objects and components): a name, an instance id unique
 // within its engine, and a life that weak references watch.
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Lifetime.h"
 

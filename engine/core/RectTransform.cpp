@@ -78,11 +78,6 @@ void RectTransform::SetLocalPosition(const Vector3& p) {
   LocalChanged();
 }
 
-void RectTransform::OnParentChanged() {
-  // Keep the local position the re-parenting produced and express it against the new anchors.
-  SetLocalPosition(localPosition_);
-}
-
 void RectTransform::SetAnchorMin(const Vector2& v) {
   anchorMin_ = v;
   ShapeChanged();

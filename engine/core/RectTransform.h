@@ -46,7 +46,6 @@ class RectTransform final : public Transform {
   void GetWorldCorners(Vector3 out[4]) const;
 
   void SetLocalPosition(const Vector3& p) override;
-  void OnParentChanged() override;
 
   // Recomputes the local position from the anchors (after the parent's rectangle changed).
   void SyncLocalPosition();

@@ -67,9 +67,6 @@ class Transform {
   // Local-to-world matrix (cached until this transform or an ancestor changes).
   const glm::mat4& localToWorld() const;
 
-  // Called after the owner moved to another parent keeping its world placement.
-  virtual void OnParentChanged() {}
-
   // Notices from the owning object. After a move to another parent (the old one given, null for
   // a root): the placement below is stale and both old and new ancestors hear of it.
   void HierarchyChanged(GameObject* oldParent);

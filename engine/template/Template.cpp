@@ -215,10 +215,10 @@ struct TemplateBuilder {
   };
 
   // Whether every component of the tree has a registered type; else names the first that has not.
-  static bool AllRegistered(const GameObject* o, const ComponentRegistry* registry, std::string& problem) {
+  static bool AllRegistered(const GameObject* o, const ComponentRegistry& registry, std::string& problem) {
     for (const auto& c : o->components_) {
       if (c->IsDestroying()) continue;
-      if (!registry || !registry->FindType(typeid(*c))) {
+      if (!registry.FindType(typeid(*c))) {
         problem = "component " + c->TypeName() + " on '" + o->PathFromRoot() + "' is not registered";
         return false;
       }
@@ -319,10 +319,7 @@ void Fields::GetObjects(std::string_view key, std::vector<Ref<GameObject>>& out)
 
 // ---- registry ----
 
-ComponentRegistry& ComponentRegistry::Of(Engine& engine) {
-  if (auto* r = engine.Get<ComponentRegistry>()) return *r;
-  return *engine.Set(std::make_shared<ComponentRegistry>());
-}
+ComponentRegistry& ComponentRegistry::Of(Engine& engine) { return engine.GetOrAdd<ComponentRegistry>(); }
 
 void ComponentRegistry::Add(const std::string& name, std::type_index type, Factory factory, const FieldTable* fields) {
   // A name given to another type no longer names the old one, which keeps another name if it has one.
@@ -349,11 +346,6 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name)
 const ComponentRegistry::Entry* ComponentRegistry::FindType(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : Find(it->second);
-}
-
-Component* ComponentRegistry::Create(const std::string& name, GameObject* object) const {
-  const Entry* e = Find(name);
-  return e ? e->create(object) : nullptr;
 }
 
 // ---- templates ----
@@ -399,7 +391,7 @@ GameObject* Templates::Clone(const GameObject* original, GameObject* parent) {
   }
   // The copy joins the original's engine, and its components are made by that engine's registry.
   Engine* engine = &original->engine();
-  const ComponentRegistry* registry = &ComponentRegistry::Of(*engine);
+  const ComponentRegistry& registry = ComponentRegistry::Of(*engine);
   std::string unregistered;
   if (!TemplateBuilder::AllRegistered(original, registry, unregistered)) {
     Log::Error("cannot copy '" + original->name() + "': " + unregistered);
@@ -407,7 +399,7 @@ GameObject* Templates::Clone(const GameObject* original, GameObject* parent) {
   }
   CloneMap map;
   std::vector<TemplateBuilder::CopiedComponent> copied;
-  GameObject* root = TemplateBuilder::CopyNode(original, parent, *registry, map, copied);
+  GameObject* root = TemplateBuilder::CopyNode(original, parent, registry, map, copied);
   // Every copy exists now, so references into the copied tree find their targets.
   for (const auto& c : copied)
     if (c.fields) c.fields->Copy(*c.from, *c.to, map);

@@ -81,9 +81,8 @@ class Fields {
   }
   void GetObjects(std::string_view key, std::vector<Ref<GameObject>>& out);
 
-  [[noreturn]] void Fail(std::string_view key, std::string_view expected) const;
-
  private:
+  [[noreturn]] void Fail(std::string_view key, std::string_view expected) const;
   void DeferRef(std::string_view key, std::function<bool(GameObject*)> bind);
   void DeferRefList(std::string_view key, std::function<bool(size_t, GameObject*)> bind);
 
@@ -110,7 +109,7 @@ class ComponentRegistry {
   void Register(const std::string& name) {
     const FieldTable* fields = nullptr;
     if constexpr (requires { { T::Schema() } -> std::same_as<const FieldTable&>; }) fields = &T::Schema();
-    Add(name, typeid(T), [](GameObject* o) { return o->Attach(std::make_unique<T>(), detail::HookMaskOf<T>(), false); },
+    Add(name, typeid(T), [](GameObject* o) { return o->Attach(std::make_unique<T>(), detail::HooksOf<T>(), false); },
         fields);
   }
   void Add(const std::string& name, std::type_index type, Factory factory, const FieldTable* fields);
@@ -118,8 +117,6 @@ class ComponentRegistry {
   const Entry* Find(const std::string& name) const;
   // The entry a live component was made by (the first name its type was registered under).
   const Entry* FindType(std::type_index type) const;
-  // Attaches a new component without running Awake (the instantiation runs it later); null if unknown.
-  Component* Create(const std::string& name, GameObject* object) const;
 
  private:
   std::unordered_map<std::string, Entry> byName_;

@@ -18,7 +18,6 @@
 //   optional     null is "none" in both.
 // A float is saved as the double its shortest text reads as ("0.8", not 0.800000011920929).
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -225,6 +224,19 @@ struct Codec<std::string> {
   static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
 };
 
+namespace codec {
+// Writes floats as the named members of an object, the saved form ReadMembers reads.
+template <size_t N>
+void WriteMembers(JsonWriter& w, const char* const (&names)[N], const float (&values)[N]) {
+  w.BeginObject();
+  for (size_t i = 0; i < N; ++i) {
+    w.Key(names[i]);
+    Codec<float>::Write(w, values[i]);
+  }
+  w.EndObject();
+}
+}  // namespace codec
+
 template <>
 struct Codec<Vector2> {
   template <class J>
@@ -239,14 +251,7 @@ struct Codec<Vector2> {
     out = {j[0].template get<float>(), j[1].template get<float>()};
     return true;
   }
-  static void Write(JsonWriter& w, const Vector2& v) {
-    w.BeginObject();
-    w.Key("x");
-    Codec<float>::Write(w, v.x);
-    w.Key("y");
-    Codec<float>::Write(w, v.y);
-    w.EndObject();
-  }
+  static void Write(JsonWriter& w, const Vector2& v) { codec::WriteMembers(w, {"x", "y"}, {v.x, v.y}); }
 };
 
 template <>
@@ -263,16 +268,7 @@ struct Codec<Vector3> {
     out = {j[0].template get<float>(), j[1].template get<float>(), j[2].template get<float>()};
     return true;
   }
-  static void Write(JsonWriter& w, const Vector3& v) {
-    w.BeginObject();
-    w.Key("x");
-    Codec<float>::Write(w, v.x);
-    w.Key("y");
-    Codec<float>::Write(w, v.y);
-    w.Key("z");
-    Codec<float>::Write(w, v.z);
-    w.EndObject();
-  }
+  static void Write(JsonWriter& w, const Vector3& v) { codec::WriteMembers(w, {"x", "y", "z"}, {v.x, v.y, v.z}); }
 };
 
 template <>
@@ -305,16 +301,7 @@ struct Codec<Color> {
     return codec::Refuse(expected, "a colour");
   }
   static void Write(JsonWriter& w, const Color& c) {
-    w.BeginObject();
-    w.Key("r");
-    Codec<float>::Write(w, c.r);
-    w.Key("g");
-    Codec<float>::Write(w, c.g);
-    w.Key("b");
-    Codec<float>::Write(w, c.b);
-    w.Key("a");
-    Codec<float>::Write(w, c.a);
-    w.EndObject();
+    codec::WriteMembers(w, {"r", "g", "b", "a"}, {c.r, c.g, c.b, c.a});
   }
 };
 

@@ -20,8 +20,7 @@ constexpr double kHuge = 1e12;
 
 struct TweenManager::Record {
   TweenManager* owner = nullptr;
-  WeakLife life;      // what handles watch; ends when the tween goes
-  uint32_t gen = 1;   // incarnation, for entries of sequences and checks across callbacks
+  WeakLife life;      // what handles, entries of sequences and checks across callbacks watch
   uint32_t self = 0;  // this record's slot; records never move
   bool alive = false;
   bool playing = true;
@@ -51,8 +50,7 @@ struct TweenManager::Record {
   std::function<void()> onUpdate;
   std::function<void()> onKill;
   struct Child {
-    uint32_t slot;
-    uint32_t gen;
+    WeakLife life;
     double at;
   };
   std::vector<Child> children;  // sorted by start time
@@ -82,13 +80,8 @@ TweenManager::~TweenManager() {
   for (auto& r : records_) engine_.lives().End(r->life);
 }
 
-TweenManager::Record* TweenManager::RecordOf(const Tween& t) { return static_cast<Record*>(t.record_.Target()); }
-
-TweenManager::Record* TweenManager::Resolve(uint32_t slot, uint32_t gen) const {
-  if (slot >= records_.size()) return nullptr;
-  Record* r = records_[slot].get();
-  return r->alive && r->gen == gen ? r : nullptr;
-}
+TweenManager::Record* TweenManager::RecordOf(const WeakLife& life) { return static_cast<Record*>(life.Target()); }
+TweenManager::Record* TweenManager::RecordOf(const Tween& t) { return RecordOf(t.record_); }
 
 TweenManager::Record* TweenManager::Resolve(const Tween& t) const {
   Record* r = RecordOf(t);
@@ -211,7 +204,7 @@ void TweenManager::Advance(Record* r, double dt) {
     dt = std::max(0.0, -r->delayLeft);
     r->delayLeft = 0;
   }
-  const uint32_t gen = r->gen;
+  const WeakLife life = r->life;
   if (!r->started) {
     r->started = true;
     if (r->driver) {
@@ -234,7 +227,7 @@ void TweenManager::Advance(Record* r, double dt) {
       r->elapsed = r->duration;
       ApplyAt(r, 1.0);  // lands exactly: drivers assign the end value at 1
       Call(r->onUpdate, "update");
-      if (r->alive && r->gen == gen) Finish(r);
+      if (life.Alive()) Finish(r);
       return;
     }
     r->elapsed = std::max(0.0, r->elapsed - r->duration);
@@ -243,21 +236,21 @@ void TweenManager::Advance(Record* r, double dt) {
     if (r->duration <= 0) break;  // an endless zero-length tween: one loop per frame
   }
   ApplyAt(r, r->duration > 0 ? r->elapsed / r->duration : 1.0);
-  if (r->alive && r->gen == gen) Call(r->onUpdate, "update");
+  if (life.Alive()) Call(r->onUpdate, "update");
 }
 
 void TweenManager::AdvanceSequence(Record* seq) {
-  const uint32_t gen = seq->gen;
+  const WeakLife life = seq->life;
   for (;;) {
     const bool reachesEnd = seq->elapsed + kEps >= seq->duration;
     DriveChildren(seq, std::min(seq->elapsed, seq->duration), reachesEnd);
-    if (!seq->alive || seq->gen != gen) return;
+    if (!life.Alive()) return;
     if (!reachesEnd) break;
     const bool last = seq->loops >= 0 && seq->loopsDone + 1 >= seq->loops;
     if (last) {
       seq->elapsed = seq->duration;
       Call(seq->onUpdate, "update");
-      if (seq->alive && seq->gen == gen) Finish(seq);
+      if (life.Alive()) Finish(seq);
       return;
     }
     seq->elapsed = std::max(0.0, seq->elapsed - seq->duration);
@@ -269,26 +262,26 @@ void TweenManager::AdvanceSequence(Record* seq) {
 }
 
 void TweenManager::DriveChildren(Record* seq, double local, bool toEnd) {
-  const uint32_t gen = seq->gen;
+  const WeakLife life = seq->life;
   // By index: a callback may add entries to another sequence, never reallocate this list (a running
   // sequence takes no more entries), but stay safe either way.
   for (size_t i = 0; i < seq->children.size(); ++i) {
     const Record::Child ch = seq->children[i];
-    Record* c = Resolve(ch.slot, ch.gen);
+    Record* c = RecordOf(ch.life);
     if (!c || c->finished) continue;
     double want = toEnd ? kHuge : local - ch.at;
     if (want < 0) continue;
     double feed = std::max(0.0, want - c->fed);
     c->fed = want;
     Advance(c, feed);
-    if (!seq->alive || seq->gen != gen) return;
+    if (!life.Alive()) return;
   }
 }
 
 void TweenManager::Rewind(Record* seq) {
   // Backwards, so the earliest entry's start value is the one left standing.
   for (size_t i = seq->children.size(); i-- > 0;) {
-    Record* c = Resolve(seq->children[i].slot, seq->children[i].gen);
+    Record* c = RecordOf(seq->children[i].life);
     if (!c) continue;
     c->finished = false;
     c->elapsed = 0;
@@ -305,18 +298,17 @@ void TweenManager::Rewind(Record* seq) {
 
 void TweenManager::Finish(Record* r) {
   r->finished = true;
-  const uint32_t gen = r->gen;
+  const WeakLife life = r->life;
   Call(r->onComplete, "completion");
-  if (r->parent == kNone && r->alive && r->gen == gen) KillRecord(r);
+  if (r->parent == kNone && life.Alive()) KillRecord(r);
 }
 
 void TweenManager::KillRecord(Record* r) {
   if (!r->alive) return;
   r->alive = false;
-  ++r->gen;
   engine_.lives().End(r->life);  // handles go inert at once
   for (auto& ch : r->children)
-    if (Record* c = Resolve(ch.slot, ch.gen)) KillRecord(c);
+    if (Record* c = RecordOf(ch.life)) KillRecord(c);
   {
     Scope scope(*this);
     Call(r->onKill, "kill");
@@ -381,7 +373,7 @@ void TweenManager::AddChild(Record* seq, const Tween& child, double at, const ch
   c->fed = 0;
   at = std::max(0.0, at);
   const double total = c->delay + c->duration * c->loops;
-  Record::Child entry{c->self, c->gen, at};
+  Record::Child entry{c->life, at};
   auto pos = std::upper_bound(seq->children.begin(), seq->children.end(), at,
                               [](double a, const Record::Child& e) { return a < e.at; });
   seq->children.insert(pos, entry);

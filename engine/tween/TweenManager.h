@@ -78,9 +78,9 @@ class TweenManager {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   // The record of a live tween of any manager; null when the tween has gone.
+  static Record* RecordOf(const WeakLife& life);
   static Record* RecordOf(const Tween& t);
   Record* Resolve(const Tween& t) const;
-  Record* Resolve(uint32_t slot, uint32_t gen) const;
   uint32_t Acquire();
 
   void Advance(Record* r, double dt);
