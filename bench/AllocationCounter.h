@@ -12,3 +12,9 @@
 uint64_t AllocationCount();
 // False when this build does not count (the figures then read as unknown).
 bool AllocationsCounted();
+
+// Allocations made since `before` (an AllocationCount()) for each of `units` units of work; 0
+// when there were none. Read it before anything else allocates.
+inline double AllocationsPer(uint64_t before, double units) {
+  return units > 0 ? static_cast<double>(AllocationCount() - before) / units : 0.0;
+}

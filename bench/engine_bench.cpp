@@ -46,9 +46,7 @@ void BM_EngineFrame(benchmark::State& state) {
   engine.Step(3);  // starts components and tweens, captures start values
   const uint64_t before = AllocationCount();
   for (auto _ : state) engine.Frame();
-  const uint64_t allocations = AllocationCount() - before;
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = AllocationsPer(before, static_cast<double>(state.iterations()));
   state.counters["tweens"] = static_cast<double>(tweens->ActiveCount());
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -67,9 +65,7 @@ void BM_TweenChurn(benchmark::State& state) {
     for (int i = 0; i < perFrame; ++i) tw::MoveLocal(o->transform(), Vector3(1.0f), 0.05f).OnComplete([] {});
     engine.Frame();
   }
-  const uint64_t allocations = AllocationCount() - before;
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = AllocationsPer(before, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenChurn)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -47,7 +47,7 @@ void RunBatches(benchmark::State& state, EventManager* bus, DispatchBatch dispat
     bus->DrainQueue();
   }
   const double events = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["allocs_per_event"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) / events);
+  state.counters["allocs_per_event"] = AllocationsPer(before, events);
   state.SetItemsProcessed(static_cast<int64_t>(events));
 }
 

@@ -3,9 +3,7 @@
 // allocations per steady-state frame, which should be none (every allocation form is counted).
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "bench/AllocationCounter.h"
@@ -66,24 +64,19 @@ struct Scene500 {
   }
 };
 
-void Report(benchmark::State& state, const Scene500& s, uint64_t allocs, uint64_t frames) {
+// Called right after the timed loop (one frame per iteration), before the counters allocate.
+void Report(benchmark::State& state, const Scene500& s, uint64_t before) {
+  const double perFrame = AllocationsPer(before, static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = AllocationsCounted() ? perFrame : -1;  // -1: not counted in this build
   state.counters["graphics"] = static_cast<double>(s.ui->visibleGraphicCount());
-  if (!AllocationsCounted())
-    state.counters["allocs_per_frame"] = -1;  // not counted in this build
-  else
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
 }
 
 // A whole engine frame (input, start, updates, events, destroys, render preparation).
 void BM_EngineFrame(benchmark::State& state) {
   Scene500 s;
-  uint64_t frames = 0;
   const uint64_t before = AllocationCount();
-  for (auto _ : state) {
-    s.engine.Frame();
-    ++frames;
-  }
-  Report(state, s, AllocationCount() - before, frames);
+  for (auto _ : state) s.engine.Frame();
+  Report(state, s, before);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -97,15 +90,13 @@ void BM_EngineFrameWithPointerMoves(benchmark::State& state) {
     input.PushPointerMove(100, 100);
     s.engine.Frame();
   }
-  uint64_t frames = 0;
   const uint64_t before = AllocationCount();
   for (auto _ : state) {
     x = x > 1200 ? 0 : x + 37;
     input.PushPointerMove(40 + x, 100 + x * 0.4f);
     s.engine.Frame();
-    ++frames;
   }
-  Report(state, s, AllocationCount() - before, frames);
+  Report(state, s, before);
 }
 BENCHMARK(BM_EngineFrameWithPointerMoves)->Unit(benchmark::kMicrosecond);
 
@@ -114,14 +105,12 @@ void BM_RaycastOnly(benchmark::State& state) {
   Scene500 s;
   s.ui->Prepare();
   float x = 0;
-  uint64_t frames = 0;
   const uint64_t before = AllocationCount();
   for (auto _ : state) {
     x = x > 1200 ? 0 : x + 37;
     benchmark::DoNotOptimize(s.ui->Raycast({40 + x, 100 + x * 0.4f}));
-    ++frames;
   }
-  Report(state, s, AllocationCount() - before, frames);
+  Report(state, s, before);
 }
 BENCHMARK(BM_RaycastOnly)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -24,7 +25,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!owner_ || !owner_->activeInHierarchy()) return;
+  if (!owner_) return;
+  // What the user interface draws and hits may change with it.
+  owner_->transform()->MarkChanged();
+  if (!owner_->activeInHierarchy()) return;
   Scene& scene = owner_->scene();
   if (enabled)
     scene.AwakeAndEnable(this);

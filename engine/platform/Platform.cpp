@@ -31,15 +31,15 @@ int64_t ScreenshotFrame(const PlatformOptions& o, int64_t limit) {
 }  // namespace
 
 int Run(Engine& engine, const PlatformOptions& options, const std::function<void()>& perFrame) {
-  Screen::SetSize(options.width, options.height);
+  Screen::SetSize(engine, options.width, options.height);
   UiSystem& ui = UiSystem::Install(engine);
 
   const bool wantWindow = !options.headlessForced && (options.window || HasDisplay());
+  SdlBackendOptions so;
+  so.width = options.width;
+  so.height = options.height;
   std::unique_ptr<RenderBackend> backend;
   if (wantWindow) {
-    SdlBackendOptions so;
-    so.width = options.width;
-    so.height = options.height;
     backend = CreateWindowBackend(engine, so);
     if (!backend) Log::Error("the window could not be opened; running headless instead");
   }
@@ -58,9 +58,6 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
     }
     if (!options.screenshotPath.empty()) {
       // Headless screenshots draw into memory with the same renderer as the window.
-      SdlBackendOptions so;
-      so.width = options.width;
-      so.height = options.height;
       so.offscreen = true;
       backend = CreateWindowBackend(engine, so);
     }
@@ -84,7 +81,7 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
       engine.Frame();
     }
     if (perFrame) perFrame();
-    backend->Draw(engine, ui.drawList(), i == shotAt ? options.screenshotPath : std::string());
+    backend->Draw(ui.drawList(), i == shotAt ? options.screenshotPath : std::string());
     if (windowed) {
       if (options.seconds >= 0 && std::chrono::duration<double>(Clock::now() - started).count() >= options.seconds)
         break;

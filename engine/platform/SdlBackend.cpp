@@ -162,27 +162,25 @@ class SdlBackend final : public RenderBackend {
       return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    Screen::SetSize(width_, height_);
+    Screen::SetSize(engine_, width_, height_);
     // Text is laid out with the font it is drawn with.
-    TextMetrics* metrics = engine_.Get<TextMetrics>();
-    if (!metrics) metrics = engine_.Set(std::make_shared<TextMetrics>());
+    TextMetrics& metrics = engine_.GetOrAdd<TextMetrics>();
     if (fonts_->usable()) {
-      metrics->Set(std::make_shared<SdlTextMeasurer>(*fonts_));
+      metrics.Set(std::make_shared<SdlTextMeasurer>(*fonts_));
       installedMetrics_ = true;
     }
     if (!options_.offscreen) {
       oldClipboard_ = engine_.Get<Clipboard>() ? engine_.Get<Clipboard>()->GetText() : std::string();
       engine_.Set<Clipboard>(std::make_shared<SdlClipboard>());
       if (!oldClipboard_.empty()) engine_.Get<Clipboard>()->SetText(oldClipboard_);
-      InputQueue* q = engine_.Get<InputQueue>();
-      if (!q) q = engine_.Set(std::make_shared<InputQueue>());
-      q->onTextInputChanged = [](bool on) {
+      InputQueue& q = engine_.GetOrAdd<InputQueue>();
+      q.onTextInputChanged = [](bool on) {
         if (on)
           SDL_StartTextInput();
         else
           SDL_StopTextInput();
       };
-      if (q->textInputWanted()) SDL_StartTextInput();
+      if (q.textInputWanted()) SDL_StartTextInput();
     }
     return true;
   }
@@ -226,7 +224,7 @@ class SdlBackend final : public RenderBackend {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             width_ = e.window.data1;
             height_ = e.window.data2;
-            Screen::SetSize(width_, height_);
+            Screen::SetSize(engine, width_, height_);
           }
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -276,7 +274,7 @@ class SdlBackend final : public RenderBackend {
     return open;
   }
 
-  bool Draw(Engine&, const DrawList& list, const std::string& shot) override {
+  bool Draw(const DrawList& list, const std::string& shot) override {
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
     SDL_RenderClear(renderer_);

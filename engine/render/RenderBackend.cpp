@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool RenderBackend::Draw(Engine&, const DrawList&, const std::string& screenshotPath) {
+bool RenderBackend::Draw(const DrawList&, const std::string& screenshotPath) {
   if (screenshotPath.empty()) return true;
   Log::Error("screenshot \"" + screenshotPath + "\" not saved: this backend draws no pixels");
   return false;

@@ -15,7 +15,7 @@ class RenderBackend {
   virtual bool PumpEvents(Engine&) { return true; }
   // Draws one frame: the world's markers, then the user interface's draw list. With a path, the
   // frame is also saved there as PNG; false (logged) when that fails.
-  virtual bool Draw(Engine&, const DrawList&, const std::string& screenshotPath = {});
+  virtual bool Draw(const DrawList&, const std::string& screenshotPath = {});
   virtual bool drawsPixels() const { return false; }
 };
 

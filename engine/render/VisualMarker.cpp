@@ -1,7 +1,6 @@
 #include "engine/render/VisualMarker.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -19,17 +18,10 @@ const FieldTable& VisualMarker::Schema() {
   return table;
 }
 
-void VisualMarker::OnEnable() {
-  Engine* e = Engine::Current();
-  if (!e) return;
-  VisualMarkers* set = e->Get<VisualMarkers>();
-  if (!set) set = e->Set(std::make_shared<VisualMarkers>());
-  set->Add(this);
-}
+void VisualMarker::OnEnable() { engine()->GetOrAdd<VisualMarkers>().Add(this); }
 
 void VisualMarker::OnDisable() {
-  Engine* e = Engine::Current();
-  if (VisualMarkers* set = e ? e->Get<VisualMarkers>() : nullptr) set->Remove(this);
+  if (VisualMarkers* set = engine()->Get<VisualMarkers>()) set->Remove(this);
 }
 
 void VisualMarkers::Add(VisualMarker* m) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/template/FieldTable.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -12,7 +11,9 @@ namespace engine {
 
 float Canvas::ComputeScale() const {
   if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const Engine* e = engine();
+  const ScreenSize screen = e ? Screen::SizeOf(*e) : ScreenSize{};
+  float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
   float rw = referenceResolution.x > 0 ? referenceResolution.x : w;
   float rh = referenceResolution.y > 0 ? referenceResolution.y : h;
   float m = math::Clamp01(matchWidthOrHeight);
@@ -48,10 +49,6 @@ void Canvas::OnDisable() {
 void Canvas::OnDestroy() {
   if (UiSystem* ui = UiSystem::Find()) ui->RemoveCanvas(this);
 }
-
-// What the group lets through changes with it; the interface hears of it at once.
-void CanvasGroup::OnEnable() { gameObject()->transform()->MarkChanged(); }
-void CanvasGroup::OnDisable() { gameObject()->transform()->MarkChanged(); }
 
 const FieldTable& CanvasGroup::Schema() {
   static const FieldTable table = FieldTable::Of<CanvasGroup>()

@@ -18,7 +18,7 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0.0f;  // 0: match width, 1: match height
   float scaleFactor = 1.0f;         // ConstantPixelSize
 
-  // Scale from canvas units to screen pixels for the current screen.
+  // Scale from canvas units to screen pixels for its engine's screen.
   float ComputeScale() const;
   // True when no enabled canvas encloses this one.
   bool isRootCanvas() const;
@@ -50,8 +50,6 @@ class CanvasGroup final : public Component {
   bool ignoreParentGroups = false;
 
   static const FieldTable& Schema();
-  void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace engine

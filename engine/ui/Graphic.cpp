@@ -35,10 +35,6 @@ bool Graphic::HitTest(const Vector2& local) const {
   return rt && rt->rect().Contains(local);
 }
 
-// Drawing and hits change with the graphic's state; the interface hears of it at once.
-void Graphic::OnEnable() { gameObject()->transform()->MarkChanged(); }
-void Graphic::OnDisable() { gameObject()->transform()->MarkChanged(); }
-
 const FieldTable& Graphic::Schema() {
   static const FieldTable table =
       FieldTable::Of<Graphic>().Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);

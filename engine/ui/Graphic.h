@@ -43,9 +43,6 @@ class Graphic : public Component {
   void SetTint(const Color& tint) { tint_ = tint; }
   Color EffectiveColor(float alpha) const;
 
-  // Tell the interface that what it draws and hits changed; overrides call these.
-  void OnEnable() override;
-  void OnDisable() override;
   static const FieldTable& Schema();
 
  protected:

@@ -79,11 +79,6 @@ uint64_t LayoutGroup::Signature() const {
   return h;
 }
 
-bool LayoutGroup::LayoutIfDirty() {
-  UiSystem* ui = UiSystem::Require();
-  return ui && LayoutIfDirty(ui->metrics());
-}
-
 bool LayoutGroup::LayoutIfDirty(TextMetrics& metrics) {
   RectTransform* self = gameObject()->transform()->asRect();
   if (!self) return false;

@@ -23,8 +23,7 @@ class LayoutGroup : public Component {
   Padding padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-  // Runs the layout when due; true when it ran. Texts are measured with the engine's metrics.
-  bool LayoutIfDirty();
+  // Runs the layout when due; true when it ran. Texts are measured with `metrics`.
   bool LayoutIfDirty(TextMetrics& metrics);
   void SetDirty();
   // Size the layout needs (padding included), as of its last run.

@@ -38,11 +38,6 @@ void Text::EnsureParsed() const {
   ++parses_;
 }
 
-const std::string& Text::plainText() const {
-  EnsureParsed();
-  return rich_.plain;
-}
-
 const TextLayoutResult& Text::layout() const {
   UiSystem* ui = UiSystem::Require();
   return ui ? LayoutWith(ui->metrics()) : layout_;

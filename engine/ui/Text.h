@@ -39,10 +39,9 @@ class Text final : public Graphic {
   float preferredHeight() const;
   float PreferredWidthWith(TextMetrics& metrics) const;
 
-  // The current layout (wrapped in the rectangle) and the plain text its runs index.
+  // The current layout (wrapped in the rectangle).
   const TextLayoutResult& layout() const;
   const TextLayoutResult& LayoutWith(TextMetrics& metrics) const;
-  const std::string& plainText() const;
   // Local top-left corner (relative to the pivot, y up) of a line of the current layout.
   Vector2 LineOrigin(size_t line) const;
 

@@ -78,8 +78,6 @@ class [[nodiscard]] UiScopedConnection {
 
   bool connected() const { return c_.connected(); }
   bool Disconnect() { return c_.Disconnect(); }
-  // Gives up the scope: the handler stays until removed otherwise.
-  UiConnection Release() { return std::exchange(c_, UiConnection{}); }
 
  private:
   UiConnection c_;

@@ -22,9 +22,7 @@
 
 namespace engine {
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {
-  metrics_ = engine_.Get<TextMetrics>();
-  if (!metrics_) metrics_ = engine_.Set(std::make_shared<TextMetrics>());
+UiSystem::UiSystem(Engine& engine) : engine_(engine), metrics_(&engine.GetOrAdd<TextMetrics>()) {
   inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, 0);
   renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { Prepare(); }, 0);
   draw_.items.reserve(256);
@@ -68,21 +66,17 @@ void UiSystem::RemoveCanvas(Canvas* c) {
   stale_ = true;
 }
 
-TextMeasurer& UiSystem::measurer() const { return metrics_->measurer(); }
-void UiSystem::SetMeasurer(std::shared_ptr<TextMeasurer> m) { metrics_->Set(std::move(m)); }
-uint64_t UiSystem::measurerGeneration() const { return metrics_->generation(); }
-
-void UiSystem::FitCanvas(Canvas* c) {
+void UiSystem::FitCanvas(Canvas* c, const ScreenSize& screen) {
   RectTransform* rt = c->gameObject()->rectTransform();
   if (!rt) return;
   float s = c->ComputeScale();
-  Vector2 size(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
+  Vector2 size(static_cast<float>(screen.width) / s, static_cast<float>(screen.height) / s);
   if (size != c->appliedSize_ || s != c->appliedScale_ || rt->localScale() != Vector3(s, s, s)) {
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta(size);
     rt->SetLocalScale({s, s, s});
-    rt->SetLocalPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f});
+    rt->SetLocalPosition({screen.width * 0.5f, screen.height * 0.5f, 0.0f});
     c->appliedSize_ = size;
     c->appliedScale_ = s;
   }
@@ -99,12 +93,12 @@ void UiSystem::SortCanvases() {
     }
 }
 
-void UiSystem::AppendWorldShapes() {
+void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
   const VisualMarkers* markers = engine_.Get<VisualMarkers>();
   if (!markers || markers->empty()) return;
   Vector3 centre(0.0f);
-  if (Camera* cam = Camera::main()) centre = cam->transform()->position();
-  markers->AppendShapes(draw_, centre, Screen::width(), Screen::height());
+  if (Camera* cam = Camera::main(engine_)) centre = cam->transform()->position();
+  markers->AppendShapes(draw_, centre, screen.width, screen.height);
 }
 
 void UiSystem::Prepare() {
@@ -112,7 +106,8 @@ void UiSystem::Prepare() {
   hits_.clear();
   groupsSeen_.clear();
   SortCanvases();
-  AppendWorldShapes();
+  const ScreenSize screen = Screen::SizeOf(engine_);
+  AppendWorldShapes(screen);
   const uint64_t passesBefore = layoutPasses_;
   const SpriteRegistry* sprites = engine_.Get<SpriteRegistry>();
   for (Canvas* c : canvases_) {
@@ -120,12 +115,12 @@ void UiSystem::Prepare() {
     GameObject* o = c->gameObject();
     const Vector3& sc = o->transform()->localScale();
     if (sc.x == 0.0f || sc.y == 0.0f) continue;  // hidden by scale: leave it so
-    FitCanvas(c);
+    FitCanvas(c, screen);
     Walk(o, GroupState{}, sprites);
   }
   for (Canvas* c : canvases_) c->gameObject()->transform()->ClearChanged();
-  preparedWidth_ = Screen::width();
-  preparedHeight_ = Screen::height();
+  preparedWidth_ = screen.width;
+  preparedHeight_ = screen.height;
   preparedMetrics_ = metrics_->generation();
   canvasesSeen_.clear();
   for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, c->sortOrder, c->ComputeScale()});
@@ -135,7 +130,8 @@ void UiSystem::Prepare() {
 }
 
 bool UiSystem::PreparedIsCurrent() const {
-  if (stale_ || Screen::width() != preparedWidth_ || Screen::height() != preparedHeight_ ||
+  const ScreenSize screen = Screen::SizeOf(engine_);
+  if (stale_ || screen.width != preparedWidth_ || screen.height != preparedHeight_ ||
       metrics_->generation() != preparedMetrics_)
     return false;
   // The trees first: a changed tree may hold a destroyed group that the check below would read.

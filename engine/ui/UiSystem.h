@@ -9,7 +9,6 @@
 // list while nothing it depends on changed since (the canvases' trees, the screen, the metrics,
 // the canvases' order and scale, the canvas groups' blocking); otherwise it prepares first.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -26,9 +25,9 @@ class GameObject;
 class LayoutGroup;
 class InputField;
 class CanvasGroup;
-class TextMeasurer;
 class TextMetrics;
 class SpriteRegistry;
+struct ScreenSize;
 
 class UiSystem {
  public:
@@ -70,9 +69,6 @@ class UiSystem {
   // Text metrics (the engine's TextMetrics service): headless by default; the window backend
   // installs the real font there.
   TextMetrics& metrics() const { return *metrics_; }
-  TextMeasurer& measurer() const;
-  void SetMeasurer(std::shared_ptr<TextMeasurer> m);
-  uint64_t measurerGeneration() const;
 
   // Keyboard focus (an input field being edited). The input queue is told whether typed text is
   // wanted, so the window starts and stops its text input.
@@ -118,9 +114,9 @@ class UiSystem {
   };
 
   void Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites);
-  void FitCanvas(Canvas* c);
+  void FitCanvas(Canvas* c, const ScreenSize& screen);
   void SortCanvases();
-  void AppendWorldShapes();
+  void AppendWorldShapes(const ScreenSize& screen);
   PointerState& StateOf(int pointerId);
   void FillData(PointerEventData& d, const PointerState& s, int id) const;
   void UpdateHover(PointerState& s, int id, GameObject* hit);

@@ -202,17 +202,10 @@ TEST_F(UpdateOrderTest, ATypeOfNewOrderAddedWhileTheListRunsLeavesTheRunningOnes
   EXPECT_EQ(Updates(), (std::vector<std::string>{"S9", "A1", "A2", "A3", "C9"}));
 }
 
-// "A<i>", built by appending (GCC 12 warns falsely about `"A" + std::to_string(i)`).
-std::string ActorId(int i) {
-  std::string id = "A";
-  id += std::to_string(i);
-  return id;
-}
-
 TEST_F(UpdateOrderTest, DestroyedComponentsLeaveTheirListAndTheRestKeepTheirOrder) {
   Engine e;
   std::vector<Tracked*> actors;
-  for (int i = 0; i < 100; ++i) actors.push_back(AddTracked(GameObject::Create("a"), ActorId(i)));
+  for (int i = 0; i < 100; ++i) actors.push_back(AddTracked(GameObject::Create("a"), "A" + std::to_string(i)));
   AddTracked(GameObject::Create("m"), "M1");
   e.Frame();
   // Enough holes to compact the list.
@@ -222,7 +215,7 @@ TEST_F(UpdateOrderTest, DestroyedComponentsLeaveTheirListAndTheRestKeepTheirOrde
   runs.clear();
   e.Frame();
   std::vector<std::string> expected{"M1"};
-  for (int i = 0; i < 100; i += 3) expected.push_back(ActorId(i));
+  for (int i = 0; i < 100; i += 3) expected.push_back("A" + std::to_string(i));
   EXPECT_EQ(Updates(), expected);
 }
 

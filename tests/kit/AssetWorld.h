@@ -3,10 +3,11 @@
 // The shipped view and scene templates can be copied in by path.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "tests/kit/World.h"
 #include "engine/assets/AssetStore.h"
@@ -25,9 +26,9 @@ class AssetWorldTest : public WorldTest {
   AssetWorldTest() {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "fwassets-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    root = mkdtemp(buf.data());
+    const char* made = mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("no temporary folder could be made from " + pattern);
+    root = made;
     store = engine::InstallAssetStore(*engine, root.string());
     Framework::InstallFramework(*engine);
   }

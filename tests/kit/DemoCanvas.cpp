@@ -60,11 +60,10 @@ GameObject* BuildDemoCanvas() {
 
   Image* btnImg = Box("Btn", p, {0, 90}, {260, 70}, {0.25f, 0.55f, 0.95f, 1});
   Button* btn = btnImg->gameObject()->AddComponent<Button>();
-  Text* btnLabel = Label("Label", btnImg->gameObject(), {0, 0}, {260, 70}, "开始游戏", 28);
+  Label("Label", btnImg->gameObject(), {0, 0}, {260, 70}, "开始游戏", 28);
   Text* clicks = Label("Clicks", p, {0, 30}, {500, 36}, "点击次数：0", 22);
   auto count = std::make_shared<int>(0);
   btn->onClick.AddListener(clicks, [clicks, count] { clicks->SetText("点击次数：" + std::to_string(++*count)); });
-  (void)btnLabel;
 
   // Three exclusive tabs in a row.
   GameObject* tabs = Node("Tabs", p, {0, -40}, {540, 56});

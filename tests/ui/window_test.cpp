@@ -79,7 +79,7 @@ class Window : public uitest::UiTest {
 TEST_F(Window, DrawsChineseLabelAndSavesPng) {
   std::string path = TempPng("ui_window");
   eng.Frame();
-  ASSERT_TRUE(backend->Draw(eng, ui->drawList(), path));
+  ASSERT_TRUE(backend->Draw(ui->drawList(), path));
   Png png;
   ASSERT_TRUE(png.Load(path)) << stbi_failure_reason();
   EXPECT_EQ(png.w, 1280);
@@ -99,7 +99,7 @@ TEST_F(Window, DrawsChineseLabelAndSavesPng) {
 
 TEST_F(Window, MouseClickReachesTheButton) {
   eng.Frame();
-  backend->Draw(eng, ui->drawList());
+  backend->Draw(ui->drawList());
   Vector2 c = ui::ScreenCenter(button->gameObject()->rectTransform());
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
