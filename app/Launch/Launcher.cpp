@@ -46,7 +46,6 @@ void Launcher::BeginStartup() {
 }
 
 void Launcher::FailStartup(const std::string& playerText, const std::string& logText) {
-  startupError_ = playerText;
   if (auto* startup = Framework::Common::StartupSequence::Current()) startup->Fail(playerText);
   Logger::Error(logText);
   Dispatch(Events::Loading_CSVError, playerText);

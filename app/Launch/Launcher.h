@@ -33,8 +33,6 @@ class Launcher : public engine::Component {
   void LoadCom();
   void OnFocusChanged(bool focus);
 
-  // Why start-up stopped; empty while it goes on.
-  const std::string& StartupError() const { return startupError_; }
   int32_t atlasIconFailedCount() const { return atlasIconFailedCount_; }
 
  private:
@@ -44,5 +42,4 @@ class Launcher : public engine::Component {
 
   int32_t atlasIconFailedCount_ = 0;
   bool completed_ = false;
-  std::string startupError_;
 };

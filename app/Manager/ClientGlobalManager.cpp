@@ -24,6 +24,7 @@
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/UIRootLayer.h"
 #include "framework/Manager/ViewEventArgs.h"
+#include "framework/Module/ModuleRegistry.h"
 #include "framework/Module/SkillModule.h"
 #include "framework/Utilities/Logger.h"
 
@@ -82,15 +83,15 @@ void ClientGlobalManager::RegisterModules() {
   m_listComs.clear();
   m_dicComs.clear();
   m_listModules.clear();
-  m_dicModules.clear();
   // The makers are installed by the libraries (the battle installs module 1); module 0 is the
   // skill module unless one was installed in its place.
-  auto* registry = IInterface::ModuleRegistry::Current();
+  using IInterface::ModuleRegistry;
+  auto* registry = ModuleRegistry::Current();
   if (registry) registry->ClearLive();
-  for (uint32_t id : {kSkillModuleId, kGameModuleId}) {
-    IInterface::ModuleRegistry::Factory factory;
+  for (uint32_t id : {ModuleRegistry::kSkillModuleId, ModuleRegistry::kGameModuleId}) {
+    ModuleRegistry::Factory factory;
     if (const auto* installed = registry ? registry->FactoryOf(id) : nullptr) factory = *installed;
-    if (!factory && id == kSkillModuleId)
+    if (!factory && id == ModuleRegistry::kSkillModuleId)
       factory = [] { return std::make_unique<Game::Scripts::Game::Manager::SkillModule>(); };
     if (!factory) {
       Logger::Warning("ClientGlobalManager: no module installed under id " + std::to_string(id));
@@ -99,7 +100,6 @@ void ClientGlobalManager::RegisterModules() {
     std::unique_ptr<IInterface::IModule> module = factory();
     if (!module) continue;
     module->Create(this, id);
-    m_dicModules[id] = module.get();
     if (registry) registry->SetLive(id, module.get());
     m_listModules.push_back(std::move(module));
   }
@@ -123,7 +123,6 @@ void ClientGlobalManager::Dispose() {
   EachLogged(m_listModules, "模块 ", " Dispose 时出错！ i= ", &IInterface::ICom::Dispose);
   m_dicComs.clear();
   m_listComs.clear();
-  m_dicModules.clear();
   m_listModules.clear();
   if (auto* registry = IInterface::ModuleRegistry::Current()) registry->ClearLive();
 }
@@ -141,8 +140,8 @@ IInterface::ICom* ClientGlobalManager::GetICom(uint32_t id) const {
 }
 
 IInterface::IModule* ClientGlobalManager::GetModule(uint32_t id) const {
-  auto it = m_dicModules.find(id);
-  return it == m_dicModules.end() ? nullptr : it->second;
+  auto* registry = IInterface::ModuleRegistry::Current();
+  return registry ? registry->GetModule(id) : nullptr;
 }
 
 float ClientGlobalManager::SlotInterval(int slot) const {

@@ -15,7 +15,6 @@
 // transaction of its own (SkillEntity::ClaimOfflineIncome). A restart after a crash therefore
 // finds each part either stored as paid or not paid at all.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,14 +24,11 @@
 #include "framework/Common/MonoSingleton.h"
 #include "framework/Module/ICom.h"
 #include "framework/Module/IModule.h"
-#include "framework/Module/ModuleRegistry.h"
 
 namespace Framework::Manager {
 
 class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManager>, public IInterface::ICom {
  public:
-  static constexpr uint32_t kSkillModuleId = 0;
-  static constexpr uint32_t kGameModuleId = 1;
   static constexpr int32_t kDefaultInterval = 1200000;     // ms, until the configuration is read
   static constexpr int64_t kResumeThresholdMs = 5 * 60 * 1000;
   static constexpr int32_t kMinSlotInterval = 1000;
@@ -105,7 +101,6 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   std::vector<IInterface::ICom*> m_listComs;
   std::map<uint32_t, IInterface::ICom*> m_dicComs;
   std::vector<std::unique_ptr<IInterface::IModule>> m_listModules;
-  std::map<uint32_t, IInterface::IModule*> m_dicModules;
   float mSkillTimeInterval = kDefaultInterval;
   float mSkillTimeInterval_1 = kDefaultInterval;
   float mSkillTimeInterval_2 = kDefaultInterval;

@@ -1,7 +1,5 @@
 #include "battle/Manager/GameModule.h"
 
-#include <memory>
-
 namespace Game::Scripts::Game::Manager {
 
 bool GameModule::Create(Framework::IInterface::ICom* /*context*/, uint32_t id) {

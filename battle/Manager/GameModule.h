@@ -5,12 +5,13 @@
 
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Module/IModule.h"
+#include "framework/Module/ModuleRegistry.h"
 
 namespace Game::Scripts::Game::Manager {
 
 class GameModule : public Framework::Common::ListenerOwner, public Framework::IInterface::IModule {
  public:
-  static constexpr uint32_t kModuleId = 1;
+  static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
 
   bool Create(Framework::IInterface::ICom* context, uint32_t id) override;
   void Dispose() override {}

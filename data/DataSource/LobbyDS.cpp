@@ -35,7 +35,7 @@ void LobbyDS::InIt() {
   saveAll();
   refreshMainPlayerForFight();
   if (auto* bus = Manager::EventManager::Instance()) {
-    bus->AddListener(Events::RefreshMainPlayerForFight, this, &LobbyDS::onRefreshMainPlayerForFight);
+    bus->AddListener(Events::RefreshMainPlayerForFight, this, &LobbyDS::refreshMainPlayerForFight);
   }
 }
 
@@ -94,7 +94,5 @@ void LobbyDS::refreshMainPlayerForFight() {
   for (const Entity& block : _eList) Entity::AddEntityToAnother(&block, &mainPlayer_->wizardEntity);
   if (auto* bus = Manager::EventManager::Instance()) bus->DispatchEvent(Events::SyncMainPlayer);
 }
-
-void LobbyDS::onRefreshMainPlayerForFight() { refreshMainPlayerForFight(); }
 
 }  // namespace Framework::DataSource

@@ -46,7 +46,6 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   // Rebuilds the lead's fight unit from its unit row plus the skill, equipment and slot blocks,
   // then dispatches "SyncMainPlayer".
   void refreshMainPlayerForFight();
-  void onRefreshMainPlayerForFight();
 
   Game::Scripts::Entity::PlayerEntity* mainPlayer() const { return mainPlayer_.get(); }
   Game::Scripts::Entity::SkillEntity* skillData() const { return skillData_.get(); }

@@ -65,9 +65,7 @@ void Entity::InitFromJSON(const std::string& jsonString) {
 std::string Entity::ToString() const {
   std::string text;
   engine::JsonWriter w(text);
-  w.BeginObject();
-  Schema().Write(*this, w);
-  w.EndObject();
+  engine::Codec<Entity>::Write(w, *this);
   return text;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // A plain (non-scene) object that bus listeners can be bound to. Its life ends when the object
 // goes, so the bus drops its listeners the same way it drops those of destroyed components.
-#include <memory>
 #include <string>
 #include <typeinfo>
 

@@ -40,11 +40,4 @@ void StartupSequence::Run(StartupStage stage) {
   }
 }
 
-std::vector<std::string> StartupSequence::StepNames(StartupStage stage) const {
-  std::vector<std::string> names;
-  for (const Step& s : steps_)
-    if (s.stage == stage) names.push_back(s.name);
-  return names;
-}
-
 }  // namespace Framework::Common

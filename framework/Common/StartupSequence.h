@@ -28,8 +28,6 @@ class StartupSequence {
 
   void Add(StartupStage stage, int rank, std::string name, std::function<void()> step);
   void Run(StartupStage stage);
-  // The names of a stage's steps in the order they run.
-  std::vector<std::string> StepNames(StartupStage stage) const;
 
   // Why start-up stopped (the text the player is shown); empty while it goes on.
   const std::string& failure() const { return failure_; }

@@ -139,8 +139,6 @@ class EventCallback {
   const std::type_info* Expects() const { return expects_; }
   bool Accepts(const EventPayload& payload) const { return !expects_ || *expects_ == payload.Type(); }
 
-  // Calls the function; the caller has checked Accepts.
-  void operator()(const EventBase& e) const { (*fn_)(e); }
   // The callable alone, shared: holding it keeps it alive while the listener lists change, without
   // copying the callback. Null for an empty callback.
   const std::shared_ptr<const Fn>& Function() const { return fn_; }
@@ -176,5 +174,9 @@ class EventCallback {
 // The error logged when an event's payload is not of the type a keyed callback takes: the event
 // is not delivered to that callback.
 std::string PayloadMismatchText(const EventBase& event, const EventCallback& callback);
+
+// Delivers the event to one live callback, as the bus and the dispensers do: a payload it does
+// not take is logged instead, and what the callback throws is logged and goes no further.
+void DeliverLogged(const EventBase& event, const EventCallback& callback);
 
 }  // namespace Framework::Manager

@@ -150,21 +150,7 @@ void EventManager::DispatchEventHandler(const EventBase& event) {
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (!(*list)[i].cbFun.Accepts(event.EventData)) {
-      // Only a name dispatched at run time (or two keys sharing a name) can get here.
-      Logger::Error(PayloadMismatchText(event, (*list)[i].cbFun));
-      ++i;
-      continue;
-    }
-    // Held by the walk: the callback may change the list.
-    std::shared_ptr<const EventCallback::Fn> fn = (*list)[i].cbFun.Function();
-    try {
-      (*fn)(event);
-    } catch (const std::exception& e) {
-      Logger::Error(std::string(e.what()));
-    } catch (...) {
-      Logger::Error("listener of \"" + std::string(event.EventName()) + "\" threw a non-standard exception");
-    }
+    DeliverLogged(event, (*list)[i].cbFun);
     ++i;
   }
 }

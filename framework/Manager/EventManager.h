@@ -74,10 +74,6 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
   bool RecordEvent(std::string_view name);
   bool CheckForEvent(std::string_view name) const;
   template <class P>
-  bool RecordEvent(const EventKey<P>& key) {
-    return RecordEvent(key.Name());
-  }
-  template <class P>
   bool CheckForEvent(const EventKey<P>& key) const {
     return CheckForEvent(key.Name());
   }
@@ -104,10 +100,6 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
   template <class P>
   void RemoveAllListener(const EventKey<P>& key) {
     RemoveAllListener(key.Name());
-  }
-  template <class P>
-  void RemoveAllEventListeners(const EventKey<P>& key) {
-    RemoveAllEventListeners(key.Name());
   }
   // Null when the name has no list or the index lies outside it; valid until the list changes.
   const EventListener* GetEventListener(std::string_view name, size_t index) const;

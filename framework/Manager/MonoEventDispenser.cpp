@@ -1,9 +1,7 @@
 #include "framework/Manager/MonoEventDispenser.h"
 
 #include <algorithm>
-#include <exception>
 
-#include "framework/Utilities/Logger.h"
 #include "framework/Utilities/StringExtension.h"
 
 namespace Framework::Manager {
@@ -51,20 +49,8 @@ void MonoEventDispenser::DispatchEventHandler(const EventBase& event) {
   std::lock_guard lock(_lock());
   // A copy: a callback may add or remove callbacks of the same name.
   std::vector<EventCallback> list = GetEventList(event.EventName());
-  for (const auto& cb : list) {
-    if (!cb.TargetAlive()) continue;
-    if (!cb.Accepts(event.EventData)) {
-      Utilities::Logger::Error(PayloadMismatchText(event, cb));
-      continue;
-    }
-    try {
-      cb(event);
-    } catch (const std::exception& e) {
-      Utilities::Logger::Error(std::string(e.what()));
-    } catch (...) {
-      Utilities::Logger::Error("listener of \"" + std::string(event.EventName()) + "\" threw a non-standard exception");
-    }
-  }
+  for (const auto& cb : list)
+    if (cb.TargetAlive()) DeliverLogged(event, cb);
 }
 
 }  // namespace Framework::Manager

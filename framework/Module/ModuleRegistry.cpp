@@ -4,10 +4,7 @@
 
 namespace Framework::IInterface {
 
-ModuleRegistry& ModuleRegistry::Of(engine::Engine& engine) {
-  if (auto* r = engine.Get<ModuleRegistry>()) return *r;
-  return *engine.Set(std::make_shared<ModuleRegistry>());
-}
+ModuleRegistry& ModuleRegistry::Of(engine::Engine& engine) { return engine.GetOrAdd<ModuleRegistry>(); }
 
 ModuleRegistry* ModuleRegistry::Current() {
   auto* eng = engine::Engine::Current();

@@ -1,5 +1,5 @@
 #pragma once
-// The modules of the application root by id (0 the skill module, 1 the battle coordinator).
+// The modules of the application root by id.
 // The root sits above every library and owns the modules; libraries install the maker of their
 // module here and reach the live modules through it, without knowing the root.
 #include <cstdint>
@@ -18,6 +18,9 @@ namespace Framework::IInterface {
 class ModuleRegistry {
  public:
   using Factory = std::function<std::unique_ptr<IModule>()>;
+
+  static constexpr uint32_t kSkillModuleId = 0;
+  static constexpr uint32_t kGameModuleId = 1;  // the battle coordinator
 
   // The engine's registry, made on first use.
   static ModuleRegistry& Of(engine::Engine& engine);

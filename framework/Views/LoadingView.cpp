@@ -44,7 +44,7 @@ void LoadingView::SubscribeEvents() {
   if (auto* bus = EventManager::Instance()) {
     bus->AddListener(Events::OnGameLoadingProgress, this, &LoadingView::OnGameAssetLoadingProgress);
     bus->AddListener(Events::OnGameAssetLoadComplete, this, &LoadingView::OnGameAssetLoadComplete);
-    bus->AddListener(Events::Loading_CSVError, this, &LoadingView::OnLoadingError);
+    bus->AddListener(Events::Loading_CSVError, this, &LoadingView::ShowError);
   }
 }
 
@@ -53,7 +53,7 @@ void LoadingView::UnSubscribeEvents() {
   if (auto* bus = EventManager::Instance()) {
     bus->RemoveListener(Events::OnGameLoadingProgress, this, &LoadingView::OnGameAssetLoadingProgress);
     bus->RemoveListener(Events::OnGameAssetLoadComplete, this, &LoadingView::OnGameAssetLoadComplete);
-    bus->RemoveListener(Events::Loading_CSVError, this, &LoadingView::OnLoadingError);
+    bus->RemoveListener(Events::Loading_CSVError, this, &LoadingView::ShowError);
   }
 }
 
@@ -71,8 +71,6 @@ void LoadingView::OnGameAssetLoadComplete(const Game::Scripts::Game::EventArgs::
     bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<Framework::Manager::CloseViewEventArgs>(
                                                        Framework::Manager::UIRootLayer::Load, "LoadDialog", false));
 }
-
-void LoadingView::OnLoadingError(const std::string& text) { ShowError(text); }
 
 void LoadingView::ShowError(const std::string& text) {
   if (auto* label = loadLabel.get()) {

@@ -20,13 +20,12 @@ class LoadingView : public BaseView {
   void UnSubscribeEvents() override;
   void OnGameAssetLoadingProgress(const Game::Scripts::Game::EventArgs::GameAssetLoadingProgressEventArgs& args);
   void OnGameAssetLoadComplete(const Game::Scripts::Game::EventArgs::GameAssetLoadCompleteEventArgs& args);
-  // Start-up stopped; the text says why.
-  void OnLoadingError(const std::string& text);
 
   static const engine::FieldTable& Schema();
 
   static constexpr const char* kLoadingText = "正在加载…";
 
  private:
+  // Start-up stopped; the text says why.
   void ShowError(const std::string& text);
 };

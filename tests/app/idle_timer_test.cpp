@@ -22,6 +22,7 @@
 #include "framework/Common/World.h"
 #include "framework/Events.h"
 #include "app/Manager/ClientGlobalManager.h"
+#include "framework/Module/ModuleRegistry.h"
 #include "framework/Module/SkillModule.h"
 #include "tests/kit/World.h"
 
