@@ -1,13 +1,13 @@
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include "data/DataConfig/ConfigTables.h"
+#include "data/DataConfig/FieldReader.h"
 #include "data/DataConfig/RowSchema.h"
 
 namespace Framework::DataConfig {
@@ -29,8 +29,8 @@ namespace {
 // nlohmann reads as floats; a leading byte-order mark; nesting deeper than 1024), is walked the
 // same way, so every document reads as it always has.
 
-// JSON types by the names the messages use (nlohmann's type names).
-enum class JsonType { Null, Object, Array, String, Boolean, Number };
+using detail::JsonType;
+using detail::NlohmannModel;
 
 const char* TypeName(JsonType type) {
   switch (type) {
@@ -42,10 +42,6 @@ const char* TypeName(JsonType type) {
     case JsonType::Number: return "number";
   }
   return "?";
-}
-
-bool FitsInt(std::int64_t v) {
-  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
 struct SimdModel {
@@ -66,7 +62,7 @@ struct SimdModel {
   static bool Int(Value v, int& out) {
     if (v.type() != simdjson::dom::element_type::INT64) return false;
     const std::int64_t i = v.get_int64().value_unsafe();
-    if (!FitsInt(i)) return false;
+    if (!detail::FitsInt(i)) return false;
     out = static_cast<int>(i);
     return true;
   }
@@ -90,45 +86,6 @@ struct SimdModel {
   }
 };
 
-struct NlohmannModel {
-  using Value = const nlohmann::json*;
-
-  static JsonType Type(Value v) {
-    switch (v->type()) {
-      case nlohmann::json::value_t::array: return JsonType::Array;
-      case nlohmann::json::value_t::object: return JsonType::Object;
-      case nlohmann::json::value_t::string: return JsonType::String;
-      case nlohmann::json::value_t::boolean: return JsonType::Boolean;
-      case nlohmann::json::value_t::null: return JsonType::Null;
-      default: return JsonType::Number;
-    }
-  }
-  static bool Int(Value v, int& out) {
-    if (v->is_number_unsigned()) {
-      const auto u = v->get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-      out = static_cast<int>(u);
-      return true;
-    }
-    if (!v->is_number_integer()) return false;
-    const auto i = v->get<std::int64_t>();
-    if (!FitsInt(i)) return false;
-    out = static_cast<int>(i);
-    return true;
-  }
-  static std::string_view Text(Value v) { return v->get_ref<const std::string&>(); }
-  static bool Bool(Value v) { return v->get<bool>(); }
-  static std::size_t Size(Value array) { return array->size(); }
-  template <class Fn>
-  static void Fields(Value object, Fn&& fn) {
-    for (auto it = object->begin(); it != object->end(); ++it) fn(std::string_view(it.key()), &*it);
-  }
-  template <class Fn>
-  static void Elements(Value array, Fn&& fn) {
-    for (const auto& e : *array) fn(&e);
-  }
-};
-
 std::string KindName(FieldKind kind) {
   switch (kind) {
     case FieldKind::Int: return "a 32-bit integer";
@@ -143,43 +100,6 @@ struct BadField {
   std::string_view name;
   JsonType found;
 };
-
-template <class Model, class Row>
-bool ReadField(const FieldDesc<Row>& desc, typename Model::Value v, JsonType type, Row& row) {
-  switch (desc.Kind()) {
-    case FieldKind::Int: {
-      int value = 0;
-      if (type != JsonType::Number || !Model::Int(v, value)) return false;
-      row.*std::get<int Row::*>(desc.member) = value;
-      return true;
-    }
-    case FieldKind::Text:
-      if (type != JsonType::String) return false;
-      row.*std::get<std::string Row::*>(desc.member) = Model::Text(v);
-      return true;
-    case FieldKind::List: {
-      if (type != JsonType::Array) return false;
-      std::vector<int> list;
-      list.reserve(Model::Size(v));
-      bool ok = true;
-      Model::Elements(v, [&](typename Model::Value e) {
-        int value = 0;
-        if (ok && Model::Type(e) == JsonType::Number && Model::Int(e, value))
-          list.push_back(value);
-        else
-          ok = false;
-      });
-      if (!ok) return false;
-      row.*std::get<std::vector<int> Row::*>(desc.member) = std::move(list);
-      return true;
-    }
-    case FieldKind::Bool:
-      if (type != JsonType::Boolean) return false;
-      row.*std::get<bool Row::*>(desc.member) = Model::Bool(v);
-      return true;
-  }
-  return false;
-}
 
 // Rows list their fields in declaration order, most of them leaving some out, so the search
 // goes forward from the field after the last one matched; the name index serves the rest.
@@ -220,17 +140,21 @@ void ReadRow(typename Model::Value object, Row& row, FieldLookup<Row>& lookup, s
       std::visit([&](auto member) { row.*member = defaults.*member; }, desc->member);
       return;
     }
-    if (!ReadField<Model>(*desc, v, type, row)) bad.push_back({desc->name, type});
+    if (!detail::ReadField<Model>(*desc, v, type, row)) bad.push_back({desc->name, type});
   });
   if (bad.size() > 1)
     std::sort(bad.begin(), bad.end(), [](const BadField& a, const BadField& b) { return a.name < b.name; });
 }
 
 template <class Model, class Row>
-void ReadTable(const typename Model::Value* table, std::vector<Row>& out, std::vector<ConfigProblem>& problems) {
+void ReadTable(typename Model::Value doc, std::vector<Row>& out, std::vector<ConfigProblem>& problems) {
   const char* name = RowSchema<Row>::kTable;
-  // A missing table, or one given as null, stays empty.
-  if (table == nullptr) return;
+  // A key given twice names its last table. A missing table, or one given as null, stays empty.
+  std::optional<typename Model::Value> table;
+  Model::Fields(doc, [&](std::string_view key, typename Model::Value v) {
+    if (key == name) table = v;
+  });
+  if (!table) return;
   const JsonType type = Model::Type(*table);
   if (type == JsonType::Null) return;
   if (type != JsonType::Array) {
@@ -262,14 +186,6 @@ void ReadTable(const typename Model::Value* table, std::vector<Row>& out, std::v
   });
 }
 
-// The twelve tables in the order they are read (and their problems reported).
-constexpr std::size_t kTableCount = 12;
-const std::array<std::string_view, kTableCount> kTables = {
-    RowSchema<CsvStory>::kTable,  RowSchema<CsvDrop>::kTable,    RowSchema<CsvLevel>::kTable,
-    RowSchema<CsvCoef>::kTable,   RowSchema<CsvItem>::kTable,    RowSchema<CsvQuest>::kTable,
-    RowSchema<CsvWizard>::kTable, RowSchema<CsvTower>::kTable,   RowSchema<CsvSkill>::kTable,
-    RowSchema<CsvEquipUp>::kTable, RowSchema<CsvTiaoXi>::kTable, RowSchema<CsvBuff>::kTable};
-
 template <class Model>
 bool ReadDocument(typename Model::Value doc, ConfigTables& tables, std::vector<ConfigProblem>& problems) {
   const JsonType type = Model::Type(doc);
@@ -277,33 +193,9 @@ bool ReadDocument(typename Model::Value doc, ConfigTables& tables, std::vector<C
     problems.push_back({"", "", "", std::string("must be a JSON object of tables, found ") + TypeName(type)});
     return false;
   }
-  // A key given twice names its last table.
-  std::array<typename Model::Value, kTableCount> found{};
-  std::array<bool, kTableCount> present{};
-  Model::Fields(doc, [&](std::string_view key, typename Model::Value v) {
-    for (std::size_t i = 0; i < kTableCount; ++i) {
-      if (key == kTables[i]) {
-        found[i] = v;
-        present[i] = true;
-        break;
-      }
-    }
-  });
-  auto at = [&](std::size_t i) { return present[i] ? &found[i] : nullptr; };
   const std::size_t before = problems.size();
   ConfigTables result;
-  ReadTable<Model>(at(0), result.storyList, problems);
-  ReadTable<Model>(at(1), result.dropList, problems);
-  ReadTable<Model>(at(2), result.levelList, problems);
-  ReadTable<Model>(at(3), result.coefList, problems);
-  ReadTable<Model>(at(4), result.itemList, problems);
-  ReadTable<Model>(at(5), result.questList, problems);
-  ReadTable<Model>(at(6), result.wizardList, problems);
-  ReadTable<Model>(at(7), result.towerList, problems);
-  ReadTable<Model>(at(8), result.skillList, problems);
-  ReadTable<Model>(at(9), result.equipupList, problems);
-  ReadTable<Model>(at(10), result.tiaoxiList, problems);
-  ReadTable<Model>(at(11), result.buffList, problems);
+  ForEachTable([&](auto& list) { ReadTable<Model>(doc, list, problems); }, result);
   tables = std::move(result);
   return problems.size() == before;
 }

@@ -7,6 +7,7 @@
 
 #include "data/DataConfig/ConfigProblem.h"
 #include "data/DataConfig/CsvRows.h"
+#include "engine/assets/Asset.h"
 
 namespace Framework::DataConfig {
 
@@ -25,6 +26,24 @@ struct ConfigTables {
   std::vector<CsvBuff> buffList;
 };
 
+// Calls fn with the same table of each of `tables` (ConfigTables, const or not), table by table
+// in the order they are read and their problems reported.
+template <class Fn, class... Tables>
+void ForEachTable(Fn&& fn, Tables&... tables) {
+  fn(tables.storyList...);
+  fn(tables.dropList...);
+  fn(tables.levelList...);
+  fn(tables.coefList...);
+  fn(tables.itemList...);
+  fn(tables.questList...);
+  fn(tables.wizardList...);
+  fn(tables.towerList...);
+  fn(tables.skillList...);
+  fn(tables.equipupList...);
+  fn(tables.tiaoxiList...);
+  fn(tables.buffList...);
+}
+
 class ConfigReader {
  public:
   // Fills `tables` from the document text. A missing table stays empty and a missing field
@@ -35,7 +54,7 @@ class ConfigReader {
   // The same. When the string's capacity leaves kSpareBytes after the text (the asset store's
   // texts do), the parser reads it where it lies; otherwise it works on a copy.
   static bool Read(const std::string& text, ConfigTables& tables, std::vector<ConfigProblem>& problems);
-  static constexpr std::size_t kSpareBytes = 64;
+  static constexpr std::size_t kSpareBytes = engine::TextAsset::kSpareBytes;
 };
 
 }  // namespace Framework::DataConfig

@@ -477,9 +477,9 @@ class Checker {
       const int poolId = 20001 + 1000 * (slot - 10);
       auto pool = equipups_.find(poolId);
       if (pool == equipups_.end() || pool->second->itemType != slot) { Add("equipupList", Id(poolId), "", "re-roll pool row of slot " + Id(slot) + " missing"); continue; }
-      const auto json = ToJson(*pool->second);
       int positive = 0;
-      for (const char* name : kAdditional) positive += json.at(name).get<int>() > 0 ? 1 : 0;
+      for (const char* name : kAdditional)
+        positive += pool->second->*std::get<int CsvEquipUp::*>(RowSchema<CsvEquipUp>::Find(name)->member) > 0 ? 1 : 0;
       if (positive < 3) Add("equipupList", Id(poolId), "", "re-roll pool needs at least 3 positive additional attributes, has " + Id(positive));
     }
   }

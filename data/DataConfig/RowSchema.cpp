@@ -1,8 +1,9 @@
 #include "data/DataConfig/RowSchema.h"
 
 #include <array>
-#include <limits>
 #include <unordered_map>
+
+#include "data/DataConfig/FieldReader.h"
 
 namespace Framework::DataConfig {
 namespace schema_detail {
@@ -121,58 +122,6 @@ GAME_ROW_INDEX(CsvBuff, "buffList", "buffId",
 #undef GAME_ROW_INDEX
 
 }  // namespace schema_detail
-namespace {
-
-bool ReadInt(const nlohmann::json& v, int& out) {
-  if (v.is_number_integer()) {
-    if (v.is_number_unsigned()) {
-      auto u = v.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-      out = static_cast<int>(u);
-      return true;
-    }
-    auto s = v.get<std::int64_t>();
-    if (s < std::numeric_limits<int>::min() || s > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(s);
-    return true;
-  }
-  return false;
-}
-
-template <class Row>
-bool ReadField(const FieldDesc<Row>& desc, const nlohmann::json& v, Row& row) {
-  switch (desc.Kind()) {
-    case FieldKind::Int: {
-      int value = 0;
-      if (!ReadInt(v, value)) return false;
-      row.*std::get<int Row::*>(desc.member) = value;
-      return true;
-    }
-    case FieldKind::Text:
-      if (!v.is_string()) return false;
-      row.*std::get<std::string Row::*>(desc.member) = v.get_ref<const std::string&>();
-      return true;
-    case FieldKind::List: {
-      if (!v.is_array()) return false;
-      std::vector<int> list;
-      list.reserve(v.size());
-      for (const auto& e : v) {
-        int value = 0;
-        if (!ReadInt(e, value)) return false;
-        list.push_back(value);
-      }
-      row.*std::get<std::vector<int> Row::*>(desc.member) = std::move(list);
-      return true;
-    }
-    case FieldKind::Bool:
-      if (!v.is_boolean()) return false;
-      row.*std::get<bool Row::*>(desc.member) = v.get<bool>();
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 template <class Row>
 void WriteFields(engine::JsonWriter& w, const Row& row, std::size_t count) {
@@ -201,21 +150,14 @@ void WriteJson(engine::JsonWriter& w, const Row& row) {
 }
 
 template <class Row>
-nlohmann::ordered_json ToJson(const Row& row) {
-  std::string text;
-  engine::JsonWriter w(text);
-  WriteJson(w, row);
-  return nlohmann::ordered_json::parse(text);
-}
-
-template <class Row>
 bool FromJson(const nlohmann::json& object, Row& row, std::vector<std::string_view>* badFields) {
   if (!object.is_object()) return false;
   bool ok = true;
   for (auto it = object.begin(); it != object.end(); ++it) {
     const FieldDesc<Row>* desc = RowSchema<Row>::Find(it.key());
     if (desc == nullptr || it->is_null()) continue;
-    if (!ReadField(*desc, *it, row)) {
+    const nlohmann::json* v = &*it;
+    if (!detail::ReadField<detail::NlohmannModel>(*desc, v, detail::NlohmannModel::Type(v), row)) {
       ok = false;
       if (badFields != nullptr) badFields->push_back(desc->name);
     }
@@ -233,7 +175,6 @@ std::string KeyText(const Row& row) {
 #define GAME_INSTANTIATE(Row)                                                                  \
   template void WriteJson<Row>(engine::JsonWriter&, const Row&);                               \
   template void WriteFields<Row>(engine::JsonWriter&, const Row&, std::size_t);                \
-  template nlohmann::ordered_json ToJson<Row>(const Row&);                                     \
   template bool FromJson<Row>(const nlohmann::json&, Row&, std::vector<std::string_view>*);    \
   template std::string KeyText<Row>(const Row&);
 

@@ -62,13 +62,9 @@ void WriteJson(engine::JsonWriter& w, const Row& row);
 template <class Row>
 void WriteFields(engine::JsonWriter& w, const Row& row, std::size_t count);
 
-// Row <-> JSON by the descriptor tables. ToJson gives what WriteJson writes, as a document.
-// FromJson fills the fields it finds, leaves absent (or null) ones as they are and ignores
-// unknown names; a value of the wrong JSON type is refused: the field keeps its value and the
-// field's name is appended to `badFields`.
-template <class Row>
-nlohmann::ordered_json ToJson(const Row& row);
-
+// Fills the fields the object names, leaves absent (or null) ones as they are and ignores unknown
+// names; a value of the wrong JSON type is refused: the field keeps its value and the field's
+// name is appended to `badFields`.
 template <class Row>
 bool FromJson(const nlohmann::json& object, Row& row, std::vector<std::string_view>* badFields = nullptr);
 

@@ -10,6 +10,7 @@
 //   .png     Texture    decoded to 8-bit RGBA, rows top to bottom
 //   .mat     Material   JSON
 //   .wav     AudioClip  length from the RIFF header
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,9 @@ class Asset {
 
 class TextAsset : public Asset {
  public:
+  // Capacity the store leaves after the text, so that a parser reading in wide blocks (the
+  // configuration reader) can use the text where it lies instead of copying it.
+  static constexpr std::size_t kSpareBytes = 64;
   TextAsset() : Asset(AssetKind::Text) {}
   std::string text;
 };

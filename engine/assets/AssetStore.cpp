@@ -78,10 +78,6 @@ std::string PathProblem(const std::string& path) {
   return {};
 }
 
-// Spare capacity left after a file's bytes, so that a parser reading in wide blocks (the
-// configuration reader) can use the text where it lies instead of copying it.
-constexpr std::size_t kSpareAfterText = 64;
-
 // One read into a buffer of the file's size: a stream copy grows its buffer by doubling, which
 // for the 2.4 MB configuration touches twice the memory and copies it several times.
 bool ReadFile(const fs::path& file, std::string& out) {
@@ -90,7 +86,7 @@ bool ReadFile(const fs::path& file, std::string& out) {
   const std::streamoff size = in.tellg();
   if (size >= 0 && in.seekg(0)) {
     // The spare bytes are zeroed once and stay allocated when the string is cut to the file's size.
-    out.assign(static_cast<std::size_t>(size) + kSpareAfterText, '\0');
+    out.assign(static_cast<std::size_t>(size) + TextAsset::kSpareBytes, '\0');
     const bool whole = in.read(out.data(), static_cast<std::streamsize>(size)) && in.peek() == std::char_traits<char>::eof();
     out.resize(static_cast<std::size_t>(size));
     if (whole) return true;

@@ -36,8 +36,7 @@ struct Delivered {
 
 class StartupTest : public fwtest::AssetWorldTest {
  protected:
-  StartupTest() {
-    Framework::InstallGame(*engine);
+  StartupTest() : AssetWorldTest(&Framework::InstallGame) {
     CopyShipped("scenes/Start.prefab");
     CopyShipped("main/ui/LoadDialog.prefab");
     CopyShipped("main/ui/MainTopView.prefab");
@@ -84,13 +83,9 @@ class StartupTest : public fwtest::AssetWorldTest {
     ASSERT_NE(views->Find("LoadDialog")->UI.get(), nullptr);
     EXPECT_EQ(views->Find("LoadDialog")->UI->transform()->localScale().x, 0.0f) << "the loading view is closed";
   }
-  // Tears the world down and starts a new engine on the same asset folder (one per table case).
+  // A new world on the same asset folder (one per table case), with no deliveries seen yet.
   void FreshWorld() {
-    Framework::ResetWorld();
-    engine.reset();
-    engine = std::make_unique<engine::Engine>();
-    store = engine::InstallAssetStore(*engine, root.string());
-    Framework::InstallGame(*engine);
+    AssetWorldTest::FreshWorld();
     events.clear();
   }
   std::vector<Delivered> events;

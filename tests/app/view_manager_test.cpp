@@ -41,8 +41,7 @@ struct ProbeView : BaseView {
 
 class ViewManagerTest : public fwtest::AssetWorldTest {
  protected:
-  ViewManagerTest() {
-    Framework::InstallGame(*engine);
+  ViewManagerTest() : AssetWorldTest(&Framework::InstallGame) {
     g_calls = &calls;
     engine::ComponentRegistry::Of(*engine).Register<ProbeView>("ProbeView");
     Write("assets/main/ui/Probe.prefab", R"({"components": [{"type": "ProbeView"}]})");

@@ -24,13 +24,11 @@ std::string ShippedText() {
 
 // The plainest possible reading: a JSON model of the whole document and each row filled by name.
 template <class Row>
-std::vector<Row> ReferenceRows(const nlohmann::json& doc) {
-  std::vector<Row> rows;
+void ReferenceRows(const nlohmann::json& doc, std::vector<Row>& rows) {
   for (const auto& element : doc.at(RowSchema<Row>::kTable)) {
     Row& row = rows.emplace_back();
     EXPECT_TRUE(FromJson(element, row)) << RowSchema<Row>::kTable << " #" << rows.size() - 1;
   }
-  return rows;
 }
 
 // Every field of every row equal, by the row descriptors.
@@ -65,35 +63,13 @@ TEST(ConfigReaderTest, ShippedDocumentReadsAsAReferenceReadRowByRow) {
   ASSERT_FALSE(text.empty()) << "shipped configuration missing";
   const nlohmann::json doc = nlohmann::json::parse(text);
   ConfigTables reference;
-  reference.storyList = ReferenceRows<CsvStory>(doc);
-  reference.dropList = ReferenceRows<CsvDrop>(doc);
-  reference.levelList = ReferenceRows<CsvLevel>(doc);
-  reference.coefList = ReferenceRows<CsvCoef>(doc);
-  reference.itemList = ReferenceRows<CsvItem>(doc);
-  reference.questList = ReferenceRows<CsvQuest>(doc);
-  reference.wizardList = ReferenceRows<CsvWizard>(doc);
-  reference.towerList = ReferenceRows<CsvTower>(doc);
-  reference.skillList = ReferenceRows<CsvSkill>(doc);
-  reference.equipupList = ReferenceRows<CsvEquipUp>(doc);
-  reference.tiaoxiList = ReferenceRows<CsvTiaoXi>(doc);
-  reference.buffList = ReferenceRows<CsvBuff>(doc);
+  ForEachTable([&](auto& rows) { ReferenceRows(doc, rows); }, reference);
   for (Path path : kPaths) {
     SCOPED_TRACE(PathName(path));
     ConfigTables tables;
     std::vector<ConfigProblem> problems;
     ASSERT_TRUE(ReadBy(path, text, tables, problems)) << problems.front().ToLine();
-    ExpectSameRows(tables.storyList, reference.storyList);
-    ExpectSameRows(tables.dropList, reference.dropList);
-    ExpectSameRows(tables.levelList, reference.levelList);
-    ExpectSameRows(tables.coefList, reference.coefList);
-    ExpectSameRows(tables.itemList, reference.itemList);
-    ExpectSameRows(tables.questList, reference.questList);
-    ExpectSameRows(tables.wizardList, reference.wizardList);
-    ExpectSameRows(tables.towerList, reference.towerList);
-    ExpectSameRows(tables.skillList, reference.skillList);
-    ExpectSameRows(tables.equipupList, reference.equipupList);
-    ExpectSameRows(tables.tiaoxiList, reference.tiaoxiList);
-    ExpectSameRows(tables.buffList, reference.buffList);
+    ForEachTable([](const auto& read, const auto& ref) { ExpectSameRows(read, ref); }, tables, reference);
   }
 }
 

@@ -15,8 +15,6 @@ using namespace Framework::DataConfig;
 
 class DataManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { DataManager::Reset(); }
-  void TearDown() override { DataManager::Reset(); }
   DataManager& dm() { return *DataManager::Instance(); }
   engine::Engine engine;  // the tables are one of its services
 };

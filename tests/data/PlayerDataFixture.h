@@ -1,6 +1,7 @@
 #pragma once
 // A world for player-data tests: a new engine with a memory preference store, a simulated wall
-// clock and a tiny configuration document, all dropped again on the way out.
+// clock and a tiny configuration document, all dropped again on the way out (the tables are one
+// of the engine's services).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Common/World.h"
 #include "framework/Manager/EventManager.h"
+#include "tests/data/ProbeStore.h"
 
 namespace pdtest {
 
@@ -90,14 +92,10 @@ class EventCounter : public Framework::Common::ListenerOwner {
 class PlayerDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Framework::DataConfig::DataManager::Reset();
     StartEngine(MakeStore());
     ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
-  void TearDown() override {
-    StopEngine();
-    Framework::DataConfig::DataManager::Reset();
-  }
+  void TearDown() override { StopEngine(); }
   virtual const char* Config() const { return kTinyConfig; }
   virtual std::shared_ptr<engine::PreferenceStore> MakeStore() { return engine::OpenMemoryPreferences(); }
 
@@ -112,7 +110,6 @@ class PlayerDataTest : public ::testing::Test {
     auto kept = store;
     Framework::ResetWorld();
     engine_.reset();
-    Framework::DataConfig::DataManager::Reset();
     StartEngine(kept);
     ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
   }
@@ -126,5 +123,18 @@ class PlayerDataTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::PreferenceStore> store;
 };
+
+// The same world (Base: PlayerDataTest or a fixture made from it) over a ProbeStore, whose writes
+// the tests count and fail.
+template <class Base = PlayerDataTest>
+class Probed : public Base {
+ protected:
+  std::shared_ptr<engine::PreferenceStore> MakeStore() override {
+    probe = std::make_shared<ProbeStore>();
+    return probe;
+  }
+  std::shared_ptr<ProbeStore> probe;
+};
+using ProbedPlayerDataTest = Probed<>;
 
 }  // namespace pdtest

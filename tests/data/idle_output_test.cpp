@@ -13,7 +13,6 @@
 #include "data/Entity/TiaoXiEntity.h"
 #include "data/Events.h"
 #include "tests/data/PlayerDataFixture.h"
-#include "tests/data/ProbeStore.h"
 
 namespace {
 
@@ -228,15 +227,10 @@ TEST_F(IdleOutputTest, BreathingCooldownCountsDownToZero) {
 
 // The offline income pop-up's two steps: the quote when it opens and the claim, which pays,
 // uses up double-income time and moves the stamp in one transaction.
-class OfflineIncomeTest : public IdleOutputTest {
+class OfflineIncomeTest : public pdtest::Probed<IdleOutputTest> {
  protected:
-  std::shared_ptr<engine::PreferenceStore> MakeStore() override {
-    probe = std::make_shared<pdtest::ProbeStore>();
-    return probe;
-  }
   int64_t Now() { return engine_->clock().NowUtcMs(); }
   std::string Stored(const char* key) { return probe->GetString(key, ""); }
-  std::shared_ptr<pdtest::ProbeStore> probe;
 };
 
 TEST_F(OfflineIncomeTest, QuoteCoversTheTimeAwayUpToEightHoursAndTheClaimPaysItOnce) {

@@ -38,7 +38,6 @@ void Stamp(LobbyDS* ds, int value) {
 }
 
 [[noreturn]] void SaveForever(const std::string& path, int readyFd) {
-  Framework::DataConfig::DataManager::Reset();
   auto eng = std::make_unique<engine::Engine>();
   std::string error;
   std::shared_ptr<engine::PreferenceStore> store(engine::OpenSqlitePreferences(path, error));
@@ -83,7 +82,6 @@ TEST(PersistenceKill, KilledDuringSavesLeavesConsistentEntities) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    Framework::DataConfig::DataManager::Reset();
     auto eng = std::make_unique<engine::Engine>();
     std::string error;
     std::shared_ptr<engine::PreferenceStore> store(engine::OpenSqlitePreferences(path, error));
@@ -103,7 +101,6 @@ TEST(PersistenceKill, KilledDuringSavesLeavesConsistentEntities) {
     Framework::ResetWorld();
     eng.reset();
     store.reset();
-    Framework::DataConfig::DataManager::Reset();
   }
   std::filesystem::remove_all(dir);
 }

@@ -14,7 +14,6 @@
 #include "data/Events.h"
 #include "engine/time/Time.h"
 #include "tests/data/PlayerDataFixture.h"
-#include "tests/data/ProbeStore.h"
 
 namespace {
 
@@ -27,23 +26,8 @@ const std::vector<std::string> kEntityKeys = {
     "SignInNum", "MainQuest", "tiaoxi", "FunctionOpen", "PlacementLastUIEntity", "PlacementPlayerEntity",
     "PlacementUMInfoEntity"};
 
-using pdtest::ProbeStore;
-
-class PersistenceTest : public pdtest::PlayerDataTest {
+class PersistenceTest : public pdtest::ProbedPlayerDataTest {
  protected:
-  void SetUp() override {
-    Framework::DataConfig::DataManager::Reset();
-    probe = std::make_shared<ProbeStore>();
-    StartEngine(probe);
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
-  }
-  void RestartKeepingStore() {
-    Framework::ResetWorld();
-    engine_.reset();
-    Framework::DataConfig::DataManager::Reset();
-    StartEngine(probe);
-    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(Config()));
-  }
   LobbyDS* Lobby() {
     LobbyDS* ds = LobbyDS::Instance();
     ds->InIt();
@@ -62,7 +46,6 @@ class PersistenceTest : public pdtest::PlayerDataTest {
     for (const auto& k : kEntityKeys) out[k] = probe->GetString(k, "");
     return out;
   }
-  std::shared_ptr<ProbeStore> probe;
 };
 
 TEST_F(PersistenceTest, FirstRunWritesAllFourteenKeysInOrderInOneTransaction) {
@@ -108,7 +91,7 @@ TEST_F(PersistenceTest, SaveThenLoadGivesIdenticalTextsAndAnUnchangedFirstSaveWr
   UnitEntityManger::Instance()->SaveAll();
   const auto before = Texts();
 
-  RestartKeepingStore();
+  Restart();
   probe->writes = 0;
   LobbyDS* again = Lobby();
   EXPECT_EQ(probe->writes, 0);  // nothing is written while loading saved texts
@@ -142,7 +125,7 @@ TEST_F(PersistenceTest, ALoadThatChangesStateWritesWhatChangedAtOnce) {
   probe->SetString("SignInNum", R"({"saveAuto":true,"unitName":"SignInNum"})");
   const auto before = Texts();
 
-  RestartKeepingStore();
+  Restart();
   engine_->clock().SetSimulatedLocal("2026-03-02T09:00:00");  // the next morning
   probe->writes = 0;
   probe->batches = 0;
@@ -197,7 +180,7 @@ TEST_F(PersistenceTest, DamagedTextStartsThatEntityFromDefaultsAndKeepsABackup) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RestartKeepingStore();
+    Restart();
     for (const auto& k : kEntityKeys) probe->DeleteKey(k);
     probe->DeleteKey("PlayerBag.corrupt");
     probe->SetString("PlayerMain", R"({"coinJade":55})");

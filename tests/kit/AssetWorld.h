@@ -23,18 +23,29 @@ inline const char* kSmallConfig =
 
 class AssetWorldTest : public WorldTest {
  protected:
-  AssetWorldTest() {
+  // What the engine is furnished with besides the asset store: the framework, or (for the
+  // application's tests) the whole game.
+  using Install = void (*)(engine::Engine&);
+
+  explicit AssetWorldTest(Install install = &Framework::InstallFramework) : install_(install) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "fwassets-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     if (!made) throw std::runtime_error("no temporary folder could be made from " + pattern);
     root = made;
-    store = engine::InstallAssetStore(*engine, root.string());
-    Framework::InstallFramework(*engine);
+    Furnish();
   }
   ~AssetWorldTest() override {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+  }
+
+  // Tears the world down and starts a new engine on the same asset folder, furnished the same way.
+  void FreshWorld() {
+    Framework::ResetWorld();
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    Furnish();
   }
 
   // Writes the file an asset path names ("assets/main/ui/X.prefab" lies at <root>/main/ui/X.prefab).
@@ -55,6 +66,13 @@ class AssetWorldTest : public WorldTest {
 
   std::filesystem::path root;
   engine::AssetStore* store = nullptr;
+
+ private:
+  void Furnish() {
+    store = engine::InstallAssetStore(*engine, root.string());
+    install_(*engine);
+  }
+  Install install_;
 };
 
 }  // namespace fwtest
