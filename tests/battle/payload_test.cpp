@@ -4,13 +4,17 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/BodyMask.h"
 #include "battle/Define/AnimationNameConst.h"
 #include "battle/Entity/WizardStateEntity.h"
 #include "battle/Events.h"
+#include "battle/Install.h"
 #include "data/DataConfig/CsvRows.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/template/Template.h"
 #include "framework/Common/World.h"
 #include "framework/Manager/EventManager.h"
 
@@ -112,6 +116,32 @@ TEST_F(BattleBusTest, ConstructorsTakeTheirFieldsInTheListedOrder) {
   EXPECT_EQ(sweep.LevelId, 30001);
   EXPECT_EQ(sweep.Goods.at(1001), 5);
   EXPECT_EQ(sweep.ToString(), "{\"LevelId\":30001,\"Goods\":{\"1001\":5}}");
+}
+
+}  // namespace
+
+namespace {
+
+// An actor model's root names its attachment points in the template; the installed registry
+// knows the component by name.
+TEST_F(BattleBusTest, BodyMaskIsReadFromAModelTemplate) {
+  Game::Scripts::Game::Manager::InstallBattle(*engine);
+  auto doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+    "name": "lead_1",
+    "components": [{"type": "BodyMask", "Root": ".", "Body": "Model/Body", "HPMask": "Model/Head",
+                    "FootMask": "Model", "AnimationMask": "Model", "LeftBullet": ""}],
+    "children": [{"name": "Model", "children": [{"name": "Body"}, {"name": "Head"}]}]
+  })"));
+  auto made = engine::Templates::Instantiate(doc, "lead_1");
+  ASSERT_NE(made.root, nullptr) << made.error;
+  auto* mask = made.root->GetComponent<Game::Scripts::Game::BodyMask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->Root.get(), made.root);
+  ASSERT_NE(mask->Body.get(), nullptr);
+  EXPECT_EQ(mask->Body->name(), "Body");
+  EXPECT_EQ(mask->HPMask->name(), "Head");
+  EXPECT_EQ(mask->AnimationMask->name(), "Model");
+  EXPECT_EQ(mask->LeftBullet.get(), nullptr);
 }
 
 }  // namespace
