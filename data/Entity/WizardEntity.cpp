@@ -270,15 +270,21 @@ void WizardEntity::OnSkillCdOver(WizardSkillEntity& skill) {
 
 void WizardEntity::UpdateBuffCd(float deltaTime) {
   if (dicBuff.Empty()) return;
-  // A snapshot: expiry takes buffs off the table during the walk.
-  buffWalk_.clear();
+  // A snapshot: expiry takes buffs off the table during the walk. The reused one serves the
+  // outermost step; a step started from a handler of this one walks a snapshot of its own.
+  std::vector<std::shared_ptr<WizardBuffEntity>> nested;
+  auto& walk = walkingBuffs_ ? nested : buffWalk_;
+  const bool outer = !walkingBuffs_;
+  walkingBuffs_ = true;
+  walk.clear();
   for (const auto& s : dicBuff.slots_)
-    if (s.buff) buffWalk_.push_back(s.buff);
-  for (const auto& buff : buffWalk_) {
+    if (s.buff) walk.push_back(s.buff);
+  for (const auto& buff : walk) {
     buff->JumpBuff(deltaTime);
     buff->CdBuffGo(deltaTime);
   }
-  buffWalk_.clear();
+  walk.clear();
+  if (outer) walkingBuffs_ = false;
 }
 
 void WizardEntity::OnBuffCdOver(WizardBuffEntity&) {

@@ -146,6 +146,7 @@ class WizardEntity : public Entity {
 
   int32_t hpNow_ = 0;
   std::vector<std::shared_ptr<WizardBuffEntity>> buffWalk_;  // the timer step's snapshot, reused
+  bool walkingBuffs_ = false;
 };
 
 }  // namespace Game::Scripts::Entity
