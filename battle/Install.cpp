@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "battle/BodyMask.h"
 #include "battle/Manager/GameModule.h"
+#include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Module/ModuleRegistry.h"
 
@@ -12,6 +14,7 @@ void InstallBattle(engine::Engine& engine) {
   using Framework::Common::StartupStage;
   Framework::IInterface::ModuleRegistry::Of(engine).SetFactory(GameModule::kModuleId,
                                                                [] { return std::make_unique<GameModule>(); });
+  engine::ComponentRegistry::Of(engine).Register<BodyMask>("BodyMask");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   // Step 1, GameAppLauncher::Init (the battle launcher), joins here with the battle flow; made
   // only now, so start-up's "OnGameAssetLoadComplete" never starts a battle load.

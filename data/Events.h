@@ -1,5 +1,6 @@
 #pragma once
 // The events of the player data, in the one namespace of all event keys (framework/Events.h).
+#include "data/EventArgs/WizardEventArgs.h"
 #include "framework/Manager/EventKey.h"
 
 namespace Framework::Events {
@@ -12,5 +13,13 @@ inline constexpr EventKey<void> SyncMainPlayer{"SyncMainPlayer"};
 inline constexpr EventKey<void> RefreshMainPlayerForFight{"RefreshMainPlayerForFight"};
 // Back to the first main-line level of the current group (an unfinished group was left).
 inline constexpr EventKey<void> ResetTowerLevel{"ResetTowerLevel"};
+
+// Sent by the battle units (the lead's lives in the player record): every hit, dodge, absorbed
+// hit, damage tick and heal tick, and every buff laid on or taken off a unit. They belong with the
+// battle's events (battle/Events.h); they live here because their sender is in this library.
+inline constexpr EventKey<Game::Scripts::Game::EventArgs::HurtEventArgs> Wizard_Hurt{"Wizard_Hurt"};
+inline constexpr EventKey<Game::Scripts::Game::EventArgs::WizardAddBuffEventArgs> OnWizardAddBuff{"OnWizardAddBuff"};
+inline constexpr EventKey<Game::Scripts::Game::EventArgs::WizardRemoveBuffEventArgs> OnWizardRemoveBuff{
+    "OnWizardRemoveBuff"};
 
 }  // namespace Framework::Events

@@ -66,6 +66,13 @@ def row(**fields):
     return {k: v for k, v in fields.items() if not (v is False or v == 0 and not isinstance(v, bool) or v in ("", []))}
 
 
+def scaled(design, attr, value):
+    """A ratio attribute's value on equipment extras and refine steps (design "ratios"); a positive
+    value stays at least 1."""
+    v = value * design.get("ratios", {}).get("scale", {}).get(attr, 1)
+    return max(1, int(round(v))) if value > 0 else int(round(v))
+
+
 def attrs(**values):
     return {k: int(v) for k, v in values.items() if k in ATTRS and int(v) != 0}
 
@@ -173,6 +180,7 @@ class Builder:
         r = self.enemy_stats(tier, *{5: (self.d["enemies"]["bossFactor"]["hp"], self.d["enemies"]["bossFactor"]["attack"]),
                                      6: (self.d["enemies"]["eliteFactor"]["hp"], self.d["enemies"]["eliteFactor"]["attack"])}
                              .get(etype, (1.0, 1.0)))
+        r.update(attrs(attackMore=self.d["enemies"].get("attackMore", 0)))
         r.update(row(wizardId=wid, name=name, resName=model, iconName="head_" + model, type=etype, lv=tier * 10,
                      moveSpeed=speed, modelSize=size, skillList=[s["skillId"] for s in skills],
                      expNum=tier * 5, goldNum=tier * 10, dorpId=drops))
@@ -187,7 +195,8 @@ class Builder:
     def enemies(self):
         e = self.d["enemies"]
         for tier in range(1, 11):
-            atk = int(e["stats"]["attack"][0] * tier ** e["stats"]["attack"][1])
+            # Skill values add flat to the roll, outside the attack increase: they keep the whole curve.
+            atk = int(e["stats"]["attack"][0] * tier ** e["stats"]["attack"][1] * (1 + e.get("attackMore", 0) // 10000))
             drops = [1000 + tier * 10 + 1, 1000 + tier * 10 + 2, 1000 + tier * 10 + 3]
             for n in range(1, 4):
                 kind = e["general"][(tier + n - 2) % len(e["general"])]
@@ -273,7 +282,8 @@ class Builder:
                     a = {k: v * lf * qf for k, v in slot["base"].items()}
                     pool = self.d["equipUp"]["pools"][str(slot["type"])]
                     for i in range(eq["extraCount"][q - 1]):
-                        a[pool[(li + i) % len(pool)]] = eq["extraValue"][0] + eq["extraValue"][1] * lv
+                        name = pool[(li + i) % len(pool)]
+                        a[name] = scaled(self.d, name, eq["extraValue"][0] + eq["extraValue"][1] * lv)
                     r = attrs(**a)
                     r.update(row(itemId=slot["type"] * 10000 + lv * 10 + q,
                                  iconName="equip_%d_%d" % (slot["type"], q), modelName=QUALITY_MODELS[q - 1],
@@ -317,23 +327,26 @@ class Builder:
 
     # ---- stories ---------------------------------------------------------------------------------------
     def stories(self):
+        # The dialogue shows the lines whose groupID is the level's startStory or endStory and whose
+        # section is the level's chapter. Speaker "player" is the lead (the player's portrait), "zero"
+        # narration; any other speaker shows the portrait named by resName.
         S = self.t["storyList"]
         for c, chapter in enumerate(self.d["chapters"], start=1):
             boss = self.d["enemies"]["boss"][(c - 1) % len(self.d["enemies"]["boss"])]["name"]
             lines = [("npc_elder", "掌门", "%s妖气弥漫，速去查探。" % chapter["name"]),
-                     ("npc_lead", "我", "弟子领命，定将妖邪斩尽！")]
+                     ("", "player", "弟子领命，定将妖邪斩尽！")]
             if c == 1:
                 lines = [("npc_elder", "掌门", "青云山下妖兽作乱，你初入仙门，正好历练一番。"),
-                         ("npc_lead", "我", "弟子遵命！"),
-                         ("npc_elder", "掌门", "拖动摇杆移动，靠近妖兽便会自动出手。")]
+                         ("", "player", "弟子遵命！"),
+                         ("", "zero", "拖动摇杆移动，靠近妖兽便会自动出手。")]
             for i, (res, npc, talk) in enumerate(lines, start=1):
                 S.append(row(storyID=c * 10 + i, resName=res, npcName=npc, section=c,
                              sectionName=chapter["name"], groupID=c, Talk=talk))
             ending = [("npc_boss", boss, "区区修士，竟能伤我……"),
-                      ("npc_lead", "我", "妖孽伏诛，%s重归清明。" % chapter["name"])]
+                      ("", "player", "妖孽伏诛，%s重归清明。" % chapter["name"])]
             for i, (res, npc, talk) in enumerate(ending, start=1):
-                S.append(row(storyID=(100 + c) * 10 + i, resName=res, npcName=npc, section=100 + c,
-                             sectionName=chapter["name"], groupID=c, Talk=talk))
+                S.append(row(storyID=(100 + c) * 10 + i, resName=res, npcName=npc, section=c,
+                             sectionName=chapter["name"], groupID=100 + c, Talk=talk))
 
     # ---- levels of the main line and the dungeons --------------------------------------------------
     def main_line(self):
@@ -467,7 +480,7 @@ class Builder:
         for t, slot in slots.items():
             pool = u["pools"][str(t)]
             for lv in range(0, top + 1):
-                r = attrs(**{k: u["refinePerLevel"] * lv for k in pool})
+                r = attrs(**{k: scaled(self.d, k, u["refinePerLevel"] * lv) for k in pool})
                 eid = 20000 + (t - 10) * 1000 + lv
                 r.update(row(equipupId=eid, nextID=eid + 1 if lv < top else 0, lv=lv, itemType=t,
                              skillName="%s精炼+%d" % (slot["name"], lv), skillUpDescription="精炼%s，提升附加属性" % slot["name"],
@@ -578,6 +591,9 @@ class Builder:
         # Sprites the code names by rule rather than through a row.
         names.update("tower_%d" % i for i in range(1, 11))
         names.update("skill_%d_%d" % (s["id"], slot) for s in self.d["schools"] for slot in range(4))
+        # Story portraits, and "npc" for a speaker without one.
+        names.update(r["resName"] for r in self.t["storyList"] if r.get("resName"))
+        names.add("npc")
         return sorted(names)
 
 

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "data/DataConfig/BattleChecks.h"
 #include "data/DataConfig/RowSchema.h"
+#include "data/Define/BattleDefine.h"
 
 namespace Framework::DataConfig {
 namespace {
@@ -27,15 +29,8 @@ constexpr const char* kAdditional[] = {"hpTop",       "defenIgnore", "goldMore",
                                        "attackTwo",   "attackHpMore", "attackLearn", "attackMore",
                                        "attackSpeed", "hpGet",       "attackThree", "defenSuccess"};
 
-// Smallest typeSkillProp length each hit shape reads; every skill needs its first value
-// because the lead's reach is the minimum of the first values.
-std::size_t PropsNeeded(int typeSkill) {
-  switch (typeSkill) {
-    case 2: case 4: case 5: return 2;
-    case 8: case 9: return 3;
-    default: return 1;
-  }
-}
+// Smallest typeSkillProp length each hit shape reads, shared with the loader's rejection.
+using Game::Scripts::Game::Define::PropsNeeded;
 
 template <class Row>
 std::unordered_map<int, const Row*> IndexById(const std::vector<Row>& rows, int Row::*key) {
@@ -55,7 +50,6 @@ class Checker {
     buffs_ = IndexById(t.buffList, &CsvBuff::buffId);
     equipups_ = IndexById(t.equipupList, &CsvEquipUp::equipupId);
     quests_ = IndexById(t.questList, &CsvQuest::questId);
-    for (const CsvStory& s : t.storyList) sections_.insert(s.section);
     for (const CsvCoef& c : t.coefList) coefs_.emplace(c.coefId, &c);
   }
 
@@ -341,8 +335,6 @@ class Checker {
     if (r.towerType == 1 && r.birthType.size() < 2) Add("towerList", id, "birthType", "main line needs [live count, spawn interval ms]");
     if (r.towerType != 1 && r.towerType != 3 && r.birthType.empty()) Add("towerList", id, "birthType", "needs at least one value");
     if (r.towerType == 2 && r.batchList.size() != r.birthType.size()) Add("towerList", id, "birthType", "guard waves need one value per batch");
-    for (int s : {r.startStory, r.endStory})
-      if (s > 0 && sections_.count(s) == 0) Add("towerList", id, s == r.startStory ? "startStory" : "endStory", "story " + Id(s) + " does not exist");
     if (r.towerName <= 0) Add("towerList", id, "towerName", "map name missing");
   }
 
@@ -592,7 +584,6 @@ class Checker {
   std::unordered_map<int, const CsvEquipUp*> equipups_;
   std::unordered_map<int, const CsvQuest*> quests_;
   std::map<std::string, const CsvCoef*, std::less<>> coefs_;
-  std::set<int> sections_;
 };
 
 }  // namespace
@@ -600,6 +591,7 @@ class Checker {
 std::vector<ConfigProblem> ConfigValidator::CheckTables(const ConfigTables& tables) {
   std::vector<ConfigProblem> problems;
   Checker(tables, problems).Run();
+  CheckBattleContent(tables, problems);
   return problems;
 }
 

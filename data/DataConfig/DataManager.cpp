@@ -1,5 +1,7 @@
 #include "data/DataConfig/DataManager.h"
 
+#include "data/DataConfig/BattleChecks.h"
+
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::DataConfig {
@@ -26,6 +28,7 @@ bool DataManager::Init(const std::string& jsonString) {
     Utilities::Logger::Error(message);
     return false;
   }
+  DropUnreadableSkills(tables);
   tables_ = std::move(tables);
   isInit = true;
   return true;

@@ -55,6 +55,16 @@ class SkillEntity : public Framework::DataSource::UnitEntity {
   // the double-income time, each -1000 ms, floored at 0.
   void OnTimerCut1000();
 
+  // The skills the lead may use in battle. Slot 0 always; slot 1 to 3 once the previous slot's
+  // upgrade count reaches the level of the skill its unlock rule ("Function_Skill2" to
+  // "Function_Skill4", first value of param5) names. Null for a locked slot, a slot outside 0 to
+  // 3, or a rule or row the configuration lacks.
+  const Framework::DataConfig::CsvSkill* GetCanUse(int skillIndex) const;
+  // The usable rows in slot order.
+  std::vector<const Framework::DataConfig::CsvSkill*> GetCanUseList() const;
+  // Enemies killed: today's and the lifetime count, each stopping at the 32-bit maximum.
+  void AddMaxKillNum(int32_t num);
+
   LeadSkillType MCurrentLeadSkillType = LeadSkillType::JinZhan;
   std::vector<SkillTypeInfo> mSkillTypeInfo;
   int64_t mOfflineStartTime = 0;
