@@ -25,7 +25,7 @@ inline std::string ItemConfigText() {
   using J = nlohmann::ordered_json;
   J doc = J::parse(kTinyConfig);
   doc["itemList"] = J::parse(R"([
-    {"itemId": 1000, "attackPhys": 10, "hpTop": 1, "itemName": "weights"},
+    {"itemId": 1000, "attackPhys": 100, "hpTop": 10, "itemName": "weights"},
     {"itemId": 1001, "itemType": 3, "itemName": "jade"},
     {"itemId": 1002, "itemType": 1, "itemName": "stamina"},
     {"itemId": 1003, "itemType": 2, "itemName": "cultivation"},
