@@ -20,7 +20,8 @@ namespace pdtest {
 // Weapon steps: enhance 10000 (level 0) to 10012 (level 12), each level costing 10 x level
 // jade; refine 20000 to 20003 costing cultivation, 20001 the weapon's re-roll pool (five
 // attributes). Helmet enhance steps jump to levels 198 to 201, to meet the top. Every other
-// slot has level-0 rows, a level-1 enhance row and its pool row.
+// slot has level-0 rows, a level-1 enhance row and its pool row; the boots' first enhance level
+// costs 50 jade, their second 5.
 inline std::string ItemConfigText() {
   using J = nlohmann::ordered_json;
   J doc = J::parse(kTinyConfig);
@@ -62,7 +63,12 @@ inline std::string ItemConfigText() {
     const int base = 1000 * (slot - 10);
     if (slot != 11) {
       steps.push_back({{"equipupId", 10000 + base}, {"nextID", 10001 + base}, {"lv", 0}, {"itemType", slot}});
-      steps.push_back({{"equipupId", 10001 + base}, {"lv", 1}, {"itemType", slot}, {"itemId", 1001}, {"needNum", 5}});
+      // Boots: a dear first level before a cheap second.
+      const bool boots = slot == 15;
+      steps.push_back({{"equipupId", 10001 + base}, {"nextID", boots ? 10002 + base : 0}, {"lv", 1}, {"itemType", slot},
+                       {"itemId", 1001}, {"needNum", boots ? 50 : 5}});
+      if (boots)
+        steps.push_back({{"equipupId", 10002 + base}, {"lv", 2}, {"itemType", slot}, {"itemId", 1001}, {"needNum", 5}});
     }
     steps.push_back({{"equipupId", 20000 + base}, {"nextID", 20001 + base}, {"lv", 0}, {"itemType", slot}});
     steps.push_back({{"equipupId", 20001 + base}, {"lv", 1}, {"itemType", slot}, {"itemId", 1003}, {"needNum", 5},
