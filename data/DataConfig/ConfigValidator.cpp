@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "data/DataConfig/ItemChecks.h"
 #include "data/DataConfig/RowSchema.h"
 
 namespace Framework::DataConfig {
@@ -600,6 +601,7 @@ class Checker {
 std::vector<ConfigProblem> ConfigValidator::CheckTables(const ConfigTables& tables) {
   std::vector<ConfigProblem> problems;
   Checker(tables, problems).Run();
+  CheckItemRules(tables, problems);
   return problems;
 }
 
