@@ -2,7 +2,11 @@
 #include <vector>
 
 #include "data/Manager/ItemManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/template/Template.h"
+#include "framework/Pool/ObjectPool.h"
+#include "framework/Pool/PooledObject.h"
 #include "tests/data/ItemFixture.h"
 
 namespace {
@@ -208,6 +212,27 @@ TEST_F(ItemHelpersTest, PlayerRowsReadTheFightUnit) {
   EXPECT_EQ(base[1].Value, player().wizardEntity.attackPhys);
   EXPECT_GT(base[1].Value, 0);
   EXPECT_EQ(items().GetPlayerAdditionPropertys().size(), 12u);
+}
+
+TEST_F(ItemHelpersTest, ClearingAListReturnsItsActivePooledCells) {
+  auto* view = engine::GameObject::Create("view");
+  auto* pool = view->AddComponent<Framework::Pool::ObjectPool>();
+  auto made = engine::Templates::Instantiate(std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "Cell"}}),
+                                             "Cell", view);
+  ASSERT_TRUE(made.error.empty()) << made.error;
+  made.root->SetActive(false);
+  pool->prefab = made.root;
+  auto* list = engine::GameObject::Create("list");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(pool->GetObject(list));
+  pool->GetObject(list)->SetActive(false);
+  auto* label = engine::GameObject::Create("label", list);
+
+  ItemManager::ClearPoolChildCount(pool, list);
+  EXPECT_EQ(pool->InactiveCount(), 3u);
+  ASSERT_EQ(list->childCount(), 2u) << "the hidden cell and the plain child stay";
+  EXPECT_EQ(list->GetChild(1), label);
+  ItemManager::ClearPoolChildCount(nullptr, list);
+  ItemManager::ClearPoolChildCount(pool, nullptr);
 }
 
 }  // namespace
