@@ -8,7 +8,7 @@
 namespace Framework::DataConfig {
 namespace {
 
-// The ids the currency helpers can pay.
+// The ids the item manager can pay.
 bool Payable(int id) { return id == 1001 || id == 1002 || id == 1003 || id == 1005 || id == 1007 || id == 1008; }
 
 std::string Id(int id) { return std::to_string(id); }

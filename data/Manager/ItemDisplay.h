@@ -1,5 +1,5 @@
 #pragma once
-// What the item helpers hand to the equipment screens: attribute display rows and upgrade quotes.
+// What the item manager hands to the equipment screens: attribute display rows and upgrade quotes.
 #include <cstdint>
 #include <optional>
 #include <string>

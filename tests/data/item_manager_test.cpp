@@ -15,7 +15,7 @@ using Framework::DataConfig::CsvItem;
 using Game::Scripts::Game::Manager::ItemManager;
 using Game::Scripts::Items::PropertyItemInfo;
 
-class ItemHelpersTest : public pdtest::ItemDataTest {
+class ItemManagerTest : public pdtest::ItemDataTest {
  protected:
   ItemManager& items() { return *ItemManager::Instance(); }
   void Hold(int jade, int magic, int power, int keys) {
@@ -36,7 +36,7 @@ class ItemHelpersTest : public pdtest::ItemDataTest {
   }
 };
 
-TEST_F(ItemHelpersTest, PayingTable) {
+TEST_F(ItemManagerTest, PayingTable) {
   struct Case {
     const char* name;
     int id;
@@ -74,7 +74,7 @@ TEST_F(ItemHelpersTest, PayingTable) {
   }
 }
 
-TEST_F(ItemHelpersTest, CreditingTable) {
+TEST_F(ItemManagerTest, CreditingTable) {
   struct Case {
     const char* name;
     int id;
@@ -108,7 +108,7 @@ TEST_F(ItemHelpersTest, CreditingTable) {
   EXPECT_TRUE(log.Contains("无法找到物品数据\u3000itemID=7777"));
 }
 
-TEST_F(ItemHelpersTest, BalancesFollowTheRowsType) {
+TEST_F(ItemManagerTest, BalancesFollowTheRowsType) {
   Hold(42, 7, 3, 6);
   EXPECT_EQ(items().GetPlayerCoinByItemId(1001), 42);
   EXPECT_EQ(items().GetPlayerCoinByItemId(3003), 42) << "a type-3 row reads jade whatever its id";
@@ -122,12 +122,12 @@ TEST_F(ItemHelpersTest, BalancesFollowTheRowsType) {
   EXPECT_TRUE(log.Contains("掉落礼包"));
 }
 
-TEST_F(ItemHelpersTest, PowerIsWeighedByItem1000) {
+TEST_F(ItemManagerTest, PowerIsWeighedByItem1000) {
   EXPECT_EQ(items().GetItemPower(Row(2001)), 4);  // 4 attack x 100 / 100
   EXPECT_EQ(items().GetItemPower(Row(2003)), 2);  // 20 life x 10 / 100
 }
 
-TEST_F(ItemHelpersTest, EnhanceRows) {
+TEST_F(ItemManagerTest, EnhanceRows) {
   // Level 0: the item alone now, the item plus level 1 next.
   auto rows = items().GetQiangHuaDefaultPropertys(&Row(2001), nullptr);
   ASSERT_EQ(rows.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(ItemHelpersTest, EnhanceRows) {
   EXPECT_TRUE(items().GetQiangHuaDefaultPropertys(nullptr, nullptr).empty());
 }
 
-TEST_F(ItemHelpersTest, RefineRowsFollowTheSlotsFlags) {
+TEST_F(ItemManagerTest, RefineRowsFollowTheSlotsFlags) {
   slots().jinglianWuQi = 1;  // the weapon's default flag: attackMore
   auto rows = items().GetJingLianAddtPropertys(&Row(2002), nullptr);
   const auto* more = Find(rows, "攻击增加");
@@ -179,7 +179,7 @@ TEST_F(ItemHelpersTest, RefineRowsFollowTheSlotsFlags) {
   EXPECT_EQ(rows[0].NextValue, 0);
 }
 
-TEST_F(ItemHelpersTest, NamedLookupsAndTexts) {
+TEST_F(ItemManagerTest, NamedLookupsAndTexts) {
   const auto& orange = Row(2002);
   EXPECT_EQ(ItemManager::GetEquiptValueByName("生命吸取", orange), 2);
   EXPECT_EQ(ItemManager::GetEquiptValueByName("物理攻击", orange), 0) << "base attributes are not in that lookup";
@@ -205,7 +205,7 @@ TEST_F(ItemHelpersTest, NamedLookupsAndTexts) {
   EXPECT_EQ(items().GetAdditionKeys()[11], "防御成功率");
 }
 
-TEST_F(ItemHelpersTest, PlayerRowsReadTheFightUnit) {
+TEST_F(ItemManagerTest, PlayerRowsReadTheFightUnit) {
   const auto base = items().GetPlayerDefaultPropertys();
   ASSERT_EQ(base.size(), 9u);
   EXPECT_EQ(base[1].Name, "物理攻击");
@@ -214,7 +214,7 @@ TEST_F(ItemHelpersTest, PlayerRowsReadTheFightUnit) {
   EXPECT_EQ(items().GetPlayerAdditionPropertys().size(), 12u);
 }
 
-TEST_F(ItemHelpersTest, ClearingAListReturnsItsActivePooledCells) {
+TEST_F(ItemManagerTest, ClearingAListReturnsItsActivePooledCells) {
   auto* view = engine::GameObject::Create("view");
   auto* pool = view->AddComponent<Framework::Pool::ObjectPool>();
   auto made = engine::Templates::Instantiate(std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "Cell"}}),
