@@ -1,6 +1,7 @@
 #pragma once
 // The events of the player data, in the one namespace of all event keys (framework/Events.h).
 #include "data/EventArgs/WizardEventArgs.h"
+#include "data/Entity/ItemEventArgs.h"
 #include "framework/Manager/EventKey.h"
 
 namespace Framework::Events {
@@ -21,5 +22,15 @@ inline constexpr EventKey<Game::Scripts::Game::EventArgs::HurtEventArgs> Wizard_
 inline constexpr EventKey<Game::Scripts::Game::EventArgs::WizardAddBuffEventArgs> OnWizardAddBuff{"OnWizardAddBuff"};
 inline constexpr EventKey<Game::Scripts::Game::EventArgs::WizardRemoveBuffEventArgs> OnWizardRemoveBuff{
     "OnWizardRemoveBuff"};
+
+// Items and equipment.
+// The bag's contents changed.
+inline constexpr EventKey<void> PlayerChangeItem{"Player_ChangeItem"};
+// Equipment that was never in the bag before came in: a copy of the new entry.
+inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> PlayerBagAddItem{"Player_Bag_AddItem"};
+// A worn slot changed.
+inline constexpr EventKey<void> PlayerChangeEquipt{"Player_ChangeEquipt"};
+// Wearing an item took this one off; its owner puts it back into the bag.
+inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> PlayerCutEquipt{"Player_CutEquipt"};
 
 }  // namespace Framework::Events

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "data/DataConfig/BattleChecks.h"
+#include "data/DataConfig/ItemChecks.h"
 #include "data/DataConfig/RowSchema.h"
 #include "data/Define/BattleDefine.h"
 
@@ -592,6 +593,7 @@ std::vector<ConfigProblem> ConfigValidator::CheckTables(const ConfigTables& tabl
   std::vector<ConfigProblem> problems;
   Checker(tables, problems).Run();
   CheckBattleContent(tables, problems);
+  CheckItemRules(tables, problems);
   return problems;
 }
 

@@ -1,7 +1,17 @@
 #include "data/Entity/EquipmentComponentEntity.h"
 
+#include <algorithm>
+#include <array>
+
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/LobbyDS.h"
 #include "data/Entity/ItemSlots.h"
+#include "data/Entity/PlayerEntity.h"
+#include "data/Events.h"
+#include "data/Manager/AttributeNames.h"
+#include "data/Manager/ItemManager.h"
+#include "engine/core/Engine.h"
+#include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Entity {
@@ -84,9 +94,18 @@ CsvEquiptComp* EquipmentComponentEntity::GetEquiptComp(int itemType) {
   }
 }
 
+namespace {
+
+constexpr int kFirstRefineId = 20000;
+
+}  // namespace
+
 const CsvEquipUp* EquipmentComponentEntity::FindStep(int itemType, uint32_t level, int minId) const {
+  // Each kind keeps to its own id range, so the table's order between them does not matter.
+  const bool refine = minId >= kFirstRefineId - 1;
   for (const auto& row : Framework::DataConfig::DataManager::Instance()->equipupList()) {
-    if (row.itemType == itemType && row.lv >= 0 && static_cast<uint32_t>(row.lv) == level && row.equipupId > minId) {
+    const bool inRange = refine ? row.equipupId >= kFirstRefineId : row.equipupId > 0 && row.equipupId < kFirstRefineId;
+    if (row.itemType == itemType && row.lv >= 0 && static_cast<uint32_t>(row.lv) == level && inRange) {
       return &row;
     }
   }
@@ -130,6 +149,181 @@ CsvEquipUp EquipmentComponentEntity::GetJingLianEquipUp(const CsvEquipUp& row, i
   if (comp->attackThree) out.attackThree = row.attackThree;
   if (comp->defenSuccess) out.defenSuccess = row.defenSuccess;
   return out;
+}
+
+uint32_t* EquipmentComponentEntity::Level(int itemType, bool refine) {
+  switch (itemType) {
+    case 10: return refine ? &jinglianWuQi : &qianghuaWuQi;
+    case 11: return refine ? &jinglianTouKui : &qianghuaTouKui;
+    case 12: return refine ? &jinglianXiongJia : &qianghuaXiongJia;
+    case 13: return refine ? &jinglianYaoDai : &qianghuaYaoDai;
+    case 14: return refine ? &jinglianHuShou : &qianghuaHuShou;
+    case 15: return refine ? &jinglianXueZi : &qianghuaXueZi;
+    default: return nullptr;
+  }
+}
+
+uint32_t* EquipmentComponentEntity::Rerolls(int itemType) {
+  switch (itemType) {
+    case 10: return &xilianWuQi;
+    case 11: return &xilianTouKui;
+    case 12: return &xilianXiongJia;
+    case 13: return &xilianYaoDai;
+    case 14: return &xilianHuShou;
+    case 15: return &xilianXueZi;
+    default: return nullptr;
+  }
+}
+
+void EquipmentComponentEntity::Dispatch() {
+  if (auto* bus = Framework::Manager::EventManager::Instance())
+    bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
+}
+
+void EquipmentComponentEntity::UpgradeQianHuaEquipt(int itemType, const CsvEquipUp& csvEquipUp) {
+  uint32_t* level = Level(itemType, false);
+  if (!level || csvEquipUp.lv < 0) return;
+  *level = static_cast<uint32_t>(csvEquipUp.lv);
+  addEntityForFightByS("Entity_Qianghua_" + SlotName(itemType), csvEquipUp.ToString());
+  Dispatch();
+}
+
+void EquipmentComponentEntity::UpgradeJingLianEquipt(const CsvEquipUp& csvEquipUp, int itemType) {
+  uint32_t* level = Level(itemType, true);
+  if (!level || csvEquipUp.lv < 0) return;
+  *level = static_cast<uint32_t>(csvEquipUp.lv);
+  addEntityForFightByS("Entity_Jinglian_" + SlotName(itemType), csvEquipUp.ToString());
+  Dispatch();
+}
+
+Items::EquiptUpgradeInfo EquipmentComponentEntity::SetQianghuaTextInfo(const Framework::DataConfig::CsvItem& csvItem) const {
+  return Quote(csvItem, false);
+}
+
+Items::EquiptUpgradeInfo EquipmentComponentEntity::SetJinLianTextInfo(const Framework::DataConfig::CsvItem& csvItem) const {
+  return Quote(csvItem, true);
+}
+
+Items::EquiptUpgradeInfo EquipmentComponentEntity::Quote(const Framework::DataConfig::CsvItem& csvItem, bool refine) const {
+  constexpr int kMoreRows = 9;
+  Items::EquiptUpgradeInfo q;
+  const int type = csvItem.itemType;
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  const PlayerEntity* player = ds ? ds->mainPlayer() : nullptr;
+  auto* items = ::Game::Scripts::Game::Manager::ItemManager::Instance();
+  if (!player || !items || !IsSlotType(type)) return q;
+  const CsvEquipUp* first = refine ? GetJingLianCsvEquiptUp(type, true) : GetQianghuaCsvEquiptUp(type, true);
+  if (!first) return q;
+  const int64_t playerLevel = player->lvPlayer;
+  const int64_t held = items->GetPlayerCoinByItemId(first->itemId);
+  q.priceItemId = first->itemId;
+  auto add = [&](const CsvEquipUp& row) {
+    if (refine)
+      q.AddEquiptLvel(1, row);
+    else
+      q.AddEquiptLvel(1, row.needNum);
+  };
+  if (playerLevel < first->lv || held < first->needNum) {
+    q.defaultMagic = first->needNum;
+    if (refine) q.needMagic = first->needNum;
+    // Nothing beyond an unaffordable first level: a cheaper later row must not be quoted.
+    return q;
+  }
+  add(*first);
+  const auto top = static_cast<int64_t>(maxLevel);
+  const CsvEquipUp* prev = first;
+  const auto& dm = *Framework::DataConfig::DataManager::Instance();
+  for (int i = 0; i < kMoreRows && prev->lv < top && prev->nextID > 0; ++i) {
+    const CsvEquipUp* row = dm.GetEquipUpById(prev->nextID);
+    if (!row || row->itemType != type || row->lv > top || playerLevel < row->lv ||
+        held < static_cast<int64_t>(q.needMagic) + row->needNum)
+      break;
+    add(*row);
+    prev = row;
+  }
+  return q;
+}
+
+int EquipmentComponentEntity::DrawCount(int roll, int poolSize, uint32_t rerollsBefore) {
+  const int s = poolSize;
+  if (roll <= 34) return s - 2;
+  if (roll == 88) return rerollsBefore < 6 ? s - 1 : s;
+  if (roll == 55 || roll == 65 || roll == 75 || roll == 85 || roll == 95) return s - 1;
+  if (roll <= 74) return 1;
+  return s - 3;  // 76 to 84, 86, 87, 89 to 94, 96 to 100
+}
+
+CsvEquiptComp EquipmentComponentEntity::GetRandomEquiptComp(int itemType) {
+  uint32_t* count = Rerolls(itemType);
+  CsvEquiptComp* current = GetEquiptComp(itemType);
+  if (!count || !current) return CsvEquiptComp();
+  const CsvEquipUp* pool = Framework::DataConfig::DataManager::Instance()->GetEquipUpById(20001 + 1000 * (itemType - 10));
+  if (!pool) {
+    Framework::Utilities::Logger::Error("错误：无法找到洗练数据itemType=" + SlotName(itemType));
+    return *current;
+  }
+  const uint32_t before = (*count)++;
+  std::vector<const Items::AdditionName*> names;
+  for (const auto& n : Items::kAdditionNames)
+    if (pool->*(n.row) > 0) names.push_back(&n);
+  const int size = static_cast<int>(names.size());
+  engine::Engine* eng = engine::Engine::Current();
+  const int roll = eng ? eng->random().Range(1, 101) : 1;
+  const int draws = DrawCount(roll, size, before);
+  std::vector<int> left(static_cast<size_t>(size));
+  for (int i = 0; i < size; ++i) left[static_cast<size_t>(i)] = i;
+  CsvEquiptComp out;
+  for (int i = 0; i < draws && !left.empty(); ++i) out.*(names[static_cast<size_t>(GetRandomNum(left))]->flag) = true;
+  return out;
+}
+
+void EquipmentComponentEntity::SetEquiptComp(const CsvEquiptComp& comp, int itemType) {
+  Framework::Utilities::Logger::Info("开始保存洗练数据");
+  CsvEquiptComp* flags = GetEquiptComp(itemType);
+  if (!flags) return;
+  *flags = comp;
+  if (const CsvEquipUp* up = GetJingLianCsvEquiptUp(itemType, false)) {
+    addEntityForFightByS("Entity_Jinglian_" + SlotName(itemType), GetJingLianEquipUp(*up, itemType).ToString());
+  }
+  Dispatch();
+}
+
+std::vector<std::string> EquipmentComponentEntity::GetAdditionKeys(const CsvEquipUp& csvUp) const {
+  std::vector<std::string> keys;
+  for (const auto& n : Items::kAdditionNames)
+    if (csvUp.*(n.row) > 0) keys.emplace_back(n.name);
+  return keys;
+}
+
+int EquipmentComponentEntity::GetRandomNum(std::vector<int>& list) {
+  if (list.empty()) return -1;
+  engine::Engine* eng = engine::Engine::Current();
+  const int at = eng ? eng->random().Range(0, static_cast<int>(list.size())) : 0;
+  const int value = list[static_cast<size_t>(at)];
+  list.erase(list.begin() + at);
+  return value;
+}
+
+namespace {
+
+std::string Joined(const std::array<uint32_t, 6>& values) {
+  std::string text = "武器";
+  for (size_t i = 0; i < values.size(); ++i) text += (i ? "-" : "") + std::to_string(values[i]);
+  return text;
+}
+
+}  // namespace
+
+std::string EquipmentComponentEntity::QianghuaTostring() const {
+  return Joined({qianghuaWuQi, qianghuaTouKui, qianghuaXiongJia, qianghuaYaoDai, qianghuaHuShou, qianghuaXueZi});
+}
+
+std::string EquipmentComponentEntity::JingLianTostring() const {
+  return Joined({jinglianWuQi, jinglianTouKui, jinglianXiongJia, jinglianYaoDai, jinglianHuShou, jinglianXueZi});
+}
+
+std::string EquipmentComponentEntity::XilianTostring() const {
+  return Joined({xilianWuQi, xilianTouKui, xilianXiongJia, xilianYaoDai, xilianHuShou, xilianXueZi});
 }
 
 }  // namespace Game::Scripts::Entity

@@ -5,8 +5,11 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/LobbyDS.h"
-#include "data/Entity/PlayerEntity.h"
 #include "data/Entity/DayKey.h"
+#include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/PlayerEntity.h"
+#include "data/Entity/UnlockTest.h"
+#include "data/Manager/ItemManager.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Entity {
@@ -61,7 +64,150 @@ void MainSundryEntity::registerByLocal() {
 
 void MainSundryEntity::initByLocal(const std::string& key) {
   UnitEntity::initByLocal(key);
-  if (mDay < TodayKey()) ResetDaily();
+  const int today = TodayKey();
+  if (today <= 0) return;
+  if (mDay < today)
+    ResetDaily();
+  else if (mDay > today)
+    mDay = today;
+}
+
+int MainSundryEntity::GetCanUseTimeByTowerType(int towerType) const {
+  switch (towerType) {
+    case 2: return canUseTimeShouWei;
+    case 3: return canUseTimeShiLian;
+    case 4: return canUseTimeZhenMoTa;
+    case 5: return canUseTimeGuMu;
+    default: return 0;
+  }
+}
+
+void MainSundryEntity::SetCanUseTimeByTowerType(int towerType, int time) {
+  switch (towerType) {
+    case 2: canUseTimeShouWei = time; break;
+    case 3: canUseTimeShiLian = time; break;
+    case 4: canUseTimeZhenMoTa = time; break;
+    case 5: canUseTimeGuMu = time; break;
+    default: break;
+  }
+}
+
+namespace {
+
+// The unlock rule of a dungeon tower id; null outside the four ranges.
+const char* DungeonRule(int index) {
+  if (index >= 30000 && index <= 30049) return "Function_FuBen1";
+  if (index >= 30050 && index <= 30099) return "Function_FuBen2";
+  if (index >= 30100 && index <= 39999) return "Function_FuBen3";
+  if (index >= 40000 && index <= 50000) return "Function_FuBen4";
+  return nullptr;
+}
+
+// The main-line tower a dungeon rule names; null when the rule or the tower is missing.
+const Framework::DataConfig::CsvTower* DungeonTower(const char* rule) {
+  const auto& dm = *Framework::DataConfig::DataManager::Instance();
+  const auto* coef = rule ? dm.GetCoefById(rule) : nullptr;
+  if (!coef || coef->param1 <= 0) return nullptr;
+  return dm.GetTowerById(coef->param1);
+}
+
+}  // namespace
+
+bool MainSundryEntity::GetIsCanUse_fb(int Index) const {
+  const auto* tower = DungeonTower(DungeonRule(Index));
+  if (!tower) return true;
+  const auto* current = UnlockTest::CurrentMainLine();
+  if (!current) return true;
+  const bool passed = current->section > tower->section ||
+                      (current->section == tower->section && current->groupTower > tower->groupTower);
+  return !passed;
+}
+
+std::string MainSundryEntity::GetNotUseTip_fb(int Index) const {
+  const char* rule = DungeonRule(Index);
+  if (!rule) return "";
+  const auto* tower = DungeonTower(rule);
+  if (!tower) return "正在玩命开放中，敬请期待";
+  return "通过主线关卡第" + std::to_string(tower->section) + "章-第" + std::to_string(tower->groupTower) + "关解锁";
+}
+
+bool MainSundryEntity::GetIsCanUse_bx() { return UnlockTest::CheckForPlayer("Function_Shop", CanTip_bx); }
+bool MainSundryEntity::GetIsCanUse_JH() { return UnlockTest::CheckForPlayer("Function_JiangHu", CanTip_jh); }
+
+bool MainSundryEntity::GetReTip_bx() {
+  redTip_bx = timeMuBaoXiang <= 0 || timeYinBaoXiang <= 0 || timeJinBaoXiang <= 0;
+  return redTip_bx;
+}
+
+bool MainSundryEntity::IsAllGetTime() const { return timeMuBaoXiang > 0 && timeYinBaoXiang > 0 && timeJinBaoXiang > 0; }
+
+int32_t* MainSundryEntity::Chest(TreasureBoxType type) {
+  switch (type) {
+    case TreasureBoxType::Mu: return &timeMuBaoXiang;
+    case TreasureBoxType::Yin: return &timeYinBaoXiang;
+    case TreasureBoxType::Jin: return &timeJinBaoXiang;
+    default: return nullptr;
+  }
+}
+
+int32_t MainSundryEntity::GetBaoXiangLeaveTime(TreasureBoxType type) const {
+  const int32_t* time = const_cast<MainSundryEntity*>(this)->Chest(type);
+  return time ? *time : 0;
+}
+
+void MainSundryEntity::SetBaoXianLeaveTime(TreasureBoxType type, int32_t time) {
+  if (int32_t* slot = Chest(type)) *slot = std::max(time, 0);
+}
+
+namespace {
+
+// The golden key's time cut; 0, logged, when the rule is missing.
+int32_t KeyTime() {
+  const auto* coef = Framework::DataConfig::DataManager::Instance()->GetCoefById("Box_GoldenKey");
+  if (!coef || coef->param5.empty() || coef->param5[0] <= 0) {
+    Framework::Utilities::Logger::Error("Box_GoldenKey is missing or has no key time; the chests keep their cooldowns");
+    return 0;
+  }
+  return coef->param5[0];
+}
+
+}  // namespace
+
+bool MainSundryEntity::SetBaoXianLeaveTimeByTicket() {
+  // The rule is read before the key is paid, so a missing rule costs nothing.
+  const int32_t cut = KeyTime();
+  if (cut <= 0) return false;
+  auto* items = ::Game::Scripts::Game::Manager::ItemManager::Instance();
+  if (!items || !items->CutPlayerCoinByItemID(1005, 1)) return false;
+  CutBaoXiangTime(cut);
+  return true;
+}
+
+bool MainSundryEntity::SetBaoXianLeaveTimeByPlay() {
+  const int32_t cut = KeyTime();
+  if (cut <= 0) return false;
+  CutBaoXiangTime(cut);
+  return true;
+}
+
+void MainSundryEntity::AddOpenBoxTimeByType(TreasureBoxType type) {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  MainQuestEntity* quest = ds ? ds->mainQuest() : nullptr;
+  switch (type) {
+    case TreasureBoxType::Mu:
+      ++maxOpenBoxMu;
+      if (quest) ++quest->kaibaoxiang_mu, ++quest->mMuBaoXiangDayTime;
+      break;
+    case TreasureBoxType::Yin:
+      ++maxOpenBoxYin;
+      if (quest) ++quest->kaibaoxiang_yin, ++quest->mYinBaoXiangDayTime;
+      break;
+    case TreasureBoxType::Jin:
+      ++maxOpenBoxJin;
+      if (quest) ++quest->kaibaoxiang_jin, ++quest->mJinBaoXiangDayTime;
+      break;
+    default: break;
+  }
 }
 
 void MainSundryEntity::CutBaoXiangTime(int32_t cutTime) {

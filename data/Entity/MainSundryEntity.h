@@ -9,11 +9,42 @@
 
 namespace Game::Scripts::Entity {
 
+enum class TreasureBoxType : int { None = 0, Mu = 1, Yin = 2, Jin = 3 };
+
 class MainSundryEntity : public Framework::DataSource::UnitEntity {
   GAME_PERSISTED_ENTITY(MainSundryEntity)
 
   void registerByLocal() override;
+  // Loads, then the daily reset: a stored day key before today's resets the day's counters. A
+  // stored key after today's (the clock was set forward, then back) is taken back to today
+  // without a reset, so the resets are not locked until that day comes round.
   void initByLocal(const std::string& key) override;
+
+  // Dungeon entries left today by tower type: 2 guard, 3 trial, 4 tower, 5 GuMu; 0 for others.
+  int GetCanUseTimeByTowerType(int towerType) const;
+  void SetCanUseTimeByTowerType(int towerType, int time);
+  // True while the dungeon of tower id `Index` is locked (callers negate it).
+  bool GetIsCanUse_fb(int Index) const;
+  // The dungeon's lock text; empty for an id outside the dungeon ranges.
+  std::string GetNotUseTip_fb(int Index) const;
+  bool GetIsCanUse_bx();
+  bool GetIsCanUse_JH();
+  // Chest red dot: any chest ready.
+  bool GetReTip_bx();
+  // All three chest cooldowns running.
+  bool IsAllGetTime() const;
+  int32_t GetBaoXiangLeaveTime(TreasureBoxType type) const;
+  // A negative time stores 0.
+  void SetBaoXianLeaveTime(TreasureBoxType type, int32_t time);
+  // Pays one golden key and cuts the key time ("Box_GoldenKey" param5[0]) from every chest.
+  // False, and nothing paid or cut, without a key or without that rule.
+  bool SetBaoXianLeaveTimeByTicket();
+  // After a rewarded video: the key time off every chest; false without the rule.
+  bool SetBaoXianLeaveTimeByPlay();
+  // One chest opened: here and in the quest record's goal and today's counters.
+  void AddOpenBoxTimeByType(TreasureBoxType type);
+  void SetIndex_bx(int Index) { baoxiangIndex = Index; }
+  void SetMaxContinuousHurt(int maxHurt) { maxContinuousHurt = maxHurt; }
 
   // Cuts `cutTime` ms from all three chest cooldowns, floored at 0.
   void CutBaoXiangTime(int32_t cutTime);
@@ -60,6 +91,7 @@ class MainSundryEntity : public Framework::DataSource::UnitEntity {
 
  private:
   void ResetDaily();
+  int32_t* Chest(TreasureBoxType type);
 };
 
 }  // namespace Game::Scripts::Entity
