@@ -1,5 +1,6 @@
 #include "framework/Install.h"
 
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/template/Template.h"
 #include "engine/ui/RegisterUi.h"
 #include "framework/Manager/MonoEventDispenser.h"
@@ -12,6 +13,7 @@ namespace Framework {
 
 void InstallFramework(engine::Engine& engine) {
   engine::RegisterUiComponents(engine);
+  engine::RegisterPhysicsComponents(engine);
   Pool::RegisterPoolComponents(engine);
   Utilities::RegisterUtilityComponents(engine);
   auto& registry = engine::ComponentRegistry::Of(engine);
