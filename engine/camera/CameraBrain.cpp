@@ -14,7 +14,7 @@ CameraBrain& CameraBrain::MainOf(Engine& engine) {
   if (Camera* cam = Camera::main(engine)) return *cam->gameObject()->GetOrAddComponent<CameraBrain>();
   GameObject* o = GameObject::Create("Main Camera");
   o->SetTag("MainCamera");
-  o->transform()->SetPosition({0, 9, -7});
+  o->transform()->SetPosition({0, 11, -9});
   o->transform()->LookAt({0, 1, 0});
   Camera* cam = o->AddComponent<Camera>();
   cam->fieldOfView = 40.0f;

@@ -63,7 +63,7 @@ class CameraRig : public Component {
 // else keeps its own rotation. Damping eases the position towards where it should be.
 class VirtualCamera final : public CameraRig {
  public:
-  Vector3 followOffset{0.0f, 9.0f, -7.0f};
+  Vector3 followOffset{0.0f, 11.0f, -9.0f};
   float aimHeight = 1.0f;  // the follow target is aimed at this much above its feet
   float damping = 0.0f;    // seconds; 0 holds the target hard
 

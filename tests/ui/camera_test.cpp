@@ -46,7 +46,7 @@ TEST_F(CameraTest, TheMostRecentlyEnabledRigTakesTheCameraAndTheFollowRigGetsItB
   eng.Step(1);
   EXPECT_EQ(brain->activeRig(), follow);
   EXPECT_FALSE(brain->blending()) << "the first rig takes the camera at once";
-  EXPECT_EQ(CameraAt(), Vector3(2, 9, -4)) << "above and behind the lead";
+  EXPECT_EQ(CameraAt(), Vector3(2, 11, -6)) << "above and behind the lead";
   // Looking down at the lead's chest.
   const Vector3 aim = math::Normalize(Vector3(2, 1, 3) - CameraAt());
   EXPECT_NEAR(glm::dot(Camera::main(eng)->transform()->forward(), aim), 1.0f, 1e-5f);
@@ -82,7 +82,7 @@ TEST_F(CameraTest, TheMostRecentlyEnabledRigTakesTheCameraAndTheFollowRigGetsItB
   EXPECT_LT(mid.x, 10.0f);
   eng.Step(17);
   EXPECT_FALSE(brain->blending());
-  EXPECT_EQ(CameraAt(), Vector3(2, 9, -4));
+  EXPECT_EQ(CameraAt(), Vector3(2, 11, -6));
 
   // A higher priority wins over a more recent rig.
   follow->priority = 20;
