@@ -10,12 +10,14 @@ namespace engine {
 
 CameraImpulses& CameraImpulses::Of(Engine& engine) {
   CameraImpulses& list = engine.GetOrAdd<CameraImpulses>();
-  if (list.impulses_.capacity() == 0) list.impulses_.reserve(16);
+  if (list.impulses_.capacity() == 0) list.impulses_.reserve(kMaxImpulses);
   return list;
 }
 
 void CameraImpulses::Add(float amplitude, float frequency, float duration, double now) {
   if (amplitude <= 0 || duration <= 0) return;
+  // A burst of hits keeps the newest impulses; the oldest have faded most.
+  if (impulses_.size() >= kMaxImpulses) impulses_.erase(impulses_.begin());
   // Each impulse starts at its own phase, so two at once do not simply add up.
   const float phase = static_cast<float>(count_++) * 2.39996f;
   impulses_.push_back({amplitude, std::max(0.0f, frequency), duration, now, phase});

@@ -21,6 +21,7 @@ class CameraImpulses {
   // The summed offset at `now` (x right, y up); impulses that have run out are dropped.
   Vector2 Offset(double now);
   size_t active() const { return impulses_.size(); }
+  static constexpr size_t kMaxImpulses = 16;
 
  private:
   struct Impulse {

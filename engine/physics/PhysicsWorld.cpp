@@ -109,7 +109,7 @@ Vector2 FromBox(const PhysicsWorld::Footprint& box, Vector2 local) {
 }
 
 bool RoundVsRound(const PhysicsWorld::Footprint& a, const PhysicsWorld::Footprint& b, Vector2& push) {
-  Vector2 ca, cb;
+  Vector2 ca(0.0f), cb(0.0f);
   ClosestSegments(a.p0, a.p1, b.p0, b.p1, ca, cb);
   float reach = a.radius + b.radius, d = glm::length(ca - cb);
   if (d >= reach) return false;
@@ -123,7 +123,7 @@ bool RoundVsRound(const PhysicsWorld::Footprint& a, const PhysicsWorld::Footprin
 }
 
 bool RoundVsBox(const PhysicsWorld::Footprint& a, const PhysicsWorld::Footprint& box, Vector2& push) {
-  Vector2 la = ToBox(box, a.p0), lb = ToBox(box, a.p1), onSeg, onBox;
+  Vector2 la = ToBox(box, a.p0), lb = ToBox(box, a.p1), onSeg(0.0f), onBox(0.0f);
   float d = SegmentToBox(la, lb, box.half, onSeg, onBox);
   if (d >= a.radius) return false;
   if (d > kEps) {
@@ -192,6 +192,10 @@ bool Solid(const Collider* c, const Rigidbody* body) { return !c->isTrigger && (
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   colliders_.reserve(128);
+  order_.reserve(128);
+  moving_.reserve(128);
+  bodyObjects_.reserve(64);
+  walls_.reserve(64);
   bodies_.reserve(64);
   contacts_.reserve(128);
   next_.reserve(128);
@@ -208,7 +212,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.GetOrAdd<PhysicsW
 void PhysicsWorld::Add(Collider* c) {
   for (const Entry& e : colliders_)
     if (e.collider == c) return;
-  colliders_.push_back({c, c->GetInstanceID(), nullptr, {}});
+  colliders_.push_back({c, c->GetInstanceID(), nullptr, {}, Vector2(0.0f), Vector2(0.0f)});
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -238,7 +242,8 @@ PhysicsWorld::Footprint PhysicsWorld::FootprintOf(const Collider& c) {
   const Vector3 s = glm::abs(t->lossyScale());
   const Vector3 centre = t->TransformPoint(c.center);
   const Quaternion q = t->rotation();
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+  if (c.shapeKind() == Collider::ShapeKind::Box) {
+    const auto* box = static_cast<const BoxCollider*>(&c);
     f.box = true;
     const Vector3 half = glm::abs(box->size) * s * 0.5f;
     Vector2 u = Ground(q * math::Right());
@@ -250,12 +255,14 @@ PhysicsWorld::Footprint PhysicsWorld::FootprintOf(const Collider& c) {
     f.yMin = centre.y - half.y;
     f.yMax = centre.y + half.y;
     f.p0 = f.p1 = f.centre;
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+  } else if (c.shapeKind() == Collider::ShapeKind::Sphere) {
+    const auto* sphere = static_cast<const SphereCollider*>(&c);
     f.radius = std::abs(sphere->radius) * std::max({s.x, s.y, s.z});
     f.p0 = f.p1 = Ground(centre);
     f.yMin = centre.y - f.radius;
     f.yMax = centre.y + f.radius;
-  } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+  } else {
+    const auto* cap = static_cast<const CapsuleCollider*>(&c);
     const int dir = static_cast<int>(cap->direction);
     const float across = dir == 0 ? std::max(s.y, s.z) : dir == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
     f.radius = std::abs(cap->radius) * across;
@@ -267,9 +274,6 @@ PhysicsWorld::Footprint PhysicsWorld::FootprintOf(const Collider& c) {
     f.p1 = Ground(b);
     f.yMin = std::min(a.y, b.y) - f.radius;
     f.yMax = std::max(a.y, b.y) + f.radius;
-  } else {
-    f.p0 = f.p1 = Ground(centre);
-    f.yMin = f.yMax = centre.y;
   }
   return f;
 }
@@ -280,20 +284,58 @@ bool PhysicsWorld::Separation(const Footprint& a, const Footprint& b, Vector2& p
 }
 
 bool PhysicsWorld::Overlap(const Footprint& a, const Footprint& b) {
-  Vector2 push;
+  Vector2 push(0.0f);
   return Separation(a, b, push);
+}
+
+void PhysicsWorld::Bounds(Entry& e) {
+  const Footprint& f = e.shape;
+  if (f.box) {
+    const Vector2 ext(std::abs(f.axisU.x) * f.half.x + std::abs(f.axisV.x) * f.half.y,
+                      std::abs(f.axisU.y) * f.half.x + std::abs(f.axisV.y) * f.half.y);
+    e.low = f.centre - ext;
+    e.high = f.centre + ext;
+  } else {
+    e.low = glm::min(f.p0, f.p1) - Vector2(f.radius);
+    e.high = glm::max(f.p0, f.p1) + Vector2(f.radius);
+  }
 }
 
 void PhysicsWorld::Step(float dt) {
   if (stepping_) return;  // a notice asking for a step inside a step
   stepping_ = true;
-  for (Entry& e : colliders_) {
-    e.body = e.collider->attachedRigidbody();
+  // Each collider's body: the nearest enabled one at or above it, found through the bodies' objects.
+  bodyObjects_.clear();
+  for (Rigidbody* b : bodies_) bodyObjects_.push_back({b->gameObject(), b});
+  std::sort(bodyObjects_.begin(), bodyObjects_.end());
+  auto bodyOf = [this](const GameObject* o) -> Rigidbody* {
+    for (; o; o = o->parent()) {
+      auto it = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), std::pair<const GameObject*, Rigidbody*>(o, nullptr));
+      if (it != bodyObjects_.end() && it->first == o) return it->second;
+    }
+    return nullptr;
+  };
+  walls_.clear();
+  moving_.clear();
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Entry& e = colliders_[i];
+    e.body = bodyOf(e.collider->gameObject());
     e.shape = FootprintOf(*e.collider);
+    Bounds(e);
+    if (Solid(e.collider, e.body)) walls_.push_back(static_cast<uint32_t>(i));
+    if (e.body && !e.body->isKinematic) moving_.push_back({e.body, static_cast<uint32_t>(i)});
   }
-  if (dt > 0)
-    for (Rigidbody* b : bodies_)
-      if (!b->isKinematic && b->isActiveAndEnabled() && !b->IsDestroying()) Integrate(*b, dt);
+  // A body's colliders side by side, in the order of the bodies.
+  std::sort(moving_.begin(), moving_.end());
+  if (dt > 0) {
+    for (size_t k = 0; k < moving_.size();) {
+      size_t end = k;
+      while (end < moving_.size() && moving_[end].first == moving_[k].first) ++end;
+      Rigidbody* body = moving_[k].first;
+      if (body->isActiveAndEnabled() && !body->IsDestroying()) Integrate(*body, k, end, dt);
+      k = end;
+    }
+  }
   FindContacts();
   // Notices go out after the step is done; a handler may change colliders and bodies freely.
   for (size_t i = 0; i < notices_.size(); ++i) Notify(notices_[i]);
@@ -301,7 +343,7 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = false;
 }
 
-void PhysicsWorld::Integrate(Rigidbody& b, float dt) {
+void PhysicsWorld::Integrate(Rigidbody& b, size_t from, size_t to, float dt) {
   Vector3 v = b.velocity_;
   if (b.useGravity) v += gravity * dt;
   v += b.pendingAcceleration_ * dt;
@@ -311,44 +353,58 @@ void PhysicsWorld::Integrate(Rigidbody& b, float dt) {
 
   // Sub-steps no longer than half the body's thinnest solid shape.
   float thinnest = 1e30f;
-  for (const Entry& e : colliders_) {
-    if (e.body != &b || e.collider->isTrigger) continue;
-    float size = e.shape.box ? std::min(e.shape.half.x, e.shape.half.y) : e.shape.radius;
-    thinnest = std::min(thinnest, size);
+  for (size_t k = from; k < to; ++k) {
+    const Entry& e = colliders_[moving_[k].second];
+    if (e.collider->isTrigger) continue;
+    thinnest = std::min(thinnest, e.shape.box ? std::min(e.shape.half.x, e.shape.half.y) : e.shape.radius);
   }
   const float reach = glm::length(v) * dt;
   const float stepLength = std::max(0.05f, thinnest < 1e29f ? thinnest * 0.5f : reach);
   const int steps = std::clamp(static_cast<int>(std::ceil(reach / stepLength)), 1, 16);
   Transform* t = b.transform();
+  Vector3 p = t->position();
   for (int i = 0; i < steps; ++i) {
     const Vector3 move = b.velocity_ * (dt / static_cast<float>(steps));
-    Vector3 p = t->position() + move;
+    p += move;
     float up = move.y;
     if (b.useGravity && p.y < floorHeight && p.y - move.y >= floorHeight - kEps) {
       up -= p.y - floorHeight;
       p.y = floorHeight;
       b.velocity_.y = std::max(0.0f, b.velocity_.y);
     }
-    t->SetPosition(p);
-    for (Entry& e : colliders_)
-      if (e.body == &b) Shift(e.shape, Ground(move), up);
-    Resolve(b);
+    for (size_t k = from; k < to; ++k) {
+      Entry& e = colliders_[moving_[k].second];
+      Shift(e.shape, Ground(move), up);
+      e.low += Ground(move);
+      e.high += Ground(move);
+    }
+    p += Resolve(b, from, to);
   }
+  t->SetPosition(p);
 }
 
-void PhysicsWorld::Resolve(Rigidbody& b) {
-  Transform* t = b.transform();
+Vector3 PhysicsWorld::Resolve(Rigidbody& b, size_t from, size_t to) {
+  Vector3 total(0.0f);
   for (int pass = 0; pass < 2; ++pass) {
     bool moved = false;
-    for (Entry& mine : colliders_) {
-      if (mine.body != &b || mine.collider->isTrigger) continue;
-      for (const Entry& wall : colliders_) {
-        if (wall.body == &b || !Solid(wall.collider, wall.body)) continue;
-        Vector2 push;
+    for (size_t k = from; k < to; ++k) {
+      Entry& mine = colliders_[moving_[k].second];
+      if (mine.collider->isTrigger) continue;
+      for (uint32_t w : walls_) {
+        const Entry& wall = colliders_[w];
+        if (wall.body == &b) continue;
+        if (mine.low.x > wall.high.x || wall.low.x > mine.high.x || mine.low.y > wall.high.y ||
+            wall.low.y > mine.high.y)
+          continue;
+        Vector2 push(0.0f);
         if (!Separation(mine.shape, wall.shape, push)) continue;
-        t->SetPosition(t->position() + Vector3(push.x, 0.0f, push.y));
-        for (Entry& e : colliders_)
-          if (e.body == &b) Shift(e.shape, push, 0.0f);
+        total += Vector3(push.x, 0.0f, push.y);
+        for (size_t j = from; j < to; ++j) {
+          Entry& e = colliders_[moving_[j].second];
+          Shift(e.shape, push, 0.0f);
+          e.low += push;
+          e.high += push;
+        }
         const float len = glm::length(push);
         if (len > kEps) {
           const Vector2 n = push / len;
@@ -361,18 +417,29 @@ void PhysicsWorld::Resolve(Rigidbody& b) {
         moved = true;
       }
     }
-    if (!moved) return;
+    if (!moved) break;
   }
+  return total;
 }
 
 void PhysicsWorld::FindContacts() {
   next_.clear();
   const size_t n = colliders_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& a = colliders_[i];
+  // Sweep along x: the order of the last step is nearly right, so an insertion sort is cheap.
+  if (order_.size() != n) {
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
+  }
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && colliders_[order_[j - 1]].low.x > colliders_[order_[j]].low.x; --j)
+      std::swap(order_[j - 1], order_[j]);
+  for (size_t oi = 0; oi < n; ++oi) {
+    const Entry& a = colliders_[order_[oi]];
     if (a.collider->IsDestroying()) continue;
-    for (size_t j = i + 1; j < n; ++j) {
-      const Entry& b = colliders_[j];
+    for (size_t oj = oi + 1; oj < n; ++oj) {
+      const Entry& b = colliders_[order_[oj]];
+      if (b.low.x > a.high.x) break;
+      if (b.low.y > a.high.y || a.low.y > b.high.y) continue;
       if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
       if (!a.body && !b.body) continue;
       if (a.body == b.body || a.collider->gameObject() == b.collider->gameObject()) continue;

@@ -16,6 +16,7 @@
 // Everything lives in vectors reserved ahead, so a step allocates nothing once the world's size has
 // been seen.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class GameObject;
 class Rigidbody;
 
 class PhysicsWorld {
@@ -75,6 +77,7 @@ class PhysicsWorld {
     InstanceId id;
     Rigidbody* body;  // refreshed every step
     Footprint shape;
+    Vector2 low{0.0f}, high{0.0f};  // the footprint's bounds on the ground
   };
   struct Contact {
     InstanceId a, b;  // a < b
@@ -86,8 +89,11 @@ class PhysicsWorld {
     Ref<Collider> self, other;
   };
 
-  void Integrate(Rigidbody& b, float dt);
-  void Resolve(Rigidbody& b);
+  static void Bounds(Entry& e);
+  // Moves a body whose colliders are moving_[from, to).
+  void Integrate(Rigidbody& b, size_t from, size_t to, float dt);
+  // Pushes those colliders out of the walls; answers how far they were pushed.
+  Vector3 Resolve(Rigidbody& b, size_t from, size_t to);
   void FindContacts();
   void Notify(const Notice& n);
   void Deliver(Collider* self, Collider* other, bool enter);
@@ -95,6 +101,10 @@ class PhysicsWorld {
   Engine& engine_;
   uint64_t hook_ = 0;
   std::vector<Entry> colliders_;
+  std::vector<uint32_t> order_;  // colliders by the low x of their bounds
+  std::vector<uint32_t> walls_;  // solid colliders physics does not move, this step
+  std::vector<std::pair<Rigidbody*, uint32_t>> moving_;  // dynamic bodies' colliders, by body
+  std::vector<std::pair<const GameObject*, Rigidbody*>> bodyObjects_;  // by object, this step
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_, next_;
   std::vector<Notice> notices_;

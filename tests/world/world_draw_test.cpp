@@ -189,7 +189,7 @@ TEST_F(Battlefield, WorldToUIPointOfTheHeadNodeIsTheDrawnHeadsCentre) {
       node = GameObject::Create("HPMask", enemy->gameObject());
       node->transform()->SetLocalPosition({0, enemy->height, 0});
     }
-    Vector2 ui;
+    Vector2 ui(0.0f);
     ASSERT_TRUE(Utility::WorldToUIPoint(node->transform(), ui));
     const WorldShape* head = Piece(fighter, Kind::Head);
     ASSERT_NE(head, nullptr);
@@ -244,7 +244,7 @@ TEST_F(Battlefield, InTheWindowTheHeadIsDrawnWhereWorldToUIPointPutsTheLifeBar) 
   const WorldShape* head = Piece(lead, Kind::Head);
   const WorldShape* body = Piece(lead, Kind::Body);
   ASSERT_NE(head, nullptr);
-  Vector2 at;
+  Vector2 at(0.0f);
   ASSERT_TRUE(Utility::WorldToUIPoint(headNode->transform(), at));
   EXPECT_LT(Difference(png.At(at), head->color), 0.05f) << "the life bar's point is on the drawn head";
   EXPECT_LT(Difference(png.At(at + Vector2(head->radius * 0.6f, 0)), head->color), 0.05f) << "and well inside it";
