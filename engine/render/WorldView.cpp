@@ -20,6 +20,29 @@ Color WithAlpha(Color c, float a) {
   c.a *= a;
   return c;
 }
+// cos and sin of k/n of a turn, k = 0..n (the last equals the first), made once per count.
+template <int N>
+const std::array<Vector2, N + 1>& Circle() {
+  static const std::array<Vector2, N + 1> table = [] {
+    std::array<Vector2, N + 1> t;
+    for (int k = 0; k <= N; ++k) {
+      const float a = 2.0f * kPi * static_cast<float>(k % N) / static_cast<float>(N);
+      t[k] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+  }();
+  return table;
+}
+const Vector2* CircleOf(int n) {
+  switch (n) {
+    case 16: return Circle<16>().data();
+    case 24: return Circle<24>().data();
+    case 36: return Circle<36>().data();
+    default: return Circle<32>().data();
+  }
+}
+int Segments(int wanted) { return wanted <= 16 ? 16 : wanted <= 24 ? 24 : wanted <= 32 ? 32 : 36; }
+
 Vector3 Flat(const Vector3& v) {
   Vector3 f(v.x, 0.0f, v.z);
   float len = glm::length(f);
@@ -113,35 +136,30 @@ void WorldView::Label(std::string_view label, std::string_view state, const Vect
 }
 
 void WorldView::Disc(const Vector3& c, float r, int segments) {
-  std::array<Vector3, 64> pts;
-  segments = std::clamp(segments, 3, 64);
-  for (int i = 0; i < segments; ++i) {
-    const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    pts[i] = c + Vector3(std::cos(a) * r, 0.0f, std::sin(a) * r);
-  }
+  std::array<Vector3, 36> pts;
+  segments = Segments(segments);
+  const Vector2* unit = CircleOf(segments);
+  for (int i = 0; i < segments; ++i) pts[i] = c + Vector3(unit[i].x * r, 0.0f, unit[i].y * r);
   Polygon(pts.data(), segments);
 }
 
 void WorldView::ViewDisc(const Vector3& c, float r, int segments) {
   const Vector3 v = view_.ToView(c);
-  std::array<Vector3, 64> pts;
-  segments = std::clamp(segments, 3, 64);
-  for (int i = 0; i < segments; ++i) {
-    const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    pts[i] = v + Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f);
-  }
+  std::array<Vector3, 36> pts;
+  segments = Segments(segments);
+  const Vector2* unit = CircleOf(segments);
+  for (int i = 0; i < segments; ++i) pts[i] = v + Vector3(unit[i].x * r, unit[i].y * r, 0.0f);
   ViewPolygon(pts.data(), segments);
 }
 
 void WorldView::ViewRing(const Vector3& c, float outer, float inner, int segments) {
   const Vector3 v = view_.ToView(c);
+  segments = Segments(segments);
+  const Vector2* unit = CircleOf(segments);
   for (int i = 0; i < segments; ++i) {
-    const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-    const Vector3 q[4] = {v + Vector3(std::cos(a0) * outer, std::sin(a0) * outer, 0),
-                          v + Vector3(std::cos(a1) * outer, std::sin(a1) * outer, 0),
-                          v + Vector3(std::cos(a1) * inner, std::sin(a1) * inner, 0),
-                          v + Vector3(std::cos(a0) * inner, std::sin(a0) * inner, 0)};
+    const Vector2 a = unit[i], b = unit[i + 1];
+    const Vector3 q[4] = {v + Vector3(a * outer, 0), v + Vector3(b * outer, 0), v + Vector3(b * inner, 0),
+                          v + Vector3(a * inner, 0)};
     ViewPolygon(q, 4);
   }
 }
@@ -192,7 +210,8 @@ void WorldView::Ground(const VisualMarker& m, const Color& c) {
 void WorldView::Decal(const VisualMarker& m, const Color& c) {
   const Transform* t = m.transform();
   const float r = m.size * 0.5f;
-  auto local = [t](float x, float z) { return t->TransformPoint({x, 0.0f, z}); };
+  const glm::mat4& toWorld = t->localToWorld();
+  auto local = [&toWorld](float x, float z) { return Vector3(toWorld * glm::vec4(x, 0.0f, z, 1.0f)); };
   auto sector = [&](float radius, float degrees) {
     const int segments = std::clamp(static_cast<int>(std::ceil(degrees / 10.0f)), 2, 36);
     for (int i = 0; i < segments; ++i) {
@@ -205,10 +224,8 @@ void WorldView::Decal(const VisualMarker& m, const Color& c) {
   };
   auto disc = [&](float radius) {
     std::array<Vector3, 32> pts;
-    for (int i = 0; i < 32; ++i) {
-      const float a = 2.0f * kPi * static_cast<float>(i) / 32.0f;
-      pts[i] = local(std::cos(a) * radius, std::sin(a) * radius);
-    }
+    const Vector2* unit = CircleOf(32);
+    for (int i = 0; i < 32; ++i) pts[i] = local(unit[i].x * radius, unit[i].y * radius);
     Polygon(pts.data(), 32);
   };
   auto line = [&](float width, float reach) {
@@ -228,11 +245,14 @@ void WorldView::Decal(const VisualMarker& m, const Color& c) {
     case VisualMarker::Shape::Ring: {
       Begin(WorldShape::Kind::Ring, 1, c, at, r * scale);
       const float inner = std::max(0.0f, r - m.thickness);
+      const Vector2* unit = CircleOf(36);
+      std::array<Vector3, 37> outerRim, innerRim;
+      for (int i = 0; i <= 36; ++i) {
+        outerRim[i] = local(unit[i].x * r, unit[i].y * r);
+        innerRim[i] = local(unit[i].x * inner, unit[i].y * inner);
+      }
       for (int i = 0; i < 36; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / 36.0f, a1 = 2.0f * kPi * static_cast<float>(i + 1) / 36.0f;
-        const Vector3 q[4] = {local(std::cos(a0) * r, std::sin(a0) * r), local(std::cos(a1) * r, std::sin(a1) * r),
-                              local(std::cos(a1) * inner, std::sin(a1) * inner),
-                              local(std::cos(a0) * inner, std::sin(a0) * inner)};
+        const Vector3 q[4] = {outerRim[i], outerRim[i + 1], innerRim[i + 1], innerRim[i]};
         Polygon(q, 4);
       }
       break;
