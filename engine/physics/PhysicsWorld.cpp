@@ -344,8 +344,15 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::Integrate(Rigidbody& b, size_t from, size_t to, float dt) {
+  Transform* t = b.transform();
+  Vector3 p = t->position();
+  // Moved up or down by something else since the last step: that is its ground now.
+  if (!b.placed_ || std::abs(p.y - b.leftAt_) > kEps) b.ground_ = p.y;
+  b.placed_ = true;
   Vector3 v = b.velocity_;
-  if (b.useGravity) v += gravity * dt;
+  const bool resting = p.y <= b.ground_ + kEps && v.y <= 0.0f;
+  if (b.useGravity && !resting) v += gravity * dt;
+  if (b.useGravity && resting) v.y = 0.0f;
   v += b.pendingAcceleration_ * dt;
   b.pendingAcceleration_ = Vector3(0.0f);
   if (b.drag > 0) v *= std::max(0.0f, 1.0f - b.drag * dt);
@@ -361,15 +368,13 @@ void PhysicsWorld::Integrate(Rigidbody& b, size_t from, size_t to, float dt) {
   const float reach = glm::length(v) * dt;
   const float stepLength = std::max(0.05f, thinnest < 1e29f ? thinnest * 0.5f : reach);
   const int steps = std::clamp(static_cast<int>(std::ceil(reach / stepLength)), 1, 16);
-  Transform* t = b.transform();
-  Vector3 p = t->position();
   for (int i = 0; i < steps; ++i) {
     const Vector3 move = b.velocity_ * (dt / static_cast<float>(steps));
     p += move;
     float up = move.y;
-    if (b.useGravity && p.y < floorHeight && p.y - move.y >= floorHeight - kEps) {
-      up -= p.y - floorHeight;
-      p.y = floorHeight;
+    if (b.useGravity && p.y < b.ground_) {
+      up -= p.y - b.ground_;
+      p.y = b.ground_;
       b.velocity_.y = std::max(0.0f, b.velocity_.y);
     }
     for (size_t k = from; k < to; ++k) {
@@ -381,6 +386,7 @@ void PhysicsWorld::Integrate(Rigidbody& b, size_t from, size_t to, float dt) {
     p += Resolve(b, from, to);
   }
   t->SetPosition(p);
+  b.leftAt_ = p.y;
 }
 
 Vector3 PhysicsWorld::Resolve(Rigidbody& b, size_t from, size_t to) {

@@ -3,7 +3,9 @@
 // step per fixed step of the frame loop, on scaled time, so slow motion slows it and a time scale
 // of 0 stops it. A step
 //   1. moves every dynamic body by its velocity (gravity and drag first), in sub-steps short enough
-//      that a fast body does not pass through a thin wall,
+//      that a fast body does not pass through a thin wall; a body under gravity comes to rest at its
+//      ground: the height it was put at (placed, walked or tweened there; the maps have no floor
+//      colliders, and their areas lie at different heights),
 //   2. pushes dynamic bodies out of solid colliders that physics does not move (no body, or a
 //      kinematic one), taking away the part of the velocity that ran into them,
 //   3. finds the trigger contacts (a trigger and another collider, one of them on a body, not the
@@ -40,7 +42,6 @@ class PhysicsWorld {
   static PhysicsWorld& Of(Engine& engine);
 
   Vector3 gravity{0.0f, -9.81f, 0.0f};
-  float floorHeight = 0.0f;  // bodies under gravity come to rest on it
 
   // One step of `dt` seconds; the frame loop calls it once per fixed step.
   void Step(float dt);

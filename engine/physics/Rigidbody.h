@@ -26,7 +26,8 @@ class Rigidbody final : public Component {
   float mass = 1.0f;  // kept above zero
   // Moved only by its transform; still carries its colliders into triggers.
   bool isKinematic = false;
-  // Falls under gravity and rests on the world's floor.
+  // Falls under gravity back to its ground: the height at which something other than physics last
+  // put it.
   bool useGravity = true;
   float drag = 0.0f;  // velocity lost per second, as a fraction
 
@@ -45,6 +46,9 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   Vector3 velocity_{0.0f};
   Vector3 pendingAcceleration_{0.0f};  // Force and Acceleration, applied by the next step
+  float ground_ = 0.0f;
+  float leftAt_ = 0.0f;  // the height the last step left it at
+  bool placed_ = false;  // ground_ and leftAt_ are known
 };
 
 }  // namespace engine

@@ -229,15 +229,21 @@ TEST_F(PhysicsTest, ForcesFollowTheirModeAndGravityRestsOnTheFloor) {
     EXPECT_NEAR(b->velocity().x, c.expected.x, 1e-5f) << "a force lasts one step";
     DestroyImmediate(b->gameObject());
   }
-  // Thrown up, a body under gravity comes back down and rests on the floor.
-  Rigidbody* b = Walker("Thrown", {0, 0, 0}, {0, 0, 0});
+  // Thrown up, a body under gravity comes back down to where it stood and rests there, also on
+  // ground below the origin; carried to another height by something else, it rests there.
+  Rigidbody* b = Walker("Thrown", {0, -5, 0}, {0, 0, 0});
   b->useGravity = true;
+  eng.Step(10);
+  EXPECT_FLOAT_EQ(b->transform()->position().y, -5.0f) << "resting, it does not sink";
   b->AddForce({0, 5, 0}, ForceMode::VelocityChange);
   eng.Step(10);
-  EXPECT_GT(b->transform()->position().y, 0.5f);
+  EXPECT_GT(b->transform()->position().y, -4.5f);
   eng.Step(100);
-  EXPECT_FLOAT_EQ(b->transform()->position().y, 0.0f);
+  EXPECT_FLOAT_EQ(b->transform()->position().y, -5.0f);
   EXPECT_FLOAT_EQ(b->velocity().y, 0.0f);
+  b->transform()->SetPosition({0, 2, 0});  // landed on a higher area by a jump
+  eng.Step(30);
+  EXPECT_FLOAT_EQ(b->transform()->position().y, 2.0f);
 }
 
 TEST_F(PhysicsTest, TheAttachedBodyIsTheNearestAtOrAboveTheCollider) {
