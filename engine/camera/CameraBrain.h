@@ -18,7 +18,8 @@ class CameraBrain final : public Component {
   bool ignoreTimeScale = false;
 
   // The engine's main camera with its brain: the one there is (a brain added when it lacks one),
-  // else a new persistent "Main Camera" tagged "MainCamera", placed above and behind the origin.
+  // else a new "Main Camera" tagged "MainCamera", placed above and behind the origin, that lives
+  // for the whole run. Made in the current engine's scene, so call it while `engine` is current.
   static CameraBrain& MainOf(Engine& engine);
 
   CameraRig* activeRig() const { return active_.get(); }
