@@ -1,5 +1,7 @@
 #include "framework/Install.h"
 
+#include "engine/camera/RegisterCameras.h"
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/template/Template.h"
 #include "engine/ui/RegisterUi.h"
 #include "framework/Manager/MonoEventDispenser.h"
@@ -12,6 +14,8 @@ namespace Framework {
 
 void InstallFramework(engine::Engine& engine) {
   engine::RegisterUiComponents(engine);
+  engine::RegisterPhysicsComponents(engine);
+  engine::RegisterCameraComponents(engine);
   Pool::RegisterPoolComponents(engine);
   Utilities::RegisterUtilityComponents(engine);
   auto& registry = engine::ComponentRegistry::Of(engine);

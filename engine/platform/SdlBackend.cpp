@@ -1,4 +1,4 @@
-// The SDL backend: draws a frame's draw list (the world's shapes, then the user interface) with
+// The SDL backend: draws a frame's draw list (the world's pieces, then the user interface) with
 // SDL's renderer and SDL_ttf, into a window or an off-screen surface, and feeds window input into
 // the input queue. It reads nothing of the scene or the interface but the draw list.
 #include <SDL2/SDL.h>
@@ -431,29 +431,26 @@ class SdlBackend final : public RenderBackend {
     }
   }
 
-  // The top-down view's stand-ins: a fan for a disc (or a square), the label centred below.
+  // A piece of the world, already projected and in painter's order: its triangles in one
+  // colour, then its label.
   void DrawShape(const DrawList& list, const WorldShape& s) {
-    SDL_Color sc = ToSdl(s.color);
-    SDL_Vertex v[33];
-    int idx[96];
-    int n = 0, k = 0;
-    v[n++] = {P(s.centre), sc, {0, 0}};
-    const bool box = s.kind == WorldShape::Kind::Box;
-    int segments = box ? 4 : 32;
-    float start = box ? kPi * 0.25f : 0.0f;
-    float rr = box ? s.radius * std::sqrt(2.0f) : s.radius;
-    for (int i = 0; i < segments; ++i) {
-      float a = start + 2.0f * kPi * i / segments;
-      v[n++] = {P(s.centre + Vector2(std::cos(a), std::sin(a)) * rr), sc, {0, 0}};
+    if (s.indexCount >= 3 && s.color.a > 0.0f && s.first + s.count <= list.worldVertices.size() &&
+        s.firstIndex + s.indexCount <= list.worldIndices.size()) {
+      const SDL_Color sc = ToSdl(s.color);
+      meshVerts_.clear();
+      for (uint32_t i = 0; i < s.count; ++i) meshVerts_.push_back({P(list.worldVertices[s.first + i]), sc, {0, 0}});
+      worldIndices_.clear();
+      for (uint32_t i = 0; i < s.indexCount; ++i) {
+        const int k = list.worldIndices[s.firstIndex + i];
+        if (k < 0 || static_cast<uint32_t>(k) >= s.count) break;  // a broken piece draws what is whole
+        worldIndices_.push_back(k);
+      }
+      worldIndices_.resize(worldIndices_.size() / 3 * 3);
+      SDL_RenderGeometry(renderer_, nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
+                         worldIndices_.data(), static_cast<int>(worldIndices_.size()));
     }
-    for (int i = 0; i < segments; ++i) {
-      idx[k++] = 0;
-      idx[k++] = 1 + i;
-      idx[k++] = 1 + (i + 1) % segments;
-    }
-    SDL_RenderGeometry(renderer_, nullptr, v, n, idx, k);
     if (s.labelLength > 0)
-      DrawLabel(list.LabelOf(s), s.labelPixelSize, Color::White(), P(s.centre).x, P(s.centre).y + s.radius + 2.0f);
+      DrawLabel(list.LabelOf(s), s.labelPixelSize, Color::White(), P(s.labelAt).x, P(s.labelAt).y);
   }
 
   bool Save(const std::string& path) {
@@ -484,6 +481,7 @@ class SdlBackend final : public RenderBackend {
   std::unordered_map<std::string, TextEntry> texts_;
   std::string key_;
   std::vector<SDL_Vertex> meshVerts_;
+  std::vector<int> worldIndices_;
   std::string oldClipboard_;
   bool installedMetrics_ = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
 #include <algorithm>
 #include <vector>
 
@@ -46,28 +47,46 @@ const FieldTable& Camera::Schema() {
   return table;
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-  const ScreenSize size = Screen::SizeOf(*engine());
-  const float w = static_cast<float>(size.width);
-  const float h = static_cast<float>(size.height);
-  Vector3 local = transform()->InverseTransformPoint(world);
-  // Undo the transform's scale: a camera's view does not stretch with it.
-  Vector3 s = transform()->lossyScale();
-  local *= s;
+Vector3 CameraProjection::ViewToScreen(const Vector3& local) const {
   float x, y;
   if (orthographic) {
     float halfH = std::max(orthographicSize, 1e-6f);
-    float halfW = halfH * w / h;
+    float halfW = halfH * width / height;
     x = local.x / halfW;
     y = local.y / halfH;
   } else {
     float depth = std::abs(local.z) < 1e-6f ? 1e-6f : local.z;
-    float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
-    x = local.x / (depth * t * w / h);
-    y = local.y / (depth * t);
+    x = local.x / (depth * tanHalfFov * width / height);
+    y = local.y / (depth * tanHalfFov);
   }
-  return {(x * 0.5f + 0.5f) * w, (y * 0.5f + 0.5f) * h, local.z};
+  return {(x * 0.5f + 0.5f) * width, (y * 0.5f + 0.5f) * height, local.z};
 }
+
+CameraProjection CameraProjection::Default(int width, int height) {
+  CameraProjection p;
+  p.position = {0.0f, 11.0f, -9.0f};
+  p.inverseRotation = glm::conjugate(math::LookRotation(Vector3(0.0f, 1.0f, 0.0f) - p.position));
+  p.tanHalfFov = std::tan(40.0f * 0.5f * kDeg2Rad);
+  p.width = static_cast<float>(std::max(width, 1));
+  p.height = static_cast<float>(std::max(height, 1));
+  return p;
+}
+
+CameraProjection Camera::Projection() const {
+  const ScreenSize size = Screen::SizeOf(*engine());
+  CameraProjection p;
+  p.position = transform()->position();
+  p.inverseRotation = glm::conjugate(glm::normalize(transform()->rotation()));
+  p.orthographic = orthographic;
+  p.tanHalfFov = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+  p.orthographicSize = orthographicSize;
+  p.nearPlane = nearClipPlane;
+  p.width = static_cast<float>(std::max(size.width, 1));
+  p.height = static_cast<float>(std::max(size.height, 1));
+  return p;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return Projection().ToScreen(world); }
 
 void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const {
   const ScreenSize size = Screen::SizeOf(*engine());

@@ -8,6 +8,25 @@ namespace engine {
 
 class Engine;
 
+// World to screen for one frame: the camera's place, its lens and the screen, taken once, so the
+// world's drawing and WorldToScreenPoint project every point the same way.
+struct CameraProjection {
+  Vector3 position{0.0f};
+  Quaternion inverseRotation{1, 0, 0, 0};
+  bool orthographic = false;
+  float tanHalfFov = 0.5773503f;  // vertical
+  float orthographicSize = 5.0f;
+  float nearPlane = 0.3f;
+  float width = 1, height = 1;
+
+  Vector3 ToView(const Vector3& world) const { return inverseRotation * (world - position); }
+  // Screen pixels (origin bottom-left) and, in z, the distance in front of the camera.
+  Vector3 ViewToScreen(const Vector3& view) const;
+  Vector3 ToScreen(const Vector3& world) const { return ViewToScreen(ToView(world)); }
+  // The view with no camera in the scene: above and behind the origin, looking down at it.
+  static CameraProjection Default(int width, int height);
+};
+
 class Camera final : public Component {
  public:
   // The current engine's main camera (null without an engine or camera), or `engine`'s.
@@ -22,6 +41,8 @@ class Camera final : public Component {
 
   // Screen pixels (origin bottom-left) and, in z, the distance in front of the camera.
   Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // This frame's projection onto the engine's screen.
+  CameraProjection Projection() const;
   // A ray from the camera through a screen point: origin and unit direction.
   void ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const;
 

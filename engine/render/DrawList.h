@@ -43,20 +43,35 @@ struct GlyphRun {
   Color color;  // final: the run's own colour, the tint and the canvas groups' alpha
 };
 
-// A stand-in for a model in the top-down view of the world: a disc or a square, and a label
-// centred under it.
+// One piece of the world seen through the main camera: triangles already projected to the screen
+// (vertices in DrawList::worldVertices, indices relative to `first` in worldIndices), one colour,
+// and an optional label. The pieces stand in painter's order: the ground, then what lies on it,
+// then upright shapes from the farthest to the nearest.
 struct WorldShape {
-  enum class Kind : uint8_t { Circle, Box };
+  enum class Kind : uint8_t {
+    Ground, Circle, Box, Ring, Sector, Line, Warning, WarningFill, Shadow, Facing,  // on the ground
+    Body, Head, Bullet, Goods, Portal,                                              // upright
+  };
   Kind kind = Kind::Circle;
-  Vector2 centre{0.0f};  // screen pixels (y up)
-  float radius = 0;      // pixels; a box's half side
+  uint8_t layer = 0;     // 0 the ground, 1 on the ground, 2 upright
+  Vector2 centre{0.0f};  // screen pixels (y up) of the piece's anchor (a head: its centre)
+  float radius = 0;      // pixels: the anchor's apparent radius
+  float depth = 0;       // distance of the anchor in front of the camera
   Color color;
+  uint32_t first = 0, count = 0;            // DrawList::worldVertices
+  uint32_t firstIndex = 0, indexCount = 0;  // DrawList::worldIndices
   uint32_t labelStart = 0, labelLength = 0;  // bytes of DrawList::text; no label when empty
   int labelPixelSize = 16;
+  Vector2 labelAt{0.0f};  // screen pixels of the label's top centre
+  uint32_t order = 0;     // place in the building order, which breaks ties of the painter's order
+  // What made the piece (its marker), so tests and tools can tell pieces apart; backends never read it.
+  const void* source = nullptr;
 };
 
 struct DrawList {
   std::vector<WorldShape> shapes;
+  std::vector<Vector2> worldVertices;
+  std::vector<int> worldIndices;
   std::vector<DrawItem> items;
   std::vector<Vector2> meshVertices;
   std::vector<int> meshIndices;
@@ -65,6 +80,8 @@ struct DrawList {
 
   void Clear() {
     shapes.clear();
+    worldVertices.clear();
+    worldIndices.clear();
     items.clear();
     meshVertices.clear();
     meshIndices.clear();

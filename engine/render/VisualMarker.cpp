@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Transform.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/WorldView.h"
 #include "engine/template/FieldTable.h"
 
 namespace engine {
@@ -14,11 +13,21 @@ const FieldTable& VisualMarker::Schema() {
                                       .Field("shape", &VisualMarker::shape)
                                       .Field("color", &VisualMarker::color)
                                       .Field("size", &VisualMarker::size)
-                                      .Field("label", &VisualMarker::label);
+                                      .Field("label", &VisualMarker::label)
+                                      .Field("state", &VisualMarker::state)
+                                      .Field("height", &VisualMarker::height)
+                                      .Field("angle", &VisualMarker::angle)
+                                      .Field("length", &VisualMarker::length)
+                                      .Field("thickness", &VisualMarker::thickness)
+                                      .Field("fill", &VisualMarker::fill)
+                                      .Field("duration", &VisualMarker::duration);
   return table;
 }
 
-void VisualMarker::OnEnable() { engine()->GetOrAdd<VisualMarkers>().Add(this); }
+void VisualMarker::OnEnable() {
+  enabledAt_ = engine()->time().time;
+  engine()->GetOrAdd<VisualMarkers>().Add(this);
+}
 
 void VisualMarker::OnDisable() {
   if (VisualMarkers* set = engine()->Get<VisualMarkers>()) set->Remove(this);
@@ -30,21 +39,11 @@ void VisualMarkers::Add(VisualMarker* m) {
 
 void VisualMarkers::Remove(VisualMarker* m) { std::erase(markers_, m); }
 
-void VisualMarkers::AppendShapes(DrawList& list, const Vector3& centre, int screenWidth, int screenHeight) const {
-  for (const VisualMarker* m : markers_) {
-    if (m->IsDestroying()) continue;
-    Vector3 p = m->transform()->position() - centre;
-    WorldShape& s = list.shapes.emplace_back();
-    s.kind = m->shape == VisualMarker::Shape::Box ? WorldShape::Kind::Box : WorldShape::Kind::Circle;
-    s.centre = {static_cast<float>(screenWidth) * 0.5f + p.x * kPixelsPerUnit,
-                static_cast<float>(screenHeight) * 0.5f + p.z * kPixelsPerUnit};
-    s.radius = std::max(2.0f, m->size * kPixelsPerUnit * 0.5f);
-    s.color = m->color;
-    if (!m->label.empty()) {
-      s.labelStart = list.AddText(m->label);
-      s.labelLength = static_cast<uint32_t>(m->label.size());
-    }
-  }
+void VisualMarkers::AppendShapes(DrawList& list, const CameraProjection& view, double now) const {
+  WorldView builder(list, view, now);
+  for (const VisualMarker* m : markers_)
+    if (!m->IsDestroying()) builder.Add(*m);
+  builder.Finish();
 }
 
 }  // namespace engine

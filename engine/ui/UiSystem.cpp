@@ -96,9 +96,9 @@ void UiSystem::SortCanvases() {
 void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
   const VisualMarkers* markers = engine_.Get<VisualMarkers>();
   if (!markers || markers->empty()) return;
-  Vector3 centre(0.0f);
-  if (Camera* cam = Camera::main(engine_)) centre = cam->transform()->position();
-  markers->AppendShapes(draw_, centre, screen.width, screen.height);
+  const Camera* cam = Camera::main(engine_);
+  const CameraProjection view = cam ? cam->Projection() : CameraProjection::Default(screen.width, screen.height);
+  markers->AppendShapes(draw_, view, engine_.time().time);
 }
 
 void UiSystem::Prepare() {

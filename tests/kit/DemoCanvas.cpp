@@ -106,6 +106,8 @@ GameObject* BuildDemoCanvas() {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->AddComponent<Camera>();
+  cam->transform()->SetPosition({-6, 9, -9});
+  cam->transform()->LookAt({-6, 0, 0});
   struct M {
     const char* name;
     Vector3 pos;

@@ -73,11 +73,12 @@ TEST_F(Draw, MeshesArriveInScreenSpaceWithWholeTrianglesOfValidIndices) {
   EXPECT_EQ(d->indexCount, 3u);
 }
 
-TEST_F(Draw, MarkersBecomeWorldShapesAroundTheMainCamera) {
+TEST_F(Draw, MarkersBecomeWorldShapesSeenThroughTheMainCamera) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->AddComponent<Camera>();
-  cam->transform()->SetPosition({1, 0, 1});
+  cam->transform()->SetPosition({1, 10, -9});
+  cam->transform()->LookAt({1, 0, 1});
   auto marker = [](const char* name, Vector3 at, VisualMarker::Shape shape, const char* label) {
     GameObject* o = GameObject::Create(name);
     o->transform()->SetPosition(at);
@@ -86,19 +87,19 @@ TEST_F(Draw, MarkersBecomeWorldShapesAroundTheMainCamera) {
     v->label = label;
     return v;
   };
-  VisualMarker* hero = marker("Hero", {2, 5, 3}, VisualMarker::Shape::Circle, "主角");
-  VisualMarker* chest = marker("Chest", {1, 0, 1}, VisualMarker::Shape::Box, "");
-  chest->size = 0.01f;
+  VisualMarker* hero = marker("Hero", {1, 0, 1}, VisualMarker::Shape::Circle, "主角");
+  VisualMarker* chest = marker("Chest", {3, 0, 1}, VisualMarker::Shape::Box, "");
+  marker("Behind", {1, 0, -30}, VisualMarker::Shape::Box, "背后");
   ui->Prepare();
   const DrawList& list = ui->drawList();
-  ASSERT_EQ(list.shapes.size(), 2u);
-  // x to the right and z up the screen, 40 pixels a unit, the camera at the centre; y is height.
+  ASSERT_EQ(list.shapes.size(), 2u) << "what lies behind the camera is not drawn";
+  // The point looked at is the screen's centre; a unit to its right lands right of it.
   EXPECT_EQ(list.shapes[0].kind, WorldShape::Kind::Circle);
-  EXPECT_EQ(list.shapes[0].centre, Vector2(640 + 40, 360 + 80));
-  EXPECT_FLOAT_EQ(list.shapes[0].radius, 20);
+  EXPECT_NEAR(list.shapes[0].centre.x, 640, 1e-3f);
+  EXPECT_NEAR(list.shapes[0].centre.y, 360, 1e-3f);
   EXPECT_EQ(list.LabelOf(list.shapes[0]), "主角");
   EXPECT_EQ(list.shapes[1].kind, WorldShape::Kind::Box);
-  EXPECT_FLOAT_EQ(list.shapes[1].radius, 2) << "a tiny marker stays visible";
+  EXPECT_GT(list.shapes[1].centre.x, 640 + list.shapes[1].radius);
   EXPECT_EQ(list.shapes[1].labelLength, 0u);
   EXPECT_EQ(list.size(), 0u) << "shapes are not interface items";
 

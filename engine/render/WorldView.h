@@ -1,0 +1,54 @@
+#pragma once
+// Builds the world's part of a frame's draw list: every marker's shapes, projected through the
+// camera, clipped at its near plane and put in painter's order. The window draws these pieces as
+// they are, so a headless run's draw list shows exactly what the window shows.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class VisualMarker;
+
+class WorldView {
+ public:
+  WorldView(DrawList& list, const CameraProjection& view, double now);
+  void Add(const VisualMarker& marker);
+  // Sorts what was added into painter's order.
+  void Finish();
+
+  // Pixels on the screen of a length in the world, `depth` in front of the camera.
+  float PixelsOf(float worldLength, float depth) const;
+
+ private:
+  void Begin(WorldShape::Kind kind, uint8_t layer, const Color& color, const Vector3& anchor, float worldRadius);
+  void Polygon(const Vector3* world, int n);
+  void ViewPolygon(const Vector3* view, int n);
+  void End();
+  void Label(std::string_view label, std::string_view state, const Vector2& topCentre);
+
+  void Disc(const Vector3& centre, float radius, int segments);      // on the ground, world axes
+  void ViewDisc(const Vector3& centre, float radius, int segments);  // facing the camera
+  void ViewRing(const Vector3& centre, float outer, float inner, int segments);
+
+  void Ground(const VisualMarker& m, const Color& c);
+  void Decal(const VisualMarker& m, const Color& c);
+  void Figure(const VisualMarker& m, const Color& c);
+  void Small(const VisualMarker& m, const Color& c);
+  void Portal(const VisualMarker& m, const Color& c);
+
+  DrawList& list_;
+  CameraProjection view_;
+  Vector3 cameraRight_;  // the camera's right on the ground plane
+  double now_;
+  size_t start_;         // the first shape this builder added
+  size_t current_ = SIZE_MAX;
+  const void* source_ = nullptr;
+  uint32_t order_ = 0;
+  bool labelled_ = false;
+};
+
+}  // namespace engine
