@@ -15,6 +15,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ShapeLook.h"
 #include "engine/render/TextMeasurer.h"
 #include "engine/ui/Screen.h"
 
@@ -433,7 +434,8 @@ class SdlBackend final : public RenderBackend {
 
   // The top-down view's stand-ins: a fan for a disc (or a square), the label centred below.
   void DrawShape(const DrawList& list, const WorldShape& s) {
-    SDL_Color sc = ToSdl(s.color);
+    if (ShapeDissolved(s)) return;
+    SDL_Color sc = ToSdl(ShapeLookColor(s));
     SDL_Vertex v[33];
     int idx[96];
     int n = 0, k = 0;

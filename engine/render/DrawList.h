@@ -53,6 +53,10 @@ struct WorldShape {
   Color color;
   uint32_t labelStart = 0, labelLength = 0;  // bytes of DrawList::text; no label when empty
   int labelPixelSize = 16;
+  // The model's material (engine/render/Renderer.h): 1 flashes the shape white; 0 to 1 dissolves
+  // it, fully gone at 1 (see ShapeLook.h for how a backend shows them).
+  float white = 0;
+  float dissolve = 0;
 };
 
 struct DrawList {

@@ -11,6 +11,7 @@
 namespace engine {
 
 struct DrawList;
+class Renderer;
 
 class VisualMarker final : public Component {
  public:
@@ -19,6 +20,8 @@ class VisualMarker final : public Component {
   Color color{0.9f, 0.9f, 0.9f, 1.0f};
   float size = 1.0f;
   std::string label;
+  // The model's renderer, whose material tints the shape (set by the renderer itself).
+  const Renderer* look = nullptr;
 
   static const FieldTable& Schema();
   void OnEnable() override;
@@ -42,6 +45,8 @@ class VisualMarkers {
   // Adds every marker's shape and label, x to the right and z up the screen, the screen's centre
   // showing the world point `centre`.
   void AppendShapes(DrawList& list, const Vector3& centre, int screenWidth, int screenHeight) const;
+  // Where the top-down view shows a world point (particles are placed the same way).
+  static Vector2 ScreenPoint(const Vector3& world, const Vector3& centre, int screenWidth, int screenHeight);
 
  private:
   std::vector<VisualMarker*> markers_;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMeasurer.h"
 #include "engine/render/VisualMarker.h"
@@ -95,10 +96,15 @@ void UiSystem::SortCanvases() {
 
 void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
   const VisualMarkers* markers = engine_.Get<VisualMarkers>();
-  if (!markers || markers->empty()) return;
+  const ParticleSystems* particles = engine_.Get<ParticleSystems>();
+  if ((!markers || markers->empty()) && (!particles || particles->size() == 0)) return;
   Vector3 centre(0.0f);
   if (Camera* cam = Camera::main(engine_)) centre = cam->transform()->position();
-  markers->AppendShapes(draw_, centre, screen.width, screen.height);
+  if (markers) markers->AppendShapes(draw_, centre, screen.width, screen.height);
+  if (particles)
+    particles->AppendShapes(draw_, VisualMarkers::kPixelsPerUnit, [&](const Vector3& world) {
+      return VisualMarkers::ScreenPoint(world, centre, screen.width, screen.height);
+    });
 }
 
 void UiSystem::Prepare() {

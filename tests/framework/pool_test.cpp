@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -243,3 +244,38 @@ TEST_F(PoolTest, VFXPoolDropsEffectsDestroyedBehindItsBack) {
 }
 
 }  // namespace
+
+// Counts the hooks that ran on objects of its kind.
+struct Woken : engine::Component {
+  static inline int awakes = 0;
+  void Awake() override { ++awakes; }
+};
+
+TEST_F(PoolTest, PoolsBuildFromATemplateAssetWithoutRunningAPrototypesHooks) {
+  engine::ComponentRegistry::Of(*engine).Register<Woken>("Woken");
+  auto asset = std::make_shared<engine::TemplateAsset>();
+  asset->path = "assets/game/vfx/fx_spark";
+  asset->doc = std::make_shared<const nlohmann::json>(
+      nlohmann::json::parse(R"({"position":[0,1,0],"components":[{"type":"Woken"}]})"));
+  Woken::awakes = 0;
+
+  VFXPool effects;
+  effects.SetTarget(asset);
+  VFXTag* first = effects.GetObject();
+  VFXTag* second = effects.GetObject();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->gameObject()->name(), "fx_spark");
+  EXPECT_EQ(Woken::awakes, 2) << "one per instance, none for a prototype";
+
+  auto* holder = engine::GameObject::Create("holder");
+  SceneObjectPool scene(holder);
+  scene.SetTarget(std::static_pointer_cast<engine::Asset>(asset));
+  engine::GameObject* a = scene.GetObject(holder);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->transform()->localPosition(), engine::Vector3(0, 1, 0));
+  EXPECT_EQ(Woken::awakes, 3);
+
+  // Anything but a template leaves the pool without one.
+  effects.SetTarget(std::make_shared<engine::TextAsset>());
+  EXPECT_EQ(effects.GetObject(), nullptr);
+}
