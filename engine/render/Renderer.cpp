@@ -41,14 +41,16 @@ void Renderer::ApplyLook(WorldShape& shape) const {
 void Renderer::Awake() {
   if (materialAsset) material();
   // The model's stand-in is on this object or above it; the first renderer under it tints it.
-  marker_ = gameObject()->GetComponentInParent<VisualMarker>();
-  if (marker_ && !marker_->look) marker_->look = this;
-  else marker_ = nullptr;
+  VisualMarker* marker = gameObject()->GetComponentInParent<VisualMarker>();
+  if (marker && !marker->look) {
+    marker->look = this;
+    marker_ = Ref<VisualMarker>(marker);
+  }
 }
 
 void Renderer::OnDestroy() {
-  if (marker_ && marker_->look == this) marker_->look = nullptr;
-  marker_ = nullptr;
+  if (VisualMarker* marker = marker_.get(); marker && marker->look == this) marker->look = nullptr;
+  marker_ = {};
 }
 
 }  // namespace engine

@@ -9,12 +9,13 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "engine/render/VisualMarker.h"
 
 namespace engine {
 
 struct WorldShape;
-class VisualMarker;
 
 class Renderer : public Component {
  public:
@@ -44,7 +45,7 @@ class Renderer : public Component {
  private:
   std::shared_ptr<Material> material_;
   MaterialPropertyBlock block_;
-  VisualMarker* marker_ = nullptr;
+  Ref<VisualMarker> marker_;
 };
 
 class MeshRenderer final : public Renderer {};
