@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ShapeLook.h"
@@ -210,6 +211,7 @@ class SdlBackend final : public RenderBackend {
   }
 
   bool drawsPixels() const override { return true; }
+  std::shared_ptr<AudioOutput> OpenAudio() override { return options_.offscreen ? nullptr : OpenSdlAudio(); }
 
   bool PumpEvents(Engine& engine) override {
     if (!window_) return true;
