@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -253,10 +254,12 @@ struct Woken : engine::Component {
 
 TEST_F(PoolTest, PoolsBuildFromATemplateAssetWithoutRunningAPrototypesHooks) {
   engine::ComponentRegistry::Of(*engine).Register<Woken>("Woken");
+  engine::ComponentRegistry::Of(*engine).Register<engine::ParticleSystem>("ParticleSystem");
   auto asset = std::make_shared<engine::TemplateAsset>();
   asset->path = "assets/game/vfx/fx_spark";
-  asset->doc = std::make_shared<const nlohmann::json>(
-      nlohmann::json::parse(R"({"position":[0,1,0],"components":[{"type":"Woken"}]})"));
+  asset->doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(
+      R"({"position":[0,1,0],"components":[{"type":"Woken"}],
+          "children":[{"name":"Sparks","components":[{"type":"ParticleSystem","loop":true,"burst":4}]}]})"));
   Woken::awakes = 0;
 
   VFXPool effects;
@@ -266,6 +269,13 @@ TEST_F(PoolTest, PoolsBuildFromATemplateAssetWithoutRunningAPrototypesHooks) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->gameObject()->name(), "fx_spark");
   EXPECT_EQ(Woken::awakes, 2) << "one per instance, none for a prototype";
+  engine->Step(2);
+  auto* sparks = first->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+  ASSERT_TRUE(sparks);
+  EXPECT_GT(sparks->particleCount(), 0u);
+  effects.ReturnObject(first);
+  EXPECT_EQ(sparks->particleCount(), 0u) << "a returned effect is rewound: nothing shows";
+  EXPECT_FALSE(sparks->isPlaying());
 
   auto* holder = engine::GameObject::Create("holder");
   SceneObjectPool scene(holder);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -199,6 +201,38 @@ TEST_F(SoundManagerTest, PlaysAreRecordedWithTheirFrameAndPathForTheTrace) {
   ASSERT_EQ(Audio().plays().size(), 2u);
   EXPECT_EQ(Audio().plays()[1].path, drop);
   EXPECT_EQ(Playing(), 1u) << "the positional one-shot plays outside the pool";
+}
+
+}  // namespace
+
+namespace {
+
+// Every sound the code and the shipped configuration name is a playable clip in the asset folder.
+TEST(ShippedSounds, EverySoundNamedByTheCodeAndTheConfigurationExists) {
+  engine::Engine e;
+  engine::AssetStore store(GAME_ASSET_DIR);
+  std::vector<std::string> paths;
+  for (const char* n : {"click", "bgm", "congratulations", "gamestar", "gamewins", "item_fly", "newfunction", "typing",
+                        "role_shengji", "boxreward_out", "boxreward_fly", "boxreward_end", "Zhangbeifenjie",
+                        "zhangbeijinglian", "zhangbeiqianghua"})
+    paths.push_back(AssetUtility::GetSoundPath("main", n));
+  for (const char* n : {"gamelost", "bosswarning", "drop_item", "drop_pickup", "lead_run", "lead_rush", "role_death"})
+    paths.push_back(AssetUtility::GetSoundPath("game", n));
+  auto csv = store.Load<engine::TextAsset>("Csv/csv");
+  ASSERT_TRUE(csv);
+  const auto doc = nlohmann::json::parse(csv->text);
+  for (const auto& [table, rows] : doc.items())
+    for (const auto& row : rows) {
+      if (auto s = row.find("soundEffect"); s != row.end() && s->is_string() && !s->get<std::string>().empty())
+        paths.push_back(AssetUtility::GetSoundPath("game", s->get<std::string>()));
+      if (auto b = row.find("bgSound"); b != row.end() && b->is_array())
+        for (const auto& n : *b) paths.push_back(AssetUtility::GetSoundPath("game", std::to_string(n.get<int>())));
+    }
+  for (const std::string& path : paths) {
+    auto clip = store.Load<engine::AudioClipAsset>(path);
+    ASSERT_TRUE(clip) << path;
+    EXPECT_GT(clip->length, 0.0f) << path;
+  }
 }
 
 }  // namespace
