@@ -82,7 +82,7 @@ void Animator::Advance(float deltaTime) {
       if (!o) return;
       o->SendMessage(e.functionName, arg_);
       // The handler changed the clip, stopped it or took the animator away: the rest is dropped.
-      if (runs_ != run || IsDestroying() || !enabled()) return;
+      if (runs_ != run || IsDestroying() || !isActiveAndEnabled()) return;
     }
     if (!reachesEnd) {
       time_ = end;

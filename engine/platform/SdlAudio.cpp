@@ -22,12 +22,12 @@ class SdlMixerOutput final : public AudioOutput {
 
   bool Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Error(std::string("sound is off: SDL audio could not start: ") + SDL_GetError());
+      Log::Warning(std::string("sound is off: SDL audio could not start: ") + SDL_GetError());
       return false;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      Log::Error(std::string("sound is off: the audio device could not be opened: ") + Mix_GetError());
+      Log::Warning(std::string("sound is off: the audio device could not be opened: ") + Mix_GetError());
       return false;
     }
     mixerOpen_ = true;

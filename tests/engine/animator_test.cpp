@@ -190,9 +190,13 @@ TEST_F(AnimatorTest, DisabledOrDestroyedAnimatorsDoNotAdvance) {
   engine.Step(60);
   EXPECT_TRUE(heard.empty());
   animator->SetEnabled(true);
+  listener->then = [this](const std::string&) { model->SetActive(false); };
+  engine.Step(60);
+  EXPECT_EQ(heard.size(), 1u) << "hidden by its first event's handler, it fires nothing more";
+  model->SetActive(true);
   listener->then = [this](const std::string&) { Destroy(model); };
   engine.Step(60);
-  EXPECT_EQ(heard.size(), 1u) << "destroyed by its first event's handler, it fires nothing more";
+  EXPECT_EQ(heard.size(), 2u) << "destroyed by the next event's handler, it fires nothing more";
 }
 
 TEST(ClipSetTest, ParsesClipsAndRefusesBrokenDocuments) {
