@@ -14,6 +14,7 @@
 #include "data/DataConfig/ConfigValidator.h"
 #include "data/DataSource/DumpSave.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
     Framework::Manager::EventManager::Instance()->SetDeliveryObserver([&trace](const Framework::Manager::EventBase& e) {
       trace << "{\"frame\":" << engine::Time::frameCount() << ",\"event\":" << nlohmann::json(e.EventName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << ",\"payload\":" << e.PayloadJson() << "}\n";
+    });
+    // And one line per sound played.
+    engine.GetOrAdd<engine::AudioSystem>(engine).SetPlayObserver([&trace](int64_t frame, const std::string& path) {
+      trace << "{\"frame\":" << frame << ",\"sound\":"
+            << nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "}\n";
     });
   }
 

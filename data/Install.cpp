@@ -1,6 +1,7 @@
 #include "data/Install.h"
 
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/PlayerSoundVolumes.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlacementLastUIEntity.h"
 #include "data/Entity/PlacementPlayerEntity.h"
@@ -11,6 +12,9 @@
 namespace Framework::DataSource {
 
 void InstallData(engine::Engine& engine) {
+  // The sound manager's volumes live in the player record.
+  PlayerSoundVolumes::Install(engine);
+
   using Common::StartupStage;
   auto& startup = Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 20, "tutorial finished by goals", [] {

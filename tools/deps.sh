@@ -6,6 +6,7 @@ pkgs=(
   build-essential cmake pkg-config
   nlohmann-json3-dev libsimdjson-dev libfmt-dev libsqlite3-dev libglm-dev
   libsdl2-dev libsdl2-ttf-dev libstb-dev fonts-wqy-microhei
+  libsdl2-mixer-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
   pkgs+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)

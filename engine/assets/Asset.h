@@ -9,7 +9,8 @@
 //                       rectangles in pixels from the image's top-left corner
 //   .png     Texture    decoded to 8-bit RGBA, rows top to bottom
 //   .mat     Material   JSON
-//   .wav     AudioClip  length from the RIFF header
+//   .wav     AudioClip  length from the RIFF header; the file's bytes kept for playback
+//   .anim    ClipSet    JSON animation clips with their events (engine/anim/AnimationClip.h)
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@
 
 namespace engine {
 
-enum class AssetKind { Text, Template, Texture, Atlas, Material, AudioClip };
+enum class AssetKind { Text, Template, Texture, Atlas, Material, AudioClip, ClipSet };
 
 const char* AssetKindName(AssetKind kind);
 
@@ -78,6 +79,7 @@ class AudioClipAsset : public Asset {
   float length = 0;  // seconds
   int channels = 0;
   int sampleRate = 0;
+  std::string bytes;  // the whole WAV file, for the window's mixer
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/template/Template.h"
 
 #include <stb/stb_image.h>
@@ -26,6 +27,7 @@ const char* AssetKindName(AssetKind kind) {
     case AssetKind::Atlas: return "atlas";
     case AssetKind::Material: return "material";
     case AssetKind::AudioClip: return "audio clip";
+    case AssetKind::ClipSet: return "clip set";
   }
   return "asset";
 }
@@ -41,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The probe order of the extensions; the first file found decides the kind.
-constexpr const char* kExtensions[] = {".prefab", ".json", ".txt", ".atlas", ".png", ".mat", ".wav"};
+constexpr const char* kExtensions[] = {".prefab", ".json", ".txt", ".atlas", ".png", ".mat", ".wav", ".anim"};
 
 // A path as logs show it: control bytes (a NUL, say) escaped.
 std::string Printable(const std::string& path) {
@@ -244,6 +246,7 @@ std::shared_ptr<Asset> AssetStore::Load(const std::string& path) {
   if (!CheckPath(path)) return nullptr;
   if (auto it = cache_.find(path); it != cache_.end()) return it->second;
   std::shared_ptr<Asset> asset = ReadAsset(path);
+  ++reads_;
   if (asset) cache_[path] = asset;  // misses are not kept: a file added later is found
   return asset;
 }
@@ -356,7 +359,14 @@ std::shared_ptr<Asset> AssetStore::ReadAsset(const std::string& path) {
     if (!ParseJson(bytes, shown, m->doc)) return nullptr;
     asset = m;
   } else if (e == ".wav") {
-    asset = DecodeWav(bytes, shown);
+    auto clip = DecodeWav(bytes, shown);
+    if (clip) clip->bytes = std::move(bytes);
+    asset = clip;
+  } else if (e == ".anim") {
+    StripBom(bytes);
+    nlohmann::json doc;
+    if (!ParseJson(bytes, shown, doc)) return nullptr;
+    asset = ClipSetAsset::Parse(doc, shown);
   }
   if (asset) asset->path = path;
   return asset;

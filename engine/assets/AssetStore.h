@@ -1,7 +1,7 @@
 #pragma once
 // The asset store over one folder laid out like the game's asset paths ("Csv/csv",
 // "AtlasIcon/<name>", "assets/<module>/ui/<name>" ...). A request path has no extension: the store
-// probes, in order, .prefab .json .txt .atlas .png .mat .wav (see Asset.h for what each becomes).
+// probes, in order, .prefab .json .txt .atlas .png .mat .wav .anim (see Asset.h for what each becomes).
 //
 // Loading happens on the main thread. An asynchronous load completes in the Assets phase of the
 // frame `latencyFrames` after the request, so runs are repeatable. A missing asset answers nothing
@@ -78,6 +78,8 @@ class AssetStore {
   bool IsCached(const std::string& path) const { return cache_.count(path) != 0; }
   size_t CachedCount() const { return cache_.size(); }
   size_t PendingCount() const { return pending_.size(); }
+  // Assets read from the folder so far (cache misses), so callers can see what a cache saved.
+  size_t ReadCount() const { return reads_; }
 
   // The engine's asset store, or null.
   static AssetStore* Current();
@@ -95,6 +97,7 @@ class AssetStore {
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
   std::vector<std::shared_ptr<AssetRequest>> pending_;  // request order
   int latency_ = 1;
+  size_t reads_ = 0;
   int64_t pumps_ = 0;
   Engine* engine_ = nullptr;  // the engine whose frames time the requests, once installed
   uint64_t hook_ = 0;

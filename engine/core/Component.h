@@ -31,12 +31,15 @@ class FieldTable;
 struct Routine;
 class RoutineHandle;
 
+struct AnimationEvent;
+
 // An argument of a message sent by name to every component of one object.
 struct MessageArg {
   std::string text;
   int intValue = 0;
   float floatValue = 0;
   const void* pointer = nullptr;
+  const AnimationEvent* event = nullptr;  // a clip event's record, with its clip (engine/anim)
 };
 
 class Engine;

@@ -14,7 +14,7 @@
 //                          fixed step; everywhere else the frame's scaled delta
 //   6. Update
 //   7. routines, then delayed calls
-//   8. Animate hooks       (tweens, animators, particles)
+//   8. Animate hooks       (tweens, animators, particles, then the audio sources on real time)
 //   9. Events hooks        (the event bus drains its queue)
 //  10. LateUpdate
 //  11. destroys requested during the frame (and delayed destroys that came due)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WindowModule.h"
@@ -44,6 +45,19 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
     if (!backend) Log::Error("the window could not be opened; running headless instead");
   }
   const bool windowed = backend != nullptr;
+  // A window is heard as well as seen; it goes before the window does.
+  struct SoundOff {
+    AudioSystem* audio = nullptr;
+    ~SoundOff() {
+      if (audio) audio->SetOutput(nullptr);
+    }
+  } sound;
+  if (windowed) {
+    if (std::shared_ptr<AudioOutput> out = backend->OpenAudio()) {
+      sound.audio = &engine.GetOrAdd<AudioSystem>(engine);
+      sound.audio->SetOutput(std::move(out));
+    }
+  }
 
   const double step = engine.time().fixedDeltaTime;
   int64_t limit = options.frames;

@@ -13,8 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ShapeLook.h"
 #include "engine/render/TextMeasurer.h"
 #include "engine/ui/Screen.h"
 
@@ -209,6 +211,7 @@ class SdlBackend final : public RenderBackend {
   }
 
   bool drawsPixels() const override { return true; }
+  std::shared_ptr<AudioOutput> OpenAudio() override { return options_.offscreen ? nullptr : OpenSdlAudio(); }
 
   bool PumpEvents(Engine& engine) override {
     if (!window_) return true;
@@ -434,9 +437,10 @@ class SdlBackend final : public RenderBackend {
   // A piece of the world, already projected and in painter's order: its triangles in one
   // colour, then its label.
   void DrawShape(const DrawList& list, const WorldShape& s) {
+    if (ShapeDissolved(s)) return;
     if (s.indexCount >= 3 && s.color.a > 0.0f && s.first + s.count <= list.worldVertices.size() &&
         s.firstIndex + s.indexCount <= list.worldIndices.size()) {
-      const SDL_Color sc = ToSdl(s.color);
+      const SDL_Color sc = ToSdl(ShapeLookColor(s));
       meshVerts_.clear();
       for (uint32_t i = 0; i < s.count; ++i) meshVerts_.push_back({P(list.worldVertices[s.first + i]), sc, {0, 0}});
       worldIndices_.clear();

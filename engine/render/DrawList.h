@@ -66,6 +66,10 @@ struct WorldShape {
   uint32_t order = 0;     // place in the building order, which breaks ties of the painter's order
   // What made the piece (its marker), so tests and tools can tell pieces apart; backends never read it.
   const void* source = nullptr;
+  // The model's material (engine/render/Renderer.h): 1 flashes the shape white; 0 to 1 dissolves
+  // it, fully gone at 1 (see ShapeLook.h for how a backend shows them).
+  float white = 0;
+  float dissolve = 0;
 };
 
 struct DrawList {

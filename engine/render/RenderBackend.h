@@ -1,12 +1,14 @@
 #pragma once
 // Where frames go. The null backend draws nothing (tests, CI, headless runs); the SDL backend
 // (engine/platform) draws into a window or an off-screen surface.
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Engine;
 struct DrawList;
+class AudioOutput;
 
 class RenderBackend {
  public:
@@ -17,6 +19,8 @@ class RenderBackend {
   // frame is also saved there as PNG; false (logged) when that fails.
   virtual bool Draw(const DrawList&, const std::string& screenshotPath = {});
   virtual bool drawsPixels() const { return false; }
+  // The sound output that goes with this backend (a window's mixer); null for silent ones.
+  virtual std::shared_ptr<AudioOutput> OpenAudio() { return nullptr; }
 };
 
 class NullBackend final : public RenderBackend {};

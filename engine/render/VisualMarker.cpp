@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/template/FieldTable.h"
 
@@ -39,10 +40,17 @@ void VisualMarkers::Add(VisualMarker* m) {
 
 void VisualMarkers::Remove(VisualMarker* m) { std::erase(markers_, m); }
 
+void VisualMarkers::AddTo(WorldView& view) const {
+  for (const VisualMarker* m : markers_) {
+    if (m->IsDestroying()) continue;
+    if (m->look && !m->look->isActiveAndEnabled()) continue;  // a disabled renderer hides its model
+    view.Add(*m);
+  }
+}
+
 void VisualMarkers::AppendShapes(DrawList& list, const CameraProjection& view, double now) const {
   WorldView builder(list, view, now);
-  for (const VisualMarker* m : markers_)
-    if (!m->IsDestroying()) builder.Add(*m);
+  AddTo(builder);
   builder.Finish();
 }
 

@@ -18,6 +18,8 @@ namespace engine {
 
 struct CameraProjection;
 struct DrawList;
+class Renderer;
+class WorldView;
 
 class VisualMarker final : public Component {
  public:
@@ -35,6 +37,8 @@ class VisualMarker final : public Component {
   float fill = 1.0f;        // Warning: how much of the area is filled, 0..1
   float duration = 0.0f;    // seconds of game time it shows after being enabled (0: for good),
                             // fading out over the last quarter
+  // The model's renderer, whose material tints the shape (set by the renderer itself).
+  const Renderer* look = nullptr;
 
   // Game time at which it was last enabled.
   double enabledAt() const { return enabledAt_; }
@@ -61,7 +65,9 @@ class VisualMarkers {
   void Remove(VisualMarker* m);
   bool empty() const { return markers_.empty(); }
   const std::vector<VisualMarker*>& markers() const { return markers_; }
-  // Adds every marker's shapes through `view` at game time `now` (WorldView.h).
+  // Adds every marker's shapes to `view` (WorldView.h).
+  void AddTo(WorldView& view) const;
+  // Adds every marker's shapes through `view` at game time `now`, in painter's order.
   void AppendShapes(DrawList& list, const CameraProjection& view, double now) const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/VisualMarker.h"
 
 namespace engine {
@@ -174,6 +175,7 @@ void WorldView::Add(const VisualMarker& m) {
   }
   if (c.a <= 0.0f) return;
   source_ = &m;
+  const size_t first = list_.shapes.size();
   switch (m.shape) {
     case VisualMarker::Shape::Ground: Ground(m, c); break;
     case VisualMarker::Shape::Figure: Figure(m, c); break;
@@ -182,7 +184,24 @@ void WorldView::Add(const VisualMarker& m) {
     case VisualMarker::Shape::Portal: Portal(m, c); break;
     default: Decal(m, c); break;
   }
+  // The model's material shows on every piece of its stand-in (the white flash, the dissolve).
+  if (m.look)
+    for (size_t i = first; i < list_.shapes.size(); ++i) m.look->ApplyLook(list_.shapes[i]);
   source_ = nullptr;
+}
+
+void WorldView::Particle(const Vector3& at, float radius, const Color& color, bool square) {
+  if (color.a <= 0.0f) return;
+  Begin(square ? WorldShape::Kind::Box : WorldShape::Kind::Circle, 2, color, at, radius);
+  if (square) {
+    const Vector3 v = view_.ToView(at);
+    const Vector3 q[4] = {v + Vector3(-radius, -radius, 0), v + Vector3(radius, -radius, 0),
+                          v + Vector3(radius, radius, 0), v + Vector3(-radius, radius, 0)};
+    ViewPolygon(q, 4);
+  } else {
+    ViewDisc(at, radius, 16);
+  }
+  End();
 }
 
 void WorldView::Ground(const VisualMarker& m, const Color& c) {

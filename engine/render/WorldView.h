@@ -17,6 +17,8 @@ class WorldView {
  public:
   WorldView(DrawList& list, const CameraProjection& view, double now);
   void Add(const VisualMarker& marker);
+  // A particle: a small disc (or square) facing the camera, drawn among the upright shapes.
+  void Particle(const Vector3& at, float radius, const Color& color, bool square);
   // Sorts what was added into painter's order.
   void Finish();
 

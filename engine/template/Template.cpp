@@ -190,11 +190,14 @@ struct TemplateBuilder {
     ctx.pending.clear();
   }
 
-  static InstantiateResult Run(InstantiateContext& ctx, const json& node, GameObject* parent) {
+  static InstantiateResult Run(InstantiateContext& ctx, const json& node, GameObject* parent,
+                               const Vector3* position = nullptr, const Quaternion* rotation = nullptr) {
     InstantiateResult result;
     try {
       BuildNode(node, parent, ctx);
       Resolve(ctx);
+      if (position) ctx.root->transform()->SetPosition(*position);
+      if (rotation) ctx.root->transform()->SetRotation(*rotation);
     } catch (const std::exception& e) {
       result.error = "template '" + ctx.templateName + "': " + e.what();
       Log::Error(result.error);
@@ -369,6 +372,18 @@ InstantiateResult Templates::Instantiate(std::shared_ptr<const json> doc, const 
   ctx.doc = doc;
   ctx.templateName = templateName;
   return TemplateBuilder::Run(ctx, *doc, parent);
+}
+
+InstantiateResult Templates::Instantiate(std::shared_ptr<const json> doc, const std::string& templateName,
+                                         GameObject* parent, const Vector3& position, const Quaternion& rotation) {
+  Engine* engine = Engine::Current();
+  if (!doc || !engine) return Instantiate(doc, templateName, parent);
+  InstantiateContext ctx;
+  ctx.registry = engine->Get<ComponentRegistry>();
+  ctx.loader = LoaderOf(engine);
+  ctx.doc = doc;
+  ctx.templateName = templateName;
+  return TemplateBuilder::Run(ctx, *doc, parent, &position, &rotation);
 }
 
 InstantiateResult Templates::InstantiatePath(const std::string& path, GameObject* parent) {

@@ -141,6 +141,9 @@ class Templates {
                                        GameObject* parent = nullptr);
   // Loads by asset path through the loader, then instantiates.
   static InstantiateResult InstantiatePath(const std::string& path, GameObject* parent = nullptr);
+  // Same, the root placed at a world position and rotation before any hook runs.
+  static InstantiateResult Instantiate(std::shared_ptr<const nlohmann::json> doc, const std::string& templateName,
+                                       GameObject* parent, const Vector3& position, const Quaternion& rotation);
 
   // A new copy of a live object that was made from a template, appended under `parent`. It is
   // built from the object as it is now, not from the template: names, active flags, layer, tag,

@@ -1,5 +1,6 @@
 #include "engine/ui/RegisterUi.h"
 
+#include "engine/effects/RegisterEffects.h"
 #include "engine/template/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VisualMarker.h"
@@ -35,6 +36,7 @@ void RegisterUiComponents(Engine& engine) {
   registry.Register<ContentSizeFitter>("ContentSizeFitter");
   registry.Register<Camera>("Camera");
   registry.Register<VisualMarker>("VisualMarker");
+  RegisterEffectComponents(engine);
 }
 
 }  // namespace engine

@@ -7,9 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMeasurer.h"
 #include "engine/render/VisualMarker.h"
+#include "engine/render/WorldView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -95,10 +97,14 @@ void UiSystem::SortCanvases() {
 
 void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
   const VisualMarkers* markers = engine_.Get<VisualMarkers>();
-  if (!markers || markers->empty()) return;
+  const ParticleSystems* particles = engine_.Get<ParticleSystems>();
+  if ((!markers || markers->empty()) && (!particles || particles->size() == 0)) return;
   const Camera* cam = Camera::main(engine_);
   const CameraProjection view = cam ? cam->Projection() : CameraProjection::Default(screen.width, screen.height);
-  markers->AppendShapes(draw_, view, engine_.time().time);
+  WorldView builder(draw_, view, engine_.time().time);
+  if (markers) markers->AddTo(builder);
+  if (particles) particles->AddTo(builder);
+  builder.Finish();
 }
 
 void UiSystem::Prepare() {

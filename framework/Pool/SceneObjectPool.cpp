@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/template/Template.h"
 #include "framework/Pool/PoolCommon.h"
 #include "framework/Utilities/Logger.h"
@@ -13,6 +14,13 @@ SceneObjectPool::SceneObjectPool(engine::GameObject* parent) : _parent(parent) {
 void SceneObjectPool::SetTarget(engine::GameObject* prefab) {
   std::lock_guard lock(Lock);
   _prefab = engine::Ref<engine::GameObject>(prefab);
+  _template.reset();
+}
+
+void SceneObjectPool::SetTarget(std::shared_ptr<engine::Asset> templateAsset) {
+  std::lock_guard lock(Lock);
+  _template = std::dynamic_pointer_cast<engine::TemplateAsset>(templateAsset);
+  _prefab = {};
 }
 
 void SceneObjectPool::PruneLocked() {
@@ -28,11 +36,15 @@ engine::GameObject* SceneObjectPool::GetObject(engine::GameObject* parent) {
     if (IsUsable(next)) instance = next.get();
   }
   if (!instance) {
-    if (!IsUsable(_prefab)) {
-      Utilities::Logger::Error("SceneObjectPool: no template to make an instance from");
-      return nullptr;
+    if (_template) {
+      instance = engine::Instantiate(*_template, parent).root;
+    } else {
+      if (!IsUsable(_prefab)) {
+        Utilities::Logger::Error("SceneObjectPool: no template to make an instance from");
+        return nullptr;
+      }
+      instance = engine::Templates::Clone(_prefab.get(), parent);
     }
-    instance = engine::Templates::Clone(_prefab.get(), parent);
     if (!instance) return nullptr;
   }
   instance->SetParent(parent, false);

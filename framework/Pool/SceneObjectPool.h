@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
@@ -15,6 +16,9 @@ class SceneObjectPool {
 
   // The template new instances are copied from (an object made from a template).
   void SetTarget(engine::GameObject* prefab);
+  // The template asset new instances are built from (a loaded template; anything else, or null,
+  // leaves the pool without a template). Preferred: no live prototype's hooks run.
+  void SetTarget(std::shared_ptr<engine::Asset> templateAsset);
   // The oldest waiting instance, or a new copy; placed under `parent` with its local placement,
   // last among the children, active. Null when nothing waits and the template is unusable.
   engine::GameObject* GetObject(engine::GameObject* parent);
@@ -32,6 +36,7 @@ class SceneObjectPool {
   mutable std::mutex Lock;
   engine::Ref<engine::GameObject> _parent;
   engine::Ref<engine::GameObject> _prefab;
+  std::shared_ptr<engine::TemplateAsset> _template;
   std::deque<engine::Ref<engine::GameObject>> _inactiveInstances;
 };
 

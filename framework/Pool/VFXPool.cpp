@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/template/Template.h"
 #include "framework/Pool/PoolCommon.h"
 #include "framework/Pool/SceneObjectExtension.h"
@@ -19,11 +20,18 @@ bool Usable(const engine::Ref<VFXPool::VFXTag>& ref) { return Usable(ref.get());
 void VFXPool::SetTarget(engine::GameObject* prefab) {
   std::lock_guard lock(Lock);
   _prefab = engine::Ref<engine::GameObject>(prefab);
+  _template.reset();
+}
+
+void VFXPool::SetTarget(std::shared_ptr<engine::Asset> templateAsset) {
+  std::lock_guard lock(Lock);
+  _template = std::dynamic_pointer_cast<engine::TemplateAsset>(templateAsset);
+  _prefab = {};
 }
 
 VFXPool::VFXTag* VFXPool::GetObject() {
   std::lock_guard lock(Lock);
-  if (!IsUsable(_prefab)) return nullptr;
+  if (!_template && !IsUsable(_prefab)) return nullptr;
   VFXTag* marker = nullptr;
   while (!marker && !_inactiveInstances.empty()) {
     engine::Ref<VFXTag> next = _inactiveInstances.front();
@@ -31,7 +39,8 @@ VFXPool::VFXTag* VFXPool::GetObject() {
     if (Usable(next)) marker = next.get();
   }
   if (!marker) {
-    engine::GameObject* instance = engine::Templates::Clone(_prefab.get(), nullptr);
+    engine::GameObject* instance =
+        _template ? engine::Instantiate(*_template, nullptr).root : engine::Templates::Clone(_prefab.get(), nullptr);
     if (!instance) return nullptr;
     marker = Utilities::SceneObjectExtension::AddOrGetComponent<VFXTag>(instance);
   }

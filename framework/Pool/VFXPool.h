@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "framework/Pool/VFXTag.h"
@@ -18,6 +19,9 @@ class VFXPool {
   VFXPool() = default;
 
   void SetTarget(engine::GameObject* prefab);
+  // The effect's template asset (the preloaded asset of its path); anything else, or null, leaves
+  // the pool without a template. New effects are built from it, so no prototype's hooks run.
+  void SetTarget(std::shared_ptr<engine::Asset> templateAsset);
   // The oldest waiting effect, or a new copy with its marker; active, at the scene root unless it
   // was placed before. Null without a usable template (the idle budget is then left alone).
   VFXTag* GetObject();
@@ -38,6 +42,7 @@ class VFXPool {
 
   mutable std::mutex Lock;
   engine::Ref<engine::GameObject> _prefab;
+  std::shared_ptr<engine::TemplateAsset> _template;
   std::deque<engine::Ref<VFXTag>> _inactiveInstances;
   float getTime = kIdleSeconds;
 };

@@ -1,6 +1,7 @@
 #include "framework/Pool/VFXTag.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/template/FieldTable.h"
 
 namespace Game::Scripts::Game::Tags {
@@ -8,7 +9,10 @@ namespace Game::Scripts::Game::Tags {
 void VFXTag::ResetVFX() {
   _onPlayComplete = nullptr;
   _elapseTime = 0;
-  // The particle systems are rewound here once the engine provides them.
+  // Every system of the effect back to time 0: nothing shows until it plays again.
+  if (engine::GameObject* go = gameObject())
+    for (engine::ParticleSystem* p : go->GetComponentsInChildren<engine::ParticleSystem>(true))
+      p->Simulate(0.0f, false, true);
 }
 
 void VFXTag::Dispose() {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/assets/Asset.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -243,3 +245,47 @@ TEST_F(PoolTest, VFXPoolDropsEffectsDestroyedBehindItsBack) {
 }
 
 }  // namespace
+
+// Counts the hooks that ran on objects of its kind.
+struct Woken : engine::Component {
+  static inline int awakes = 0;
+  void Awake() override { ++awakes; }
+};
+
+TEST_F(PoolTest, PoolsBuildFromATemplateAssetWithoutRunningAPrototypesHooks) {
+  engine::ComponentRegistry::Of(*engine).Register<Woken>("Woken");
+  engine::ComponentRegistry::Of(*engine).Register<engine::ParticleSystem>("ParticleSystem");
+  auto asset = std::make_shared<engine::TemplateAsset>();
+  asset->path = "assets/game/vfx/fx_spark";
+  asset->doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(
+      R"({"position":[0,1,0],"components":[{"type":"Woken"}],
+          "children":[{"name":"Sparks","components":[{"type":"ParticleSystem","loop":true,"burst":4}]}]})"));
+  Woken::awakes = 0;
+
+  VFXPool effects;
+  effects.SetTarget(asset);
+  VFXTag* first = effects.GetObject();
+  VFXTag* second = effects.GetObject();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->gameObject()->name(), "fx_spark");
+  EXPECT_EQ(Woken::awakes, 2) << "one per instance, none for a prototype";
+  engine->Step(2);
+  auto* sparks = first->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+  ASSERT_TRUE(sparks);
+  EXPECT_GT(sparks->particleCount(), 0u);
+  effects.ReturnObject(first);
+  EXPECT_EQ(sparks->particleCount(), 0u) << "a returned effect is rewound: nothing shows";
+  EXPECT_FALSE(sparks->isPlaying());
+
+  auto* holder = engine::GameObject::Create("holder");
+  SceneObjectPool scene(holder);
+  scene.SetTarget(std::static_pointer_cast<engine::Asset>(asset));
+  engine::GameObject* a = scene.GetObject(holder);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->transform()->localPosition(), engine::Vector3(0, 1, 0));
+  EXPECT_EQ(Woken::awakes, 3);
+
+  // Anything but a template leaves the pool without one.
+  effects.SetTarget(std::make_shared<engine::TextAsset>());
+  EXPECT_EQ(effects.GetObject(), nullptr);
+}
