@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
   engine::Engine engine(eo);
   engine::WallClock& clock = engine.clock();
   if (!opts.now.empty()) {
-    if (!clock.SetSimulatedLocal(opts.now)) return Fatal("--now wants YYYY-MM-DDTHH:MM:SS, got " + opts.now);
+    if (!clock.SetSimulatedLocal(opts.now)) {
+      std::fprintf(stderr, "game: --now %s is outside what the clock can hold\n", opts.now.c_str());
+      return 2;
+    }
   }
 
   // The player's progress lives in the data folder; a store that cannot be opened stops the run

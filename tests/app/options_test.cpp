@@ -37,6 +37,16 @@ TEST(GameOptions, ParsesEveryFlag) {
   EXPECT_TRUE(o->dumpSave);
 }
 
+TEST(GameOptions, AcceptsTheEdgesOfEachRange) {
+  auto o = Parse({"--seconds", "1e9", "--size", "16384x64", "--now", "2024-02-29T23:59:59"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->seconds, 1e9);
+  EXPECT_EQ(o->width, 16384);
+  EXPECT_TRUE(Parse({"--now", "1678-01-01T00:00:00"}));
+  EXPECT_TRUE(Parse({"--now", "2261-12-31T23:59:59"}));
+  EXPECT_TRUE(Parse({"--seconds", "0.5"}));
+}
+
 TEST(GameOptions, CheckConfigTakesAnOptionalFile) {
   auto bare = Parse({"--check-config"});
   ASSERT_TRUE(bare);
@@ -62,6 +72,24 @@ TEST(GameOptions, RejectsBadArguments) {
       {{"--seed", "--headless"}, "--seed needs a value"},
       {{"--headless", "--window"}, "exclude each other"},
       {{"--what"}, "unknown argument: --what"},
+      // Runs that would never end, or whose length does not fit the frame counter.
+      {{"--seconds", "nan"}, "--seconds wants"},
+      {{"--seconds", "inf"}, "--seconds wants"},
+      {{"--seconds", "1e308"}, "--seconds wants"},
+      {{"--seconds", "0x10"}, "--seconds wants"},
+      {{"--seconds", " 5"}, "--seconds wants"},
+      {{"--size", "64x64abc"}, "--size wants"},
+      {{"--size", "640x"}, "--size wants"},
+      {{"--size", "640 x480"}, "--size wants"},
+      {{"--size", "32x32"}, "--size wants"},
+      {{"--data-dir", ""}, "--data-dir wants a folder"},
+      // Dates the clock's 64-bit nanoseconds cannot hold, and texts that are no date.
+      {{"--now", "1600-01-01T00:00:00"}, "--now wants"},
+      {{"--now", "2263-01-01T00:00:00"}, "--now wants"},
+      {{"--now", "2026-02-30T10:00:00"}, "--now wants"},
+      {{"--now", "2026-03-01 10:00:00"}, "--now wants"},
+      {{"--now", "2026-03-01T10:00:00Z"}, "--now wants"},
+      {{"--now", "2026-03-01T24:00:00"}, "--now wants"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -81,6 +109,7 @@ TEST(GameRun, HeadlessRunOf600FramesExitsCleanly) {
   std::filesystem::create_directories(dir);
   EXPECT_EQ(RunGame("--headless --frames 600 --data-dir " + dir.string()), 0);
   EXPECT_EQ(RunGame("--headless --bogus"), 2);
+  EXPECT_EQ(RunGame("--headless --frames 10 --now 1600-01-01T00:00:00 --data-dir " + dir.string()), 2);
   std::filesystem::remove_all(dir);
 }
 
