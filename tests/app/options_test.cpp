@@ -151,6 +151,43 @@ TEST(GameRun, CheckConfigPassesOnTheShippedConfigurationAndFailsOnABrokenOne) {
   std::filesystem::remove(bad);
 }
 
+// A start-up stopped by its configuration ends a limited run at once, as a failure, with the
+// reason on one line; the player's data folder is left as it was.
+TEST(GameRun, AStoppedStartUpEndsALimitedRunWithAFailure) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("game_fatal_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(GAME_ASSET_DIR, dir / "assets", fs::copy_options::recursive);
+  const fs::path config = dir / "assets" / "Csv" / "csv.json";
+  struct Case {
+    const char* name;
+    const char* text;  // null: the file is missing
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "配置文件缺失"},
+      {"broken", "{\"levelList\": [", "配置文件损坏"},
+      {"wrong shape", "{\"levelList\": 5}", "配置文件损坏"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(config);
+    if (c.text) std::ofstream(config) << c.text;
+    const fs::path err = dir / "stderr.txt";
+    for (const char* limit : {"--headless --frames 100000", "--headless --seconds 1000"}) {
+      const std::string args = std::string(limit) + " --data-dir " + (dir / "data").string() + " --assets " +
+                               (dir / "assets").string() + " 2>" + err.string();
+      const int status = std::system((std::string(GAME_BINARY) + " " + args + " >/dev/null").c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << c.name;
+      EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << " " << limit;
+      std::ifstream in(err);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("game: start-up stopped: " + std::string(c.reason)), std::string::npos) << text;
+    }
+  }
+  fs::remove_all(dir);
+}
+
 TEST(GameRun, HeadlessStartFromEmptyDataFolderReachesTheLobbyInOneDrain) {
   auto dir = std::filesystem::temp_directory_path() / ("game_trace_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
