@@ -147,7 +147,14 @@ TEST(GameRun, CheckConfigPassesOnTheShippedConfigurationAndFailsOnABrokenOne) {
     std::fputs("{\"levelList\": 5}", f);
     std::fclose(f);
   }
-  EXPECT_NE(RunGame("--check-config " + bad.string()), 0);
+  EXPECT_EQ(RunGame("--check-config " + bad.string()), 1);
+  // A number beyond a double's range is a problem of the document, not an abort.
+  {
+    std::FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("{\"dropList\": [{\"dropId\": 1, \"count\": 1e400}]}", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(RunGame("--check-config " + bad.string()), 1);
   std::filesystem::remove(bad);
 }
 
@@ -169,6 +176,7 @@ TEST(GameRun, AStoppedStartUpEndsALimitedRunWithAFailure) {
       {"missing", nullptr, "配置文件缺失"},
       {"broken", "{\"levelList\": [", "配置文件损坏"},
       {"wrong shape", "{\"levelList\": 5}", "配置文件损坏"},
+      {"number beyond a double", "{\"dropList\": [{\"dropId\": 1, \"count\": 1e400}]}", "配置文件损坏"},
   };
   for (const Case& c : cases) {
     fs::remove(config);
