@@ -38,6 +38,15 @@ def config_seeds():
         write(out, "table-%s.json" % table, json.dumps({table: list_[:3]}, ensure_ascii=False, indent=1))
 
 
+def shortened(value, keep=3):
+    """The same shape with every list cut to its first items, so each seed stays a few KB."""
+    if isinstance(value, list):
+        return [shortened(v, keep) for v in value[:keep]]
+    if isinstance(value, dict):
+        return {k: shortened(v, keep) for k, v in value.items()}
+    return value
+
+
 def entity_seeds(game):
     # A first run's fourteen entities; the first byte picks the entity as the target's list does.
     order = ["PlayerMain", "PlayerSkill", "PlayerEquip", "PlayerBag", "PlayerMainWar", "PlayerEquipComp",
@@ -51,6 +60,7 @@ def entity_seeds(game):
     for line in dump.decode("utf-8").splitlines():
         key, _, text = line.partition("\t")
         if key in order:
+            text = json.dumps(shortened(json.loads(text)), ensure_ascii=False, separators=(",", ":"))
             write(out, key + ".txt", bytes([order.index(key)]) + text.encode("utf-8"))
 
 
