@@ -1,6 +1,7 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -10,11 +11,45 @@ bool ParseInt(const std::string& text, int64_t& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
+// Plain decimal only: no "nan", "inf", hex or surrounding blanks, and a finite result.
 bool ParseDouble(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end == text.c_str() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
 }
+
+// "WxH", each side 64 to 16384, nothing after.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const char* end = text.data() + text.size();
+  auto [x, ec1] = std::from_chars(text.data(), end, w);
+  if (ec1 != std::errc() || x == end || *x != 'x') return false;
+  auto [p, ec2] = std::from_chars(x + 1, end, h);
+  return ec2 == std::errc() && p == end && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// The wall clock counts 64-bit nanoseconds from 1970, which hold 1677-09-21 to 2262-04-11; whole
+// years inside that span are taken, so no time zone moves a date out of it.
+constexpr int kFirstYear = 1678, kLastYear = 2261;
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Exactly "YYYY-MM-DDTHH:MM:SS" naming a real day of a year the clock can hold.
+bool ValidNow(const std::string& text) {
+  static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != sizeof(kShape) - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+  }
+  auto num = [&](size_t at, size_t len) { return std::stoi(text.substr(at, len)); };
+  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), s = num(17, 2);
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < kFirstYear || y > kLastYear || mo < 1 || mo > 12 || d < 1) return false;
+  if (d > kDays[mo - 1] + (mo == 2 && IsLeap(y) ? 1 : 0)) return false;
+  return h <= 23 && mi <= 59 && s <= 59;
+}
+
+// A run's length in seconds must also fit the frame counter and the simulated clock.
+constexpr double kMaxSeconds = 1e9;
 
 }  // namespace
 
@@ -45,7 +80,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     } else if (a == "--size") {
       if (!value(i, a, v)) return std::nullopt;
       int w = 0, h = 0;
-      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+      if (!ParseSize(v, w, h)) {
         error = "--size wants WxH, e.g. 1280x720";
         return std::nullopt;
       }
@@ -59,12 +94,17 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
     } else if (a == "--seconds") {
       if (!value(i, a, v)) return std::nullopt;
-      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-        error = "--seconds wants a number of seconds";
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+        error = "--seconds wants a number of seconds from 0 to 1e9";
         return std::nullopt;
       }
     } else if (a == "--data-dir") {
       if (!value(i, a, o.dataDir)) return std::nullopt;
+      // An empty folder would silently mean the player's own one.
+      if (o.dataDir.empty()) {
+        error = "--data-dir wants a folder, not an empty path";
+        return std::nullopt;
+      }
     } else if (a == "--assets") {
       if (!value(i, a, o.assetsDir)) return std::nullopt;
     } else if (a == "--seed") {
@@ -77,6 +117,11 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.seed = static_cast<uint64_t>(s);
     } else if (a == "--now") {
       if (!value(i, a, o.now)) return std::nullopt;
+      if (!ValidNow(o.now)) {
+        error = "--now wants a local time YYYY-MM-DDTHH:MM:SS in the years " + std::to_string(kFirstYear) + " to " +
+                std::to_string(kLastYear) + ", got " + o.now;
+        return std::nullopt;
+      }
     } else if (a == "--trace") {
       if (!value(i, a, o.tracePath)) return std::nullopt;
     } else if (a == "--screenshot") {

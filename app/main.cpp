@@ -21,6 +21,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "engine/time/Time.h"
+#include "framework/Common/StartupSequence.h"
 #include "framework/Manager/EventManager.h"
 
 namespace {
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
   engine::Engine engine(eo);
   engine::WallClock& clock = engine.clock();
   if (!opts.now.empty()) {
-    if (!clock.SetSimulatedLocal(opts.now)) return Fatal("--now wants YYYY-MM-DDTHH:MM:SS, got " + opts.now);
+    if (!clock.SetSimulatedLocal(opts.now)) {
+      std::fprintf(stderr, "game: --now %s is outside what the clock can hold\n", opts.now.c_str());
+      return 2;
+    }
   }
 
   // The player's progress lives in the data folder; a store that cannot be opened stops the run
@@ -105,7 +109,16 @@ int main(int argc, char** argv) {
   bool headless = opts.headless || (!opts.window && !engine::platform::HasDisplay());
   if (headless && !clock.simulated()) clock.SetSimulated(clock.NowUtcMs());
 
-  int rc = engine::platform::Run(engine, po);
+  // A start-up that stopped (configuration missing, broken or of the wrong shape) ends a limited
+  // run at once; a window keeps the reason on the loading view until the player closes it. Either
+  // way the run ends as a failure with the reason on one line.
+  auto& startup = Framework::Common::StartupSequence::Of(engine);
+  const bool limited = headless || opts.frames >= 0 || opts.seconds >= 0;
+  int rc = engine::platform::Run(engine, po, [&] {
+    if (limited && !startup.failure().empty()) engine.RequestQuit();
+  });
+  const std::string failure = startup.failure();
   engine.Quit();
+  if (rc == 0 && !failure.empty()) return Fatal("start-up stopped: " + failure);
   return rc;
 }

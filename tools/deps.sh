@@ -11,6 +11,10 @@ pkgs=(
 if [[ "${1:-}" == "--tests" ]]; then
   pkgs+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
 fi
+# The fuzz targets (tools/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
+if [[ "${1:-}" == "--fuzz" ]]; then
+  pkgs+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -327,6 +327,8 @@ void ClientGlobalManager::SettleOnResume(bool pause) {
 
 void ClientGlobalManager::SaveOnQuit() {
   if (SkillEntity* skill = Skills()) skill->mOfflineStartTime = NowMs();
+  // A quit is the last going offline, as a focus loss is.
+  if (PlayerEntity* player = Player()) player->playerDownLine();
   if (DataSource::LobbyDS* lobby = Lobby()) lobby->SaveApplicationQuit();
 }
 

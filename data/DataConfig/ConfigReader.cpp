@@ -200,6 +200,46 @@ bool ReadDocument(typename Model::Value doc, ConfigTables& tables, std::vector<C
   return problems.size() == before;
 }
 
+// Finds where nlohmann stops reading a text it refuses: its DOM parser reports a number beyond
+// a double's range without a place, so a parse that keeps nothing is run again for the offset.
+class ErrorOffset final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::size_t offset = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    offset = position;
+    return false;
+  }
+};
+
+// " at line L, column C" of the byte where parsing stopped, as nlohmann words its own places.
+std::string PlaceOfError(std::string_view text) {
+  ErrorOffset sax;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
+  const std::size_t end = std::min(sax.offset, text.size());
+  std::size_t line = 1, column = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  return " at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 namespace {
@@ -215,9 +255,12 @@ bool ReadText(std::string_view text, bool padded, ConfigTables& tables, std::vec
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    // Also a number beyond a double's range ("1e400"), which nlohmann reports as out of range.
+  } catch (const nlohmann::json::parse_error& e) {
     problems.push_back({"", "", "", std::string("not valid JSON: ") + e.what()});
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond a double's range ("1e400"), which nlohmann reports as out of range.
+    problems.push_back({"", "", "", std::string("not valid JSON: ") + e.what() + PlaceOfError(text)});
     return false;
   }
   return ReadDocument<NlohmannModel>(&doc, tables, problems);

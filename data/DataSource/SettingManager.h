@@ -25,6 +25,8 @@ class SettingManager : public Common::SingletonManager<SettingManager>, public I
   bool HasKey(const std::string& key) const override { return _setting->HasKey(key); }
 
   bool DeleteKey(const std::string& key) { return _setting->DeleteKey(key); }
+  // The key's value in text form whatever its type ("" when absent or an empty text).
+  std::string ValueText(const std::string& key) const { return _setting->Store().ValueText(key); }
   bool Batch(const std::function<bool(engine::PreferenceStore&)>& writes) { return _setting->Batch(writes); }
 
  private:

@@ -16,8 +16,13 @@ UnitEntity::~UnitEntity() {
 void UnitEntity::initByLocal(const std::string& key) {
   unitName = key;
   if (UnitEntityManger* manager = UnitEntityManger::Instance()) manager->AddUnit(this);
-  std::string text = SettingManager::Instance()->GetString(key, "");
-  if (text.empty()) {
+  SettingManager* settings = SettingManager::Instance();
+  std::string text = settings->GetString(key, "");
+  std::string other;
+  if (text.empty() && !(other = settings->ValueText(key)).empty()) {
+    // A number where the text should be reads as no text; it is damage, not a first run.
+    RecoverFromDamagedText(other, "the stored value is a number, not a text");
+  } else if (text.empty()) {
     registerByLocal();
     WriteDefaults();
   } else if (std::string error; !LoadText(text, error)) {

@@ -22,8 +22,9 @@ class UnitEntity {
   virtual void registerByLocal() {}
   // Loads the entity from `key`; the text read counts as the last one written. An empty key gets
   // the first-run defaults, written at once (or by the loader holding first writes, Hold below).
-  // A text that does not parse or has fields of the wrong shape is kept under key + ".corrupt",
-  // logged, and the entity starts from its first-run defaults.
+  // A text that does not parse or has fields of the wrong shape, or a value of another type under
+  // the key, is kept under key + ".corrupt" (as text), logged, and the entity starts from its
+  // first-run defaults.
   virtual void initByLocal(const std::string& key);
 
   // Writes the text when it differs from the last one written; true when it wrote.

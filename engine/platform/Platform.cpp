@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -67,7 +68,10 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
       return 2;
     }
     if (options.seconds >= 0) {
-      int64_t bySeconds = static_cast<int64_t>(options.seconds / step + 0.5);
+      // A length beyond the frame counter (the command line refuses one) runs without end
+      // rather than through an undefined cast.
+      const double frames = options.seconds / step + 0.5;
+      const int64_t bySeconds = frames < 9e18 ? static_cast<int64_t>(frames) : std::numeric_limits<int64_t>::max();
       limit = limit < 0 ? bySeconds : std::min(limit, bySeconds);
     }
     if (!options.screenshotPath.empty()) {

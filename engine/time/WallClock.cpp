@@ -1,8 +1,10 @@
 #include "engine/time/WallClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -42,24 +44,34 @@ int SystemUtcOffset() {
   return static_cast<int>(l - u);
 }
 
+// The simulated clock's span: what 64-bit nanoseconds hold, 1677-09-21 to 2262-04-11.
+constexpr int64_t kMaxNs = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMaxMs = kMaxNs / 1000000;
+
 }  // namespace
 
 WallClock::WallClock() : utcOffset_(SystemUtcOffset()) {}
 
 void WallClock::SetSimulated(int64_t utcMs) {
   simulated_ = true;
-  simulatedUtcNs_ = utcMs * 1000000;
+  simulatedUtcNs_ = std::clamp(utcMs, -kMaxMs, kMaxMs) * 1000000;
 }
 
 bool WallClock::SetSimulatedLocal(const std::string& localText) {
   int64_t ms = 0;
-  if (!ParseLocal(localText, ms)) return false;
+  if (!ParseLocal(localText, ms) || ms < -kMaxMs || ms > kMaxMs) return false;
   SetSimulated(ms);
   return true;
 }
 
 void WallClock::Advance(double seconds) {
-  if (simulated_ && seconds > 0) simulatedUtcNs_ += static_cast<int64_t>(seconds * 1e9 + 0.5);
+  if (!simulated_ || !(seconds > 0)) return;
+  // At the end of its span the clock stops rather than wrapping round to 1677.
+  const double ns = seconds * 1e9 + 0.5;
+  int64_t next = kMaxNs;
+  if (ns >= static_cast<double>(kMaxNs) || __builtin_add_overflow(simulatedUtcNs_, static_cast<int64_t>(ns), &next))
+    next = kMaxNs;
+  simulatedUtcNs_ = next;
 }
 
 int64_t WallClock::NowUtcMs() const {
@@ -102,7 +114,7 @@ bool WallClock::ParseLocal(const std::string& text, int64_t& utcMs) const {
   char sep;
   if (std::sscanf(text.c_str(), "%d-%d-%d%c%d:%d:%d", &y, &mo, &d, &sep, &h, &mi, &s) != 7) return false;
   if ((sep != 'T' && sep != ' ') || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-      s < 0 || s > 60)
+      s < 0 || s > 60 || y < -100000 || y > 100000)
     return false;
   int64_t secs = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - utcOffset_;
   utcMs = secs * 1000;

@@ -361,8 +361,14 @@ TEST_F(IdleTimerTest, QuitStampsTheLastOnlineTime) {
   Load();
   AwayFor(30 * kMinute);
   engine->clock().Advance(5);
+  const std::string before = Player()->timeDownLine;
   Root()->SaveOnQuit();
   EXPECT_EQ(Skills()->mOfflineStartTime, Now());
+  // The offline stamp of the player is set at quit as on a focus loss, and saved with it.
+  EXPECT_EQ(Player()->timeDownLine, engine->clock().NowText());
+  EXPECT_NE(Player()->timeDownLine, before);
+  EXPECT_NE(Player()->getJsonS().find("\"timeDownLine\":\"" + engine->clock().NowText() + "\""), std::string::npos);
+  EXPECT_EQ(Player()->dataS, Player()->getJsonS()) << "the stamp was saved";
 }
 
 struct ResumeCase {

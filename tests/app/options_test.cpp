@@ -37,6 +37,16 @@ TEST(GameOptions, ParsesEveryFlag) {
   EXPECT_TRUE(o->dumpSave);
 }
 
+TEST(GameOptions, AcceptsTheEdgesOfEachRange) {
+  auto o = Parse({"--seconds", "1e9", "--size", "16384x64", "--now", "2024-02-29T23:59:59"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->seconds, 1e9);
+  EXPECT_EQ(o->width, 16384);
+  EXPECT_TRUE(Parse({"--now", "1678-01-01T00:00:00"}));
+  EXPECT_TRUE(Parse({"--now", "2261-12-31T23:59:59"}));
+  EXPECT_TRUE(Parse({"--seconds", "0.5"}));
+}
+
 TEST(GameOptions, CheckConfigTakesAnOptionalFile) {
   auto bare = Parse({"--check-config"});
   ASSERT_TRUE(bare);
@@ -62,6 +72,24 @@ TEST(GameOptions, RejectsBadArguments) {
       {{"--seed", "--headless"}, "--seed needs a value"},
       {{"--headless", "--window"}, "exclude each other"},
       {{"--what"}, "unknown argument: --what"},
+      // Runs that would never end, or whose length does not fit the frame counter.
+      {{"--seconds", "nan"}, "--seconds wants"},
+      {{"--seconds", "inf"}, "--seconds wants"},
+      {{"--seconds", "1e308"}, "--seconds wants"},
+      {{"--seconds", "0x10"}, "--seconds wants"},
+      {{"--seconds", " 5"}, "--seconds wants"},
+      {{"--size", "64x64abc"}, "--size wants"},
+      {{"--size", "640x"}, "--size wants"},
+      {{"--size", "640 x480"}, "--size wants"},
+      {{"--size", "32x32"}, "--size wants"},
+      {{"--data-dir", ""}, "--data-dir wants a folder"},
+      // Dates the clock's 64-bit nanoseconds cannot hold, and texts that are no date.
+      {{"--now", "1600-01-01T00:00:00"}, "--now wants"},
+      {{"--now", "2263-01-01T00:00:00"}, "--now wants"},
+      {{"--now", "2026-02-30T10:00:00"}, "--now wants"},
+      {{"--now", "2026-03-01 10:00:00"}, "--now wants"},
+      {{"--now", "2026-03-01T10:00:00Z"}, "--now wants"},
+      {{"--now", "2026-03-01T24:00:00"}, "--now wants"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -81,6 +109,7 @@ TEST(GameRun, HeadlessRunOf600FramesExitsCleanly) {
   std::filesystem::create_directories(dir);
   EXPECT_EQ(RunGame("--headless --frames 600 --data-dir " + dir.string()), 0);
   EXPECT_EQ(RunGame("--headless --bogus"), 2);
+  EXPECT_EQ(RunGame("--headless --frames 10 --now 1600-01-01T00:00:00 --data-dir " + dir.string()), 2);
   std::filesystem::remove_all(dir);
 }
 
@@ -118,8 +147,53 @@ TEST(GameRun, CheckConfigPassesOnTheShippedConfigurationAndFailsOnABrokenOne) {
     std::fputs("{\"levelList\": 5}", f);
     std::fclose(f);
   }
-  EXPECT_NE(RunGame("--check-config " + bad.string()), 0);
+  EXPECT_EQ(RunGame("--check-config " + bad.string()), 1);
+  // A number beyond a double's range is a problem of the document, not an abort.
+  {
+    std::FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("{\"dropList\": [{\"dropId\": 1, \"count\": 1e400}]}", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(RunGame("--check-config " + bad.string()), 1);
   std::filesystem::remove(bad);
+}
+
+// A start-up stopped by its configuration ends a limited run at once, as a failure, with the
+// reason on one line; the player's data folder is left as it was.
+TEST(GameRun, AStoppedStartUpEndsALimitedRunWithAFailure) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("game_fatal_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(GAME_ASSET_DIR, dir / "assets", fs::copy_options::recursive);
+  const fs::path config = dir / "assets" / "Csv" / "csv.json";
+  struct Case {
+    const char* name;
+    const char* text;  // null: the file is missing
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "配置文件缺失"},
+      {"broken", "{\"levelList\": [", "配置文件损坏"},
+      {"wrong shape", "{\"levelList\": 5}", "配置文件损坏"},
+      {"number beyond a double", "{\"dropList\": [{\"dropId\": 1, \"count\": 1e400}]}", "配置文件损坏"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(config);
+    if (c.text) std::ofstream(config) << c.text;
+    const fs::path err = dir / "stderr.txt";
+    for (const char* limit : {"--headless --frames 100000", "--headless --seconds 1000"}) {
+      const std::string args = std::string(limit) + " --data-dir " + (dir / "data").string() + " --assets " +
+                               (dir / "assets").string() + " 2>" + err.string();
+      const int status = std::system((std::string(GAME_BINARY) + " " + args + " >/dev/null").c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << c.name;
+      EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << " " << limit;
+      std::ifstream in(err);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("game: start-up stopped: " + std::string(c.reason)), std::string::npos) << text;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(GameRun, HeadlessStartFromEmptyDataFolderReachesTheLobbyInOneDrain) {

@@ -187,13 +187,22 @@ TEST(ConfigReaderTest, TextThatIsNotJsonIsOneProblemWithItsPlace) {
     EXPECT_EQ(problems[0].ToLine().rfind("document: not valid JSON: ", 0), 0u) << problems[0].ToLine();
     EXPECT_NE(problems[0].message.find("line 1, column"), std::string::npos) << problems[0].message;
   }
-  // A number beyond a double's range is refused with a message, not an exception.
-  ConfigTables t;
-  std::vector<ConfigProblem> problems;
-  EXPECT_FALSE(ConfigReader::Read(std::string(R"({"dropList": [{"dropId": 1e400}]})"), t, problems));
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].ToLine().find("not valid JSON"), std::string::npos);
-  EXPECT_NE(problems[0].message.find("1e400"), std::string::npos) << problems[0].message;
+  // A number beyond a double's range is refused with a message and its place, not an exception,
+  // from either entry point (a padded text is read by simdjson first).
+  for (const char* text : {"{\"dropList\": [{\"dropId\": 1e400}]}", "{\n\"dropList\": [\n  {\"count\": -1e400}]}"}) {
+    for (bool padded : {false, true}) {
+      ConfigTables t;
+      std::vector<ConfigProblem> problems;
+      std::string owned(text);
+      owned.reserve(owned.size() + ConfigReader::kSpareBytes);
+      EXPECT_FALSE(padded ? ConfigReader::Read(owned, t, problems) : ConfigReader::Read(std::string_view(text), t, problems));
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_NE(problems[0].ToLine().find("not valid JSON"), std::string::npos);
+      EXPECT_NE(problems[0].message.find("1e400"), std::string::npos) << problems[0].message;
+      const char* place = text[1] == '\n' ? "at line 3, column" : "at line 1, column 30";
+      EXPECT_NE(problems[0].message.find(place), std::string::npos) << problems[0].message;
+    }
+  }
 }
 
 }  // namespace

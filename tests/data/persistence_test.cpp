@@ -206,6 +206,31 @@ TEST_F(PersistenceTest, DamagedTextStartsThatEntityFromDefaultsAndKeepsABackup) 
   }
 }
 
+// A number under an entity's key reads as no text; it is kept like a damaged text, not dropped
+// as if the key were new.
+TEST_F(PersistenceTest, AValueOfAnotherTypeUnderAnEntityKeyIsBackedUpBeforeTheDefaults) {
+  for (bool asFloat : {false, true}) {
+    SCOPED_TRACE(asFloat ? "float" : "integer");
+    Restart();
+    for (const auto& k : kEntityKeys) probe->DeleteKey(k);
+    probe->DeleteKey("PlayerBag.corrupt");
+    if (asFloat)
+      probe->SetFloat("PlayerBag", 2.5f);
+    else
+      probe->SetInt("PlayerBag", 42);
+    probe->stringWrites.clear();
+    engine::LogCapture log;
+    LobbyDS* ds = Lobby();
+    ASSERT_GE(probe->stringWrites.size(), 2u);
+    EXPECT_EQ(probe->stringWrites[0].key, "PlayerBag.corrupt");
+    EXPECT_FALSE(probe->stringWrites[0].inBatch);
+    EXPECT_EQ(probe->GetString("PlayerBag.corrupt", ""), asFloat ? "2.5" : "42");
+    EXPECT_TRUE(log.ContainsError("PlayerBag"));
+    EXPECT_TRUE(ds->mainBag()->m_allItemList.empty());
+    EXPECT_NE(probe->GetString("PlayerBag", "").find("\"unitName\":\"PlayerBag\""), std::string::npos);
+  }
+}
+
 TEST_F(PersistenceTest, DamagedTextIsNeverOverwrittenWhenItsBackupCannotBeWritten) {
   probe->SetString("PlayerBag", "garbage");
   probe->failWrites = true;

@@ -1,6 +1,8 @@
 // The injectable wall clock and the seeded random source.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
@@ -38,6 +40,28 @@ TEST(WallClock, HandlesDatesAcrossLeapYearsAndEpoch) {
   EXPECT_EQ(c.FormatLocal(ms), "2024-02-29 12:00:00");
   EXPECT_EQ(c.FormatLocal(0), "1970-01-01 00:00:00");
   EXPECT_EQ(c.ToLocal(0).weekday, 4);
+}
+
+// The simulated clock counts 64-bit nanoseconds: times beyond 1677..2262 are refused, and a
+// huge step stops the clock at the end of its span instead of wrapping it round to 1677.
+TEST(WallClock, SimulatedTimeStaysInsideWhatTheNanosecondsHold) {
+  WallClock c;
+  c.SetUtcOffsetSeconds(0);
+  for (const char* outside : {"1600-01-01T00:00:00", "1677-09-20T00:00:00", "2262-04-12T00:00:00", "9999-12-31T23:59:59"})
+    EXPECT_FALSE(c.SetSimulatedLocal(outside)) << outside;
+  int64_t ms = 0;
+  EXPECT_FALSE(c.ParseLocal("2000000000-01-01T00:00:00", ms)) << "a year whose seconds overflow";
+  ASSERT_TRUE(c.SetSimulatedLocal("2262-04-10T00:00:00"));
+  const int64_t before = c.NowUtcMs();
+  for (double step : {1e12, std::numeric_limits<double>::infinity(), 1e308}) {
+    c.Advance(step);
+    EXPECT_GE(c.NowUtcMs(), before) << step;
+    EXPECT_EQ(c.NowLocal().year, 2262) << step;
+  }
+  c.SetSimulated(std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(c.NowLocal().year, 1677);
+  c.Advance(1);
+  EXPECT_EQ(c.NowLocal().year, 1677);
 }
 
 TEST(WallClock, HeadlessFramesAdvanceTheSimulatedClock) {

@@ -450,6 +450,80 @@ TEST_F(SqlitePrefsTest, UnusablePathGivesAnErrorNotAStore) {
   }
 }
 
+// A folder or file the game may not write is reported as read-only, not as a damaged store, and
+// left as it is. Permissions do not bind root, so as root the opens run in a child as "nobody".
+TEST(SqliteReadOnlyTest, AReadOnlyFolderOrFileIsReportedAsReadOnly) {
+  TempDir tmp;
+  fs::permissions(tmp.path(), fs::perms::all);
+  struct Case {
+    const char* name;
+    fs::perms folder;
+    std::optional<fs::perms> file;  // none: no store yet
+  };
+  const Case cases[] = {
+      {"read-only folder", fs::perms(0555), fs::perms(0666)},
+      {"read-only file", fs::perms(0777), fs::perms(0444)},
+      {"read-only folder, no store yet", fs::perms(0555), std::nullopt},
+  };
+  std::vector<std::pair<fs::path, std::string>> opened;  // store path, its bytes
+  for (const Case& c : cases) {
+    const fs::path folder = tmp.path() / c.name;
+    const fs::path file = folder / "prefs.db";
+    std::string bytes;
+    if (c.file) {
+      std::string error;
+      ASSERT_TRUE(OpenSqlitePreferences(file.string(), error)->SetString("k", "v")) << error;
+      fs::permissions(file, *c.file);
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+      fs::create_directories(folder);
+    }
+    fs::permissions(folder, c.folder);
+    opened.emplace_back(file, bytes);
+  }
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string report;
+    for (const auto& [file, bytes] : opened) {
+      std::string error;
+      auto store = OpenSqlitePreferences(file.string(), error);
+      report += (store ? std::string("opened") : error) + "\n";
+    }
+    const bool sent = write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(sent ? 0 : 4);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::istringstream lines(report);
+  for (size_t i = 0; i < opened.size(); ++i) {
+    std::string line;
+    std::getline(lines, line);
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_NE(line.find("is read-only"), std::string::npos) << line;
+    EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+    EXPECT_NE(line.find(opened[i].first.string()), std::string::npos) << line;
+    if (cases[i].file) {
+      std::ifstream in(opened[i].first, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), opened[i].second);
+    } else {
+      EXPECT_FALSE(fs::exists(opened[i].first));
+    }
+  }
+  for (const Case& c : cases) fs::permissions(tmp.path() / c.name, fs::perms::all);
+}
+
 // A child writes keys as fast as it can and tells the parent each key whose write returned; the
 // parent kills it mid-write. Every reported key must be in the file with its value.
 TEST_F(SqlitePrefsTest, EveryReportedWriteSurvivesAKill) {

@@ -2,7 +2,9 @@
 // full syncs so each committed write survives a crash or a kill, a quick integrity check on open.
 // Values reach SQL only through bound parameters, so keys and texts may hold any bytes.
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -236,6 +238,17 @@ bool SqlitePreferenceStore::Open(std::string& error) {
   return true;
 }
 
+// A store the game may not write is not damaged: the player can mend the permissions, and the
+// message says so.
+std::string ReadOnlyError(const std::string& path, const std::string& what) {
+  return "preference store " + path + " cannot be written: " + what +
+         " is read-only; the game needs to save there (the file was left as it is)";
+}
+
+bool FolderIsReadOnly(const std::filesystem::path& folder) {
+  return access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> OpenSqlitePreferences(const std::string& path, std::string& error) {
@@ -257,13 +270,27 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferences(const std::string& path, 
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) {
-    error = "preference store " + path + " cannot be opened: " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    std::error_code ec;
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !std::filesystem::exists(path, ec) && FolderIsReadOnly(parent))
+      error = ReadOnlyError(path, "the data folder " + (parent.empty() ? std::string(".") : parent.string()));
+    else
+      error = "preference store " + path + " cannot be opened: " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    return nullptr;
+  }
+  // SQLite opens a file it may not write read-only without a word; every save would then fail.
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    error = ReadOnlyError(path, "the file");
     return nullptr;
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   auto store = std::make_unique<SqlitePreferenceStore>(path, std::move(db));
-  if (!store->Open(error)) return nullptr;
+  if (!store->Open(error)) {
+    // A folder that refuses the write-ahead log's files makes the first read fail as a write.
+    if ((sqlite3_errcode(raw) & 0xff) == SQLITE_READONLY)
+      error = ReadOnlyError(path, FolderIsReadOnly(parent) ? "the data folder " + parent.string() : std::string("the file"));
+    return nullptr;
+  }
   return store;
 }
 
