@@ -20,6 +20,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "engine/time/Time.h"
+#include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Manager/EventManager.h"
 
 namespace {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   engine::InstallAssetStore(engine, assetsDir);
 
   Framework::InstallGame(engine);
+  if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceSpec(opts.ads);
 
   // --trace: one JSON object per delivered bus event.
   std::ofstream trace;

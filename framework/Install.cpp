@@ -3,6 +3,7 @@
 #include "engine/template/Template.h"
 #include "engine/ui/RegisterUi.h"
 #include "framework/Manager/MonoEventDispenser.h"
+#include "framework/Views/AdverLoadView.h"
 #include "framework/Pool/PoolComponents.h"
 #include "framework/Utilities/UtilityComponents.h"
 #include "framework/Views/LoadingView.h"
@@ -18,6 +19,8 @@ void InstallFramework(engine::Engine& engine) {
   registry.Register<SystemTipsView>("SystemTipsView");
   registry.Register<LoadingView>("LoadingView");
   registry.Register<Manager::MonoEventDispenser>("MonoEventDispenser");
+  // Rewarded videos.
+  registry.Register<AdverLoadView>("AdverLoadView");
 }
 
 }  // namespace Framework
