@@ -4,6 +4,14 @@
 #include "engine/ui/RegisterUi.h"
 #include "framework/Manager/MonoEventDispenser.h"
 #include "framework/Views/AdverLoadView.h"
+#include "framework/Widgets/EventSystemCtrl.h"
+#include "framework/Widgets/EventTriggerListener.h"
+#include "framework/Widgets/ItemBase.h"
+#include "framework/Widgets/MainUIScrollRectInsideCtrl.h"
+#include "framework/Widgets/ScrollRectBase.h"
+#include "framework/Widgets/ScrollSlideController.h"
+#include "framework/Widgets/UIHorizontal.h"
+#include "framework/Widgets/UIVertical.h"
 #include "framework/Pool/PoolComponents.h"
 #include "framework/Utilities/UtilityComponents.h"
 #include "framework/Views/LoadingView.h"
@@ -21,6 +29,16 @@ void InstallFramework(engine::Engine& engine) {
   registry.Register<Manager::MonoEventDispenser>("MonoEventDispenser");
   // Rewarded videos.
   registry.Register<AdverLoadView>("AdverLoadView");
+  // Scroll lists and scrolling widgets.
+  registry.Register<UIVertical>("UIVertical");
+  registry.Register<UIHorizontal>("UIHorizontal");
+  registry.Register<ScrollRectBase>("ScrollRectBase");
+  registry.Register<MainUIScrollRectInsideCtrl>("MainUIScrollRectInsideCtrl");
+  registry.Register<ScrollSlideController>("ScrollSlideController");
+  registry.Register<EventSystemCtrl>("EventSystemCtrl");
+  registry.Register<EventTriggerListener>("EventTriggerListener");
+  registry.Register<VerticalItemBase>("VerticalItemBase");
+  registry.Register<HorizontalItemBase>("HorizontalItemBase");
 }
 
 }  // namespace Framework
