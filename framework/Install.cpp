@@ -4,7 +4,13 @@
 #include "engine/ui/RegisterUi.h"
 #include "framework/Manager/MonoEventDispenser.h"
 #include "framework/Views/AdverLoadView.h"
+#include "framework/Widgets/ButtonHandler.h"
+#include "framework/Widgets/CanvasScalerEx.h"
 #include "framework/Widgets/EventSystemCtrl.h"
+#include "framework/Widgets/FPSDisplay.h"
+#include "framework/Widgets/FrameAnimationView.h"
+#include "framework/Widgets/SpriteAnimation.h"
+#include "framework/Widgets/VFXSpeed.h"
 #include "framework/Widgets/EventTriggerListener.h"
 #include "framework/Widgets/ItemBase.h"
 #include "framework/Widgets/MainUIScrollRectInsideCtrl.h"
@@ -39,6 +45,13 @@ void InstallFramework(engine::Engine& engine) {
   registry.Register<EventTriggerListener>("EventTriggerListener");
   registry.Register<VerticalItemBase>("VerticalItemBase");
   registry.Register<HorizontalItemBase>("HorizontalItemBase");
+  // Small view components.
+  registry.Register<FrameAnimationView>("FrameAnimationView");
+  registry.Register<SpriteAnimation>("SpriteAnimation");
+  registry.Register<CanvasScalerEx>("CanvasScalerEx");
+  registry.Register<ButtonHandler>("ButtonHandler");
+  registry.Register<FPSDisplay>("FPSDisplay");
+  registry.Register<VFXSpeed>("VFXSpeed");
 }
 
 }  // namespace Framework
