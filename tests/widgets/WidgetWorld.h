@@ -70,7 +70,11 @@ inline json ListTemplate(const std::string& type, engine::Vector2 view, engine::
              {"layer", "UI"},
              {"rect", Stretch()},
              {"children",
-              {{{"name", "Content"}, {"layer", "UI"}, {"rect", Rect({0, 1}, {0, 1}, {0, 1}, {0, 0}, {view.x, 0})}}, item}}}}}};
+              {{{"name", "Content"},
+                {"layer", "UI"},
+                {"rect", vertical ? Rect({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {view.x, 0})
+                                  : Rect({0, 1}, {0, 1}, {0, 1}, {0, 0}, {0, view.y})}},
+               item}}}}}};
 }
 
 class WidgetWorldTest : public fwtest::AssetWorldTest {
