@@ -42,7 +42,7 @@ engine::AdvertisingService* AdvertisementManager::service() const {
 
 double AdvertisementManager::Now() const { return engine_ ? engine_->time().unscaledTime : 0.0; }
 
-void AdvertisementManager::StartService(engine::Engine& engine) {
+engine::LocalAdSettings AdvertisementManager::ReadSettings() {
   // The settings asset's "advertisementService" object, then the command line's text over it.
   engine::LocalAdSettings settings;
   std::string error;
@@ -65,6 +65,10 @@ void AdvertisementManager::StartService(engine::Engine& engine) {
   if (!serviceSpec_.empty() && !settings.ApplySpec(serviceSpec_, error))
     Logger::Error("--ads: " + error + "; the settings asset's advertising settings are used");
   timeoutSeconds_ = settings.timeoutSeconds;
+  return settings;
+}
+
+void AdvertisementManager::StartService(engine::Engine& engine, const engine::LocalAdSettings& settings) {
   engine.Set<engine::AdvertisingService>(std::make_shared<engine::LocalAdvertisingService>(engine, settings));
   Logger::Info(std::string("advertising: local service, outcome ") + engine::LocalAdSettings::OutcomeName(settings.outcome) +
                ", load " + std::to_string(settings.loadSeconds) + " s, play " + std::to_string(settings.playSeconds) +
@@ -82,7 +86,8 @@ void AdvertisementManager::Init(const std::string& appId, const std::string& app
   MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance();
   if (!dispatcher) return;
   engine_ = eng;
-  if (!eng->Get<engine::AdvertisingService>()) StartService(*eng);
+  const engine::LocalAdSettings settings = ReadSettings();
+  if (!eng->Get<engine::AdvertisingService>()) StartService(*eng, settings);
   engine::AdvertisingService* ads = service();
   ads->Init(appId, appKey);
   ads->SetRewardedVideoListener(std::make_shared<RewardedVideoListener>(dispatcher->Poster()));

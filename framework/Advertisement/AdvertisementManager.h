@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/core/Lifetime.h"
+#include "engine/services/LocalAdvertisingService.h"
 #include "framework/Advertisement/AdvertisementEventArgs.h"
 #include "framework/Common/SingletonManager.h"
 
 namespace engine {
-class AdvertisingService;
 class Engine;
 }  // namespace engine
 
@@ -85,7 +85,10 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   void CloseLoadingView();
   void Finish();
   void CheckTimeout();
-  void StartService(engine::Engine& engine);
+  // The placement, the timeout and the local service's settings, from the settings asset and the
+  // --ads text.
+  engine::LocalAdSettings ReadSettings();
+  void StartService(engine::Engine& engine, const engine::LocalAdSettings& settings);
   double Now() const;
 
   bool initialised_ = false;

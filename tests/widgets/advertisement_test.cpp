@@ -299,6 +299,32 @@ TEST_F(AdvertisementFlowTest, EveryOutcomeEndsWithItsEventsAndTheLoadingViewClos
   }
 }
 
+TEST_F(AdvertisementFlowTest, TheSettingsAssetSetsTheServiceAndThePlacementAndTheCommandLineGoesOverIt) {
+  Write("assets/config/settings.json",
+        R"({"advertisementPlacementId": "p-test",
+            "advertisementService": {"outcome": "playfail", "ready": true, "timeoutSeconds": 12}})");
+  Start("ready=0,load=0.5");
+  auto* local = dynamic_cast<engine::LocalAdvertisingService*>(Ads()->service());
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(Ads()->CommonPlacementId(), "p-test");
+  EXPECT_EQ(local->settings().outcome, engine::LocalAdSettings::Outcome::PlayFail);
+  EXPECT_FALSE(local->settings().ready);
+  EXPECT_EQ(local->settings().loadSeconds, 0.5);
+  EXPECT_EQ(Ads()->timeoutSeconds(), 12.0);
+
+  // A broken settings object and a broken command line both leave the built-in settings, logged.
+  Fresh();
+  Write("assets/config/settings.json", R"({"advertisementService": {"outcome": 3}})");
+  engine::LogCapture log;
+  Start("outcome=maybe");
+  local = dynamic_cast<engine::LocalAdvertisingService*>(Ads()->service());
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local->settings().outcome, engine::LocalAdSettings::Outcome::Reward);
+  EXPECT_EQ(Ads()->CommonPlacementId(), AdvertisementManager::kCommonPlacementId);
+  EXPECT_TRUE(log.ContainsError("advertisementService") || log.ContainsError("outcome"));
+  EXPECT_TRUE(log.ContainsError("--ads"));
+}
+
 TEST_F(AdvertisementFlowTest, ALoadFailureCarriesTheServiceCodeAndATimeoutCountsAsOne) {
   Start("outcome=loadfail,load=0.1");
   Ads()->Show(Ads()->CommonPlacementId());
