@@ -100,7 +100,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (!value(i, a, o.ads)) return std::nullopt;
       engine::LocalAdSettings probe;
       std::string why;
-      if (!probe.ApplySpec(o.ads, why)) {
+      if (!probe.ApplyOptions(o.ads, why)) {
         error = "--ads: " + why;
         return std::nullopt;
       }

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   engine::InstallAssetStore(engine, assetsDir);
 
   Framework::InstallGame(engine);
-  if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceSpec(opts.ads);
+  if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceOptions(opts.ads);
 
   // --trace: one JSON object per delivered bus event.
   std::ofstream trace;

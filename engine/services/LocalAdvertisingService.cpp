@@ -42,12 +42,12 @@ std::optional<LocalAdSettings::Outcome> LocalAdSettings::ParseOutcome(std::strin
   return std::nullopt;
 }
 
-bool LocalAdSettings::ApplySpec(std::string_view spec, std::string& error) {
+bool LocalAdSettings::ApplyOptions(std::string_view options, std::string& error) {
   LocalAdSettings next = *this;
-  while (!spec.empty()) {
-    size_t comma = spec.find(',');
-    std::string_view item = Trim(spec.substr(0, comma));
-    spec = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+  while (!options.empty()) {
+    size_t comma = options.find(',');
+    std::string_view item = Trim(options.substr(0, comma));
+    options = comma == std::string_view::npos ? std::string_view{} : options.substr(comma + 1);
     if (item.empty()) continue;
     size_t eq = item.find('=');
     if (eq == std::string_view::npos) {

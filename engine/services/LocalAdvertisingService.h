@@ -47,7 +47,7 @@ struct LocalAdSettings {
 
   // "outcome=reward,load=1.5,play=5,ready=0,timeout=30": any subset, in any order. On a bad key
   // or value answers false with the reason, and leaves the settings as they were.
-  bool ApplySpec(std::string_view spec, std::string& error);
+  bool ApplyOptions(std::string_view options, std::string& error);
   // The same settings as a JSON object text: {"outcome": "reward", "loadSeconds": 1.5,
   // "playSeconds": 5, "ready": false, "timeoutSeconds": 30}.
   bool ApplyJson(std::string_view json, std::string& error);

@@ -62,7 +62,7 @@ engine::LocalAdSettings AdvertisementManager::ReadSettings() {
         Logger::Error(std::string("settings ") + AppSettings::kPath + ": " + error + "; built-in advertising settings used");
     }
   }
-  if (!serviceSpec_.empty() && !settings.ApplySpec(serviceSpec_, error))
+  if (!serviceOptions_.empty() && !settings.ApplyOptions(serviceOptions_, error))
     Logger::Error("--ads: " + error + "; the settings asset's advertising settings are used");
   timeoutSeconds_ = settings.timeoutSeconds;
   return settings;

@@ -67,7 +67,7 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   double timeoutSeconds() const { return timeoutSeconds_; }
   void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
   // The --ads text, applied over the settings asset when Init starts the local service.
-  void SetServiceSpec(std::string spec) { serviceSpec_ = std::move(spec); }
+  void SetServiceOptions(std::string options) { serviceOptions_ = std::move(options); }
   // Where each shown placement is recorded for the usage statistics.
   void SetPlacementRecorder(std::function<void(const std::string&)> recorder) { recorder_ = std::move(recorder); }
   engine::AdvertisingService* service() const;
@@ -95,7 +95,7 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   engine::Engine* engine_ = nullptr;
   uint64_t hook_ = 0;
   std::string placementId_ = kCommonPlacementId;
-  std::string serviceSpec_;
+  std::string serviceOptions_;
   double timeoutSeconds_ = 30.0;
   std::function<void(const std::string&)> recorder_;
   uint64_t nextRequest_ = 1;

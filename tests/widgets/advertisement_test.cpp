@@ -157,9 +157,9 @@ TEST(LocalAdvertisingService, ClosingAPlayingVideoEndsItWithoutReward) {
   EXPECT_EQ(ads.PendingCount(), 0u);
 }
 
-TEST(LocalAdSettings, SpecsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRefusedWhole) {
+TEST(LocalAdSettings, OptionTextsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRefusedWhole) {
   struct Case {
-    const char* spec;
+    const char* options;
     bool ok;
     engine::LocalAdSettings::Outcome outcome;
     double load, play, timeout;
@@ -181,13 +181,13 @@ TEST(LocalAdSettings, SpecsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRefusedWh
   for (const auto& c : cases) {
     engine::LocalAdSettings s;
     std::string error;
-    EXPECT_EQ(s.ApplySpec(c.spec, error), c.ok) << c.spec;
-    EXPECT_EQ(error.empty(), c.ok) << c.spec << ": " << error;
-    EXPECT_EQ(s.outcome, c.outcome) << c.spec;
-    EXPECT_EQ(s.loadSeconds, c.load) << c.spec;
-    EXPECT_EQ(s.playSeconds, c.play) << c.spec;
-    EXPECT_EQ(s.timeoutSeconds, c.timeout) << c.spec;
-    EXPECT_EQ(s.ready, c.ready) << c.spec;
+    EXPECT_EQ(s.ApplyOptions(c.options, error), c.ok) << c.options;
+    EXPECT_EQ(error.empty(), c.ok) << c.options << ": " << error;
+    EXPECT_EQ(s.outcome, c.outcome) << c.options;
+    EXPECT_EQ(s.loadSeconds, c.load) << c.options;
+    EXPECT_EQ(s.playSeconds, c.play) << c.options;
+    EXPECT_EQ(s.timeoutSeconds, c.timeout) << c.options;
+    EXPECT_EQ(s.ready, c.ready) << c.options;
   }
   engine::LocalAdSettings s;
   std::string error;
@@ -248,8 +248,8 @@ class AdvertisementFlowTest : public fwtest::AssetWorldTest {
     events.clear();
     Observe();
   }
-  void Start(const std::string& spec) {
-    AdvertisementManager::Instance()->SetServiceSpec(spec);
+  void Start(const std::string& options) {
+    AdvertisementManager::Instance()->SetServiceOptions(options);
     AdvertisementManager::Instance()->Init("app", "key");
   }
   AdvertisementManager* Ads() { return AdvertisementManager::Instance(); }
@@ -267,7 +267,7 @@ class AdvertisementFlowTest : public fwtest::AssetWorldTest {
 
 TEST_F(AdvertisementFlowTest, EveryOutcomeEndsWithItsEventsAndTheLoadingViewClosed) {
   struct Case {
-    const char* spec;
+    const char* options;
     std::vector<std::string> events;
     int grants;
   };
@@ -284,9 +284,9 @@ TEST_F(AdvertisementFlowTest, EveryOutcomeEndsWithItsEventsAndTheLoadingViewClos
       {"outcome=silent,timeout=1", {"[open]", "[close]", "RewardLoadFail"}, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.options);
     Fresh();
-    Start(c.spec);
+    Start(c.options);
     RewardProbe view;
     view.Listen(Bus());
     view.request = Ads()->Show(Ads()->CommonPlacementId(), &view);

@@ -122,7 +122,7 @@ TEST_F(WindowRender, AScrolledListDrawsItsCellsAndTheirNumbers) {
 TEST_F(WindowRender, APlayingVideoIsAFullScreenPlaceholderWithItsCountdownAndCloseButton) {
   using Framework::Manager::AdvertisementManager;
   auto* ads = AdvertisementManager::Instance();
-  ads->SetServiceSpec("outcome=reward,ready=1,play=5");
+  ads->SetServiceOptions("outcome=reward,ready=1,play=5");
   ads->Init("app", "key");
   ads->Show(ads->CommonPlacementId());
   engine->Step(3);
