@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/services/LocalAdvertisingService.h"
+
 namespace {
 
 bool ParseInt(const std::string& text, int64_t& out) {
@@ -57,7 +59,8 @@ const char* GameUsage() {
   return "usage: game [--headless | --window] [--size WxH] [--frames N | --seconds S]\n"
          "            [--data-dir DIR] [--assets DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "            [--trace FILE] [--screenshot FILE --screenshot-frame N]\n"
-         "            [--check-config [FILE]] [--dump-save]\n";
+         "            [--check-config [FILE]] [--dump-save]\n"
+         "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
@@ -137,6 +140,15 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkConfigFile = args[++i];
     } else if (a == "--dump-save") {
       o.dumpSave = true;
+    } else if (a == "--ads") {
+      // Checked here so that a mistyped setting stops the run at once.
+      if (!value(i, a, o.ads)) return std::nullopt;
+      engine::LocalAdSettings probe;
+      std::string why;
+      if (!probe.ApplyOptions(o.ads, why)) {
+        error = "--ads: " + why;
+        return std::nullopt;
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -22,6 +22,8 @@ struct GameOptions {
   std::string checkConfigFile;  // empty: the shipped configuration
   bool dumpSave = false;
   bool help = false;
+  // --ads: the local advertising service's settings over the settings asset's (outcome=..., ...).
+  std::string ads;
 };
 
 // Parses argv (without the program name). On a bad argument returns nullopt and sets `error`.

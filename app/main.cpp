@@ -21,6 +21,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "engine/time/Time.h"
+#include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/EventManager.h"
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   engine::InstallAssetStore(engine, assetsDir);
 
   Framework::InstallGame(engine);
+  if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceOptions(opts.ads);
 
   // --trace: one JSON object per delivered bus event.
   std::ofstream trace;

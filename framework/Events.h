@@ -5,6 +5,7 @@
 // library that needs it, with a note.
 #include <string>
 
+#include "framework/Advertisement/AdvertisementEventArgs.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
 #include "framework/Manager/ApplicationEventArgs.h"
 #include "framework/Manager/EventKey.h"
@@ -48,5 +49,22 @@ inline constexpr EventKey<void> Player_RemoveModule{"Player_RemoveModule"};
 
 // The breathing-cultivation view closed: the application root recomputes the idle intervals.
 inline constexpr EventKey<void> Skill_CloseTiaoxi{"Skill_CloseTiaoxi"};
+
+// Rewarded videos: the advertising service's answers, turned into events on the main thread.
+inline constexpr EventKey<Manager::AdvertisementRewardLoadSuccessEventArgs> OnAdvertisementRewardLoadSuccess{
+    "OnAdvertisementRewardLoadSuccess"};
+inline constexpr EventKey<Manager::AdvertisementRewardLoadFailEventArgs> OnAdvertisementRewardLoadFail{
+    "OnAdvertisementRewardLoadFail"};
+inline constexpr EventKey<Manager::AdvertisementRewardPlayStartEventArgs> OnAdvertisementRewardPlayStart{
+    "OnAdvertisementRewardPlayStart"};
+inline constexpr EventKey<Manager::AdvertisementRewardPlayEndEventArgs> OnAdvertisementRewardPlayEnd{
+    "OnAdvertisementRewardPlayEnd"};
+inline constexpr EventKey<Manager::AdvertisementRewardPlayFailEventArgs> OnAdvertisementRewardPlayFail{
+    "OnAdvertisementRewardPlayFail"};
+inline constexpr EventKey<Manager::AdvertisementRewardPlayClosedEventArgs> OnAdvertisementRewardPlayClosed{
+    "OnAdvertisementRewardPlayClosed"};
+inline constexpr EventKey<Manager::AdvertisementRewardPlayClickEventArgs> OnAdvertisementRewardPlayClick{
+    "OnAdvertisementRewardPlayClick"};
+inline constexpr EventKey<Manager::AdvertisementRewardEventArgs> OnAdvertisementReward{"OnAdvertisementReward"};
 
 }  // namespace Framework::Events

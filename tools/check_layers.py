@@ -18,7 +18,9 @@ import tempfile
 # (layer, folders, layers it may include). A file belongs to the layer of its longest folder.
 LAYERS = [
     ("engine", ["engine/core", "engine/time", "engine/tween", "engine/template", "engine/assets",
-                "engine/prefs", "engine/math", "engine/physics", "engine/anim", "engine/audio"], []),
+                "engine/prefs", "engine/math", "engine/physics", "engine/anim", "engine/audio",
+                # stand-ins for the platform services (advertising): headless, below the interface
+                "engine/services"], []),
     ("engine_ui", ["engine/ui", "engine/render", "engine/input", "engine/camera", "engine/effects"],
      ["engine"]),
     ("engine_sqlite", ["engine/prefs/sqlite"], ["engine"]),

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
 #include "framework/Events.h"
+#include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Manager/AppSettings.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/ApplicationEventArgs.h"
@@ -41,8 +42,7 @@ void Launcher::BeginStartup() {
   StartRoutine(LoadConfigCsv(""));
   auto* settings = Framework::Manager::AppSettings::Instance();
   settings->Load();
-  // AdvertisementManager::Init(settings->advertisementAppId, settings->advertisementAppKey) joins
-  // here with the advertising wrapper.
+  Framework::Manager::AdvertisementManager::Instance()->Init(settings->advertisementAppId, settings->advertisementAppKey);
 }
 
 void Launcher::FailStartup(const std::string& playerText, const std::string& logText) {
