@@ -11,18 +11,18 @@
 
 namespace Game::Scripts::Items {
 
+using Row = Framework::DataConfig::BasicAttribute;
+using Block = ::Game::Scripts::Entity::Entity;
+
 struct AttributeName {
   std::string_view name;
-  int Framework::DataConfig::BasicAttribute::*row;
-  int32_t ::Game::Scripts::Entity::Entity::*block;
+  int Row::*row;
+  int32_t Block::*block;
 };
 
 struct AdditionName : AttributeName {
   bool ::Game::Scripts::Entity::CsvEquiptComp::*flag;
 };
-
-using Row = Framework::DataConfig::BasicAttribute;
-using Block = ::Game::Scripts::Entity::Entity;
 using Flags = ::Game::Scripts::Entity::CsvEquiptComp;
 
 // The twelve additional attributes, in the order of a slot's re-roll flags.
