@@ -1,6 +1,7 @@
 #include "framework/Widgets/VFXSpeed.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/template/FieldTable.h"
 
 const engine::FieldTable& VFXSpeed::Schema() {
@@ -11,17 +12,15 @@ const engine::FieldTable& VFXSpeed::Schema() {
 void VFXSpeed::Start() {
   particleSystems.clear();
   lives_.clear();
-  std::vector<engine::Component*> all;
-  gameObject()->GetComponentsInChildren<engine::Component>(all, true);
-  for (auto* c : all)
-    if (auto* effect = dynamic_cast<Framework::IInterface::IParticleEffect*>(c)) {
-      particleSystems.push_back(effect);
-      lives_.push_back(c->Watch());
-      effect->Play();
-    }
+  gameObject()->GetComponentsInChildren<engine::ParticleSystem>(particleSystems, true);
+  for (engine::ParticleSystem* p : particleSystems) {
+    lives_.push_back(p->Watch());
+    p->Play(false);
+  }
 }
 
 void VFXSpeed::Update() {
+  // Each system on its own: the list already holds the children.
   for (size_t i = 0; i < particleSystems.size(); ++i)
-    if (lives_[i].Alive()) particleSystems[i]->Simulate(time);
+    if (lives_[i].Alive()) particleSystems[i]->Simulate(time, false, true);
 }

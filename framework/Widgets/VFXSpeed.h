@@ -1,28 +1,18 @@
 #pragma once
-// Holds a particle effect at one moment: every frame each particle effect on its object and below
-// is simulated again from its start to `time` seconds. Particle effects take part through the
-// small interface below, which the engine's particle system implements.
+// Holds a particle effect at one moment: every frame each particle system on its object and below
+// is simulated again from its start to `time` seconds.
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-namespace Framework::IInterface {
-
-// A particle effect that can be played and re-simulated from its start.
-class IParticleEffect {
- public:
-  virtual ~IParticleEffect() = default;
-  virtual void Play() = 0;
-  // Restarts the effect and advances it `seconds` from its start.
-  virtual void Simulate(float seconds) = 0;
-};
-
-}  // namespace Framework::IInterface
+namespace engine {
+class ParticleSystem;
+}
 
 class VFXSpeed : public engine::Component {
  public:
-  std::vector<Framework::IInterface::IParticleEffect*> particleSystems;  // found at start
+  std::vector<engine::ParticleSystem*> particleSystems;  // found at start, inactive ones included
   float time = 0;
 
   void Start() override;
@@ -31,5 +21,5 @@ class VFXSpeed : public engine::Component {
   static const engine::FieldTable& Schema();
 
  private:
-  std::vector<engine::WeakLife> lives_;  // one per effect: an effect destroyed meanwhile is skipped
+  std::vector<engine::WeakLife> lives_;  // one per system: a system destroyed meanwhile is skipped
 };

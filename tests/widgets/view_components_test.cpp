@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "framework/Widgets/ButtonHandler.h"
@@ -166,29 +167,22 @@ TEST_F(ViewComponentsTest, TheReadoutShowsTheSmoothedFrameTimeInTheTopLeftCorner
   EXPECT_EQ(FPSDisplay::Readout(0.0f), "0.0 ms (0 fps)");
 }
 
-struct FakeEffect final : engine::Component, Framework::IInterface::IParticleEffect {
-  int plays = 0;
-  std::vector<float> simulated;
-  void Play() override { ++plays; }
-  void Simulate(float seconds) override { simulated.push_back(seconds); }
-};
-
-TEST_F(ViewComponentsTest, TheFreezerPlaysEveryEffectBelowItAndHoldsItAtItsTime) {
+TEST_F(ViewComponentsTest, TheFreezerHoldsEveryParticleSystemBelowItAtItsTime) {
   auto* root = GameObject::Create("Fx");
-  auto* a = root->AddComponent<FakeEffect>();
+  auto* a = root->AddComponent<engine::ParticleSystem>();
   auto* child = GameObject::Create("Sparks", root);
-  auto* b = child->AddComponent<FakeEffect>();
+  auto* b = child->AddComponent<engine::ParticleSystem>();
   child->SetActive(false);  // inactive ones are held too
   auto* freeze = root->AddComponent<VFXSpeed>();
   freeze->time = 0.4f;
-  engine->Step(3);
-  EXPECT_EQ(freeze->particleSystems.size(), 2u);
-  EXPECT_EQ(a->plays, 1);
-  EXPECT_EQ(b->plays, 1);
-  EXPECT_EQ(a->simulated, (std::vector<float>{0.4f, 0.4f, 0.4f}));
+  engine->Step(30);
+  ASSERT_EQ(freeze->particleSystems.size(), 2u);
+  EXPECT_NEAR(a->time(), 0.4f, 1e-4) << "half a second of frames later it still stands at its time";
+  EXPECT_TRUE(a->isPaused());
+  EXPECT_NEAR(b->time(), 0.4f, 1e-4);
   engine::Destroy(child);
-  engine->Step(2);
-  EXPECT_EQ(a->simulated.size(), 5u);
+  engine->Step(2);  // a destroyed system is skipped, not touched
+  EXPECT_NEAR(a->time(), 0.4f, 1e-4);
 }
 
 }  // namespace
