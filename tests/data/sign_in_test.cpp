@@ -157,6 +157,29 @@ TEST_F(SignInTest, TheDayAndTheWaitingRewardAreSavedInOneTransaction) {
   EXPECT_EQ(Saved().value("isAward", false), true);
 }
 
+TEST_F(SignInTest, TwoRunsOnConsecutiveDaysSignInOnceEach) {
+  // Each run: the chapter screen opens twice, the pop-up pays what waits, the game quits.
+  int paid = 0;
+  for (const char* now : {"2026-03-01T21:00:00", "2026-03-02T08:00:00"}) {
+    SCOPED_TRACE(now);
+    At(now);
+    for (int open = 0; open < 2; ++open) {
+      signIn().UpSignIn();
+      if (signIn().isAward) {
+        ++paid;
+        signIn().isAward = false;
+      }
+    }
+    ASSERT_TRUE(ds->saveAll());
+    Restart();
+    ds = Framework::DataSource::LobbyDS::Instance();
+    ds->InIt();
+  }
+  EXPECT_EQ(paid, 2);
+  EXPECT_EQ(Counter(), 1);
+  EXPECT_FALSE(signIn().isAward);
+}
+
 TEST_F(SignInTest, TheFeatureOpensPastItsMainLineLevel) {
   // "Function_LoginGame" names level 10003, chapter 1 group 3 (its player level is not consulted).
   player().lvPlayer = 99;
