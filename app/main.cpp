@@ -11,6 +11,7 @@
 
 #include "app/GameOptions.h"
 #include "app/Launch/Startup.h"
+#include "app/Launch/UsageStatisticsSetup.h"
 #include "data/DataConfig/ConfigValidator.h"
 #include "data/DataSource/DumpSave.h"
 #include "engine/assets/AssetStore.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   if (!prefs) return Fatal(storeError);
   engine.Set<engine::PreferenceStore>(prefs);
   if (opts.dumpSave) return Framework::DataSource::DumpSave(*prefs, std::cout);
+  Framework::InstallUsageStatistics(engine, dataDir);
 
   if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
   engine::InstallAssetStore(engine, assetsDir);

@@ -1,5 +1,8 @@
 #include "data/Install.h"
 
+#include <string>
+#include <vector>
+
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/PlayerSoundVolumes.h"
 #include "data/Entity/MainQuestEntity.h"
@@ -8,6 +11,7 @@
 #include "data/Entity/PlacementUMInfoEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "framework/Common/StartupSequence.h"
+#include "framework/Manager/GameStatisticsManager.h"
 
 namespace Framework::DataSource {
 
@@ -34,6 +38,23 @@ void InstallData(engine::Engine& engine) {
     if (auto* e = ds->umInfoEntity()) e->PlayerID = player->playerId;
     if (auto* e = ds->placementEntity()) e->PlayerID = player->playerId;
   });
+
+  // The statistics snapshots and view openings, for the usage statistics below this layer.
+  auto& stats = engine.GetOrAdd<Manager::StatisticsSnapshotSource>();
+  stats.player = [] {
+    auto* ds = LobbyDS::Existing();
+    auto* e = ds ? ds->placementEntity() : nullptr;
+    return e ? e->GetJSON() : std::vector<std::string>{};
+  };
+  stats.counters = [] {
+    auto* ds = LobbyDS::Existing();
+    auto* e = ds ? ds->umInfoEntity() : nullptr;
+    return e ? e->GetJSON() : std::vector<std::string>{};
+  };
+  stats.viewShown = [](const std::string& name) {
+    auto* ds = LobbyDS::Existing();
+    if (auto* e = ds ? ds->umInfoEntity() : nullptr) e->ShowOpenUI(name);
+  };
 }
 
 }  // namespace Framework::DataSource

@@ -4,13 +4,18 @@
 #include "app/Launch/UIRoot.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "battle/Install.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
 #include "data/Install.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/UsageStatistics.h"
 #include "engine/core/Engine.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Install.h"
+#include "framework/Manager/AppSettings.h"
+#include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Utilities/Logger.h"
 #include "lobby/Install.h"
 
@@ -30,9 +35,29 @@ void InstallGame(engine::Engine& engine) {
     // The first use creates the application root, which makes and activates the modules.
     if (auto* app = Manager::ClientGlobalManager::Instance()) app->ShowCountDownTimer();
   });
-  // Steps 9 and 10, the usage statistics (AppSettings' ids, channel "test", version "v1.0",
-  // AppSettings::StatisticsAppKeyFor(device model), then the profile sign-in) and UIRoot::SaveInfo
-  // 5 s later, join here with the statistics wrapper.
+  // The usage statistics start only now, with the player's data loaded.
+  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 90, "usage statistics", [&engine] {
+    auto* ds = DataSource::LobbyDS::Existing();
+    auto* player = ds ? ds->mainPlayer() : nullptr;
+    if (!player) {
+      Utilities::Logger::Error("usage statistics not started: no player data");
+      return;
+    }
+    auto* settings = Manager::AppSettings::Instance();
+    settings->Load();
+    using Manager::GameStatisticsManager;
+    GameStatisticsManager::InitEventAnalytics(settings->eventAnalyticsAppId, settings->statisticsChannel,
+                                              settings->eventAnalyticsVersion);
+    GameStatisticsManager::SetEventAnalyticsUser(player->playerId);
+    GameStatisticsManager::SetEventAnalyticsLevel(player->lvPlayer);
+    auto* stats = GameStatisticsManager::Instance();
+    const std::string& model = engine.GetOrAdd<engine::UsageStatistics>().device().model;
+    stats->Init(settings->StatisticsAppKeyFor(model), settings->statisticsChannel);
+    stats->ProfileSignIn(player->playerId);
+  });
+  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 100, "player snapshot in 5 s", [] {
+    if (UIRoot* root = UIRoot::Instance()) root->Invoke([root] { root->SaveInfo(); }, 5.0f);
+  });
 }
 
 bool LoadStartScene(const std::string& path) {

@@ -8,9 +8,12 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "app/Manager/ClientGlobalManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Manager/SysTipsData.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
@@ -182,17 +185,29 @@ std::pair<std::string, std::string> UIRoot::BuildOpenViewReport(const std::strin
   return texts;
 }
 
+void UIRoot::SaveInfo() { Framework::Manager::GameStatisticsManager::Instance()->UpdateInLineInfo(); }
+
+void UIRoot::SendOpenViewReport() const {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  if (!player) return;
+  auto [first, second] = BuildOpenViewReport(player->playerId);
+  Framework::Manager::GameStatisticsManager::Instance()->UpdateUIInfo({std::move(first), std::move(second)});
+}
+
 void UIRoot::ReportOpenViewsOnPause(bool paused) {
   if (auto* app = Framework::Manager::ClientGlobalManager::Instance()) app->SettleOnResume(paused);
-  // When pausing, the open-view report (BuildOpenViewReport with mainPlayer.playerId) goes to
-  // GameStatisticsManager::UpdateUIInfo once the statistics wrapper exists.
+  if (paused) SendOpenViewReport();
 }
 
 void UIRoot::ReportOnQuit() {
-  // When LobbyDS is gone: error "LobbyDS已经删除" and stop; else GameStatisticsManager::SaveLeaveGameInfo
-  // (once the statistics wrapper exists), then:
+  if (!Framework::DataSource::LobbyDS::Existing()) {
+    Logger::Error("LobbyDS已经删除");
+    return;
+  }
+  Framework::Manager::GameStatisticsManager::Instance()->SaveLeaveGameInfo();
   if (auto* app = Framework::Manager::ClientGlobalManager::Existing()) app->SaveOnQuit();
-  // then the open-view report.
+  SendOpenViewReport();
 }
 
 void UIRoot::ShowExitGame() {

@@ -52,6 +52,8 @@ class UIRoot : public engine::Component {
   void OnSystemTips(const Framework::Manager::SysTipsData& data);
   void OnAddPlayerModule();
   void OnRemovePlayerModule();
+  // The player's snapshot for the usage statistics, 5 s after the lobby start-up.
+  void SaveInfo();
   void ReportOpenViewsOnPause(bool paused);
   void ReportOnQuit();
   void ShowExitGame();
@@ -59,6 +61,8 @@ class UIRoot : public engine::Component {
   // The two texts of the open-view report: each view below the root adds "name:scaleX,", to the
   // first text while it is shorter than 230 characters, else to the second.
   std::pair<std::string, std::string> BuildOpenViewReport(const std::string& playerId) const;
+  // The open-view report of the player, to the usage statistics.
+  void SendOpenViewReport() const;
   engine::Vector3 GetSysTipsPos(const std::string& tipsPos) const;
 
   static std::string GetUIName(const std::string& name);

@@ -2,7 +2,9 @@
 // A snapshot of the player's state for the usage statistics.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "data/DataConfig/CsvRows.h"
 #include "data/DataSource/UnitEntity.h"
 
 namespace Game::Scripts::Entity {
@@ -15,6 +17,16 @@ class PlacementPlayerEntity : public Framework::DataSource::UnitEntity {
   void registerByLocal() override;
   // The base load, then the start of this run.
   void initByLocal(const std::string& key) override;
+
+  // The purpose label of a rewarded video's placement (empty for an unlisted one).
+  void SetPlacementId(const std::string& placementId);
+  // The personal goal and whether it is reached, by the quest record's count for its kind.
+  void SetTargetQuest(const Framework::DataConfig::CsvQuest& quest, int32_t finishNum);
+  // Refreshes the snapshot from the player data.
+  void SetInfo();
+  // SetInfo, then the three chunks sent as "PlacementPlayerEntity_0" to "_2": JSON objects with
+  // the player id and the display names of the fields.
+  std::vector<std::string> GetJSON();
 
   std::string PlayerID;
   int32_t WanJiaDengJi = 0;

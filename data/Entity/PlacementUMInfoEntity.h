@@ -2,6 +2,7 @@
 // Lifetime counters of rewarded videos by purpose and of openings of tracked views.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/DataSource/UnitEntity.h"
 
@@ -13,6 +14,14 @@ class PlacementUMInfoEntity : public Framework::DataSource::UnitEntity {
   explicit PlacementUMInfoEntity(const std::string& key) { initByLocal(key); }
 
   void registerByLocal() override;
+
+  // Counts a rewarded video under its placement's purpose, and in `allTime`.
+  void OnAdvertisementReward(const std::string& placementId);
+  // Counts an opening of a tracked view and sends it at once; other names do nothing.
+  void ShowOpenUI(const std::string& uiName);
+  // The two chunks sent as "PlacementUMInfoEntity_0" and "_1": the counters of rewarded videos
+  // as JSON objects with the player id and the display names of the counters.
+  std::vector<std::string> GetJSON() const;
 
   std::string PlayerID;
   int32_t WinDouble = 0, LeadReBirth = 0, BaoXiangTime = 0, MuBaoXiangDouble = 0, YinBaoXiangDouble = 0,

@@ -11,6 +11,7 @@
 #include "data/Events.h"
 #include "engine/core/Engine.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Entity {
@@ -203,7 +204,7 @@ bool PlayerEntity::LevelUp() {
   lvPlayer += 1;
   UpdateSkillWizardId(lvPlayer + CurrentSchool() * 1000);
   saveToLocal();
-  // The usage-statistics snapshot (player chunks) goes out here once that service exists.
+  if (auto* stats = Framework::Manager::GameStatisticsManager::Instance()) stats->UpdateInLineInfo();
   return true;
 }
 

@@ -1,6 +1,16 @@
 #include "data/Entity/SignInEntity.h"
 
+#include <cstdio>
+
+#include "data/DataSource/SettingManager.h"
+#include "data/Entity/DayKey.h"
+#include "data/Entity/UnlockTest.h"
+#include "framework/Utilities/Logger.h"
+
 namespace Game::Scripts::Entity {
+
+using Framework::DataSource::SettingManager;
+using Framework::Utilities::Logger;
 
 const Framework::DataSource::Persist<SignInEntity>& SignInEntity::Schema() {
   using S = SignInEntity;
@@ -8,5 +18,111 @@ const Framework::DataSource::Persist<SignInEntity>& SignInEntity::Schema() {
       GAME_FIELD(S, signInNum) GAME_FIELD(S, CanTip_qd) GAME_FIELD(S, isAward) GAME_FIELD(S, continuousLoginNums);
   return schema;
 }
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+std::string EightDigits(int dayKey) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08d", dayKey);
+  return buf;
+}
+
+}  // namespace
+
+bool ParseLoginDate(const std::string& text, int& dayKey) {
+  if (text.size() != 8) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  const int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+  dayKey = y * 10000 + m * 100 + d;
+  return true;
+}
+
+int DaysBetween(int fromKey, int toKey) {
+  auto days = [](int key) { return DaysFromCivil(key / 10000, key / 100 % 100, key % 100); };
+  return static_cast<int>(days(toKey) - days(fromKey));
+}
+
+int SignInEntity::CheckLastLogin() {
+  const std::string text = SettingManager::Instance()->GetString(lastLogin, "");
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    isAward = true;
+    return 0;
+  }
+  int last = 0;
+  if (!ParseLoginDate(text, last)) {
+    // A damaged date cannot say which day it was; the player gets the day rather than lose it.
+    Logger::Error("Sign-in date \"" + text + "\" is damaged; today counts as a new sign-in day");
+    return 1;
+  }
+  return DaysBetween(last, TodayKey());
+}
+
+void SignInEntity::ContinuousDaysAdd() {
+  SettingManager::Instance()->SetInt(continuousLoginNum, GetContinuousLoginNum() + 1);
+}
+
+int32_t SignInEntity::GetContinuousLoginNum() const { return SettingManager::Instance()->GetInt(continuousLoginNum, 0); }
+
+void SignInEntity::UpSignIn() {
+  const int today = TodayKey();
+  if (today <= 0) {
+    Logger::Error("Sign-in without a clock; nothing is counted");
+    return;
+  }
+  const bool oldAward = isAward;
+  const int32_t oldSignIn = signInNum, oldNums = continuousLoginNums;
+
+  const int days = CheckLastLogin();
+  int32_t count = GetContinuousLoginNum();
+  if (days > 0) {
+    count += 1;
+    isAward = true;
+  } else if (days < 0) {
+    // A clock set back is no new day; the later date stays, so setting the clock forward again
+    // does not make one either.
+    Logger::Warning("The clock is " + std::to_string(-days) + " day(s) behind the last sign-in; no new day");
+  }
+  continuousLoginNums = count + 1 == 8 ? 0 : count + 1;
+  signInNum = continuousLoginNums;
+
+  std::string text;
+  const bool entityChanged = PrepareSave(text);
+  const bool ok = SettingManager::Instance()->Batch([&](engine::PreferenceStore& store) {
+    bool written = store.SetInt(continuousLoginNum, count);
+    if (days >= 0) written = written && store.SetString(lastLogin, EightDigits(today));
+    if (entityChanged) written = written && store.SetString(unitName, text);
+    return written;
+  });
+  if (!ok) {
+    // Nothing landed: the day is counted again at the next opening.
+    Logger::Error("Saving the sign-in day failed; it will be tried again");
+    isAward = oldAward;
+    signInNum = oldSignIn;
+    continuousLoginNums = oldNums;
+    return;
+  }
+  if (entityChanged) MarkSaved(std::move(text));
+}
+
+bool SignInEntity::GetIsCanUse_signIn() { return UnlockTest::CheckForPlayer("Function_LoginGame", CanTip_qd); }
 
 }  // namespace Game::Scripts::Entity

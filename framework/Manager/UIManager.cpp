@@ -7,6 +7,7 @@
 #include "framework/Events.h"
 #include "framework/IInterface/IBaseView.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
@@ -37,8 +38,7 @@ void UIManager::OnShowView(const ShowViewEventArgs& args) {
     if (it->second.IsLoading) return;  // shown once, when it arrives
     if (engine::GameObject* ui = it->second.UI.get()) {
       ShowUI(ui);
-      // The usage counter of opened views (PlacementUMInfoEntity::ShowOpenUI) counts here once the
-      // player data store is wired.
+      GameStatisticsManager::OnViewShown(args.UIName);
       return;
     }
     // Destroyed behind the manager's back: forget it and load it again.
@@ -70,8 +70,7 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
     Logger::Error("Not Found UI Path =>" + path);
     co_return;
   }
-  // The usage counter of opened views (PlacementUMInfoEntity::ShowOpenUI) counts here once the
-  // player data store is wired.
+  GameStatisticsManager::OnViewShown(viewName);
   engine::GameObject* parent = ContainerOf(layer);
   if (!parent) Logger::Warning("view root has no container for " + viewName + "; placed at the scene root");
   auto made = engine::Templates::Instantiate(tmpl->doc, path, parent);
