@@ -1,6 +1,7 @@
 #include "app/Launch/Launcher.h"
 
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlacementPlayerEntity.h"
 #include "data/Entity/PlayerEntity.h"
 
 #include <nlohmann/json.hpp>
@@ -42,7 +43,13 @@ void Launcher::BeginStartup() {
   StartRoutine(LoadConfigCsv(""));
   auto* settings = Framework::Manager::AppSettings::Instance();
   settings->Load();
-  Framework::Manager::AdvertisementManager::Instance()->Init(settings->advertisementAppId, settings->advertisementAppKey);
+  auto* ads = Framework::Manager::AdvertisementManager::Instance();
+  ads->Init(settings->advertisementAppId, settings->advertisementAppKey);
+  // Every shown placement goes into the player's snapshot for the usage statistics.
+  ads->SetPlacementRecorder([](const std::string& placementId) {
+    if (auto* ds = Framework::DataSource::LobbyDS::Existing())
+      if (auto* placement = ds->placementEntity()) placement->SetPlacementId(placementId);
+  });
 }
 
 void Launcher::FailStartup(const std::string& playerText, const std::string& logText) {
