@@ -18,6 +18,8 @@ class MainQuestEntity : public Framework::DataSource::UnitEntity {
   void initByLocal(const std::string& key) override;
   // The daily reset: today's counters to 0, the daily list rebuilt from the quest rows.
   void ResetQuestInfo();
+  // A paid skill upgrade today (the skill page counts each one).
+  void AddPlayerUpgradeTime() { ++mPalyerUpgradeTime; }
 
   std::vector<QuestInfo> mDailyQuestList;
   std::vector<QuestInfo> mAchievementList;
