@@ -8,7 +8,7 @@ namespace {
 
 std::string Id(int id) { return std::to_string(id); }
 
-// Item ids the currency helpers refuse: no balance holds them and the bag does not take them.
+// Item ids the item manager refuses to credit: no balance holds them and the bag does not take them.
 bool Refused(int id) { return id == 1000 || id == 1004 || id == 1006; }
 
 // The skill rows whose level a skill unlock rule compares with a slot's upgrade count.
