@@ -33,4 +33,10 @@ inline constexpr EventKey<void> PlayerChangeEquipt{"Player_ChangeEquipt"};
 // Wearing an item took this one off; its owner puts it back into the bag.
 inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> PlayerCutEquipt{"Player_CutEquipt"};
 
+// Lobby navigation from the goal shortcuts: the character, skill, chest and adventure tabs.
+inline constexpr EventKey<void> Go_Player{"Go_Player"};
+inline constexpr EventKey<void> Go_ShenFa{"Go_ShenFa"};
+inline constexpr EventKey<void> Go_BaoXiang{"Go_BaoXiang"};
+inline constexpr EventKey<void> Go_JiangHu{"Go_JiangHu"};
+
 }  // namespace Framework::Events

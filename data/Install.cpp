@@ -5,6 +5,7 @@
 
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/PlayerSoundVolumes.h"
+#include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlacementLastUIEntity.h"
 #include "data/Entity/PlacementPlayerEntity.h"
@@ -29,7 +30,10 @@ void InstallData(engine::Engine& engine) {
         ds->mainQuest()->myTargetList.front().questId > 408)
       player->YinDaoNum = 100;
   });
-  // Step 6, FunctionOpenEntity::InitFunction, joins here with the feature unlocks.
+  startup.Add(StartupStage::LobbyStart, 60, "feature unlocks", [] {
+    auto* ds = LobbyDS::Instance();
+    if (auto* unlocks = ds ? ds->functionOpenEntity() : nullptr) unlocks->InitFunction();
+  });
   startup.Add(StartupStage::LobbyStart, 80, "player id into the statistics snapshots", [] {
     auto* ds = LobbyDS::Instance();
     auto* player = ds ? ds->mainPlayer() : nullptr;

@@ -13,6 +13,7 @@
 
 #include "data/DataConfig/BattleChecks.h"
 #include "data/DataConfig/ItemChecks.h"
+#include "data/DataConfig/ProgressChecks.h"
 #include "data/DataConfig/RowSchema.h"
 #include "data/Define/BattleDefine.h"
 
@@ -594,6 +595,7 @@ std::vector<ConfigProblem> ConfigValidator::CheckTables(const ConfigTables& tabl
   Checker(tables, problems).Run();
   CheckBattleContent(tables, problems);
   CheckItemRules(tables, problems);
+  CheckProgressRules(tables, problems);
   return problems;
 }
 

@@ -7,10 +7,19 @@
 
 namespace Game::Scripts::Entity {
 
+enum class QuestType : int { Daily = 1, Sign = 2, Achievement = 3, Personage = 4 };
+
 class QuestInfo {
  public:
   QuestInfo() = default;
   explicit QuestInfo(const Framework::DataConfig::CsvQuest& row) : mCsvQuest(row) {}
+
+  // Reads the counter the row's Finish code names (0 for an unknown code, or before the player
+  // data exists), keeps it in finishNum and returns it.
+  int32_t GetFinishNum();
+  // CanGetAward := 1 when finishNum reaches the row's target, else 0; true when complete and
+  // not yet claimed.
+  bool GetCanGetAward();
 
   static const Framework::DataSource::Persist<QuestInfo>& Schema();
 

@@ -13,7 +13,10 @@ class SkillEarnings {
  public:
   // Title, item list and flags cleared, the six amounts 0; the ids stay.
   void ResetInit();
-  // Adds to the amount whose id is `itemID`; other ids are ignored.
+  // Adds to the amount whose id is `itemID`; any other item joins mCsvItemList (a copy of its
+  // row with `itemNum` as its count, merged with an entry of the same id; equipment as one
+  // entry per piece), which goes to the
+  // bag. An id without an item row is logged and left out.
   void AddQuestAward(int itemID, int itemNum);
 
   // The six ids are the currencies' item ids; nothing changes them.

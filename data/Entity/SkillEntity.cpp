@@ -123,19 +123,19 @@ void SkillEntity::SetCurrentLeadSkillType(LeadSkillType skillType) {
 }
 
 void SkillEntity::PaySlot(int index) {
-  const SkillTypeInfo* school = GetCurrentSkillTypeInfo();
-  if (!school || index < 0 || index >= static_cast<int>(school->mActiveSkillLists.size())) return;
-  float jade = 0, magic = 0;
-  SlotOutput(school->mActiveSkillLists[static_cast<size_t>(index)], jade, magic);
+  SkillTypeInfo* school = GetCurrentSkillTypeInfo();
+  if (!school) return;
+  const SkillEarnings& out = school->GetEarningsByTime(index);
+  int32_t jade = out.jadeNum, magic = out.magicNum;
   if (mDoubleEarningsTime > 0) {
-    jade *= 2;
-    magic *= 2;
+    jade = SaturatingAdd(jade, jade);
+    magic = SaturatingAdd(magic, magic);
   }
   PlayerEntity* player = Player();
   if (!player) return;
   // The player record refuses negative amounts itself.
-  player->AddCoinMagic(ToAmount(magic));
-  player->AddCoinJade(ToAmount(jade));
+  player->AddCoinMagic(magic);
+  player->AddCoinJade(jade);
 }
 
 void SkillEntity::SumEarnings(int64_t milliseconds, float& jade, float& magic) const {
@@ -155,9 +155,10 @@ void SkillEntity::SumEarnings(int64_t milliseconds, float& jade, float& magic) c
     }
     intervals[i] = std::max(interval, kMinIntervalMs);
   }
-  // One double share for all slots, measured in slot 0's interval.
-  const float doubleShare =
-      mDoubleEarningsTime > 0 ? static_cast<float>(mDoubleEarningsTime) / intervals[0] : 0.0f;
+  // One double share for all slots, measured in slot 0's interval: only the part of the span
+  // that double-income time covers is doubled, so a short span does not use up the whole of it.
+  const float doubled = std::min(span, static_cast<float>(std::max<int32_t>(mDoubleEarningsTime, 0)));
+  const float doubleShare = doubled / intervals[0];
   for (size_t i = 0; i < 4 && i < school->mActiveSkillLists.size(); ++i) {
     float j = 0, c = 0;
     SlotOutput(school->mActiveSkillLists[i], j, c);

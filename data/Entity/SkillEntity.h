@@ -22,6 +22,53 @@ class SkillEntity : public Framework::DataSource::UnitEntity {
   SkillTypeInfo* GetCurrentSkillTypeInfo() { return GetInfoByLeadSkillType(MCurrentLeadSkillType); }
   void SetCurrentLeadSkillType(LeadSkillType skillType);
 
+  // The current school's four current rows, slot order (null where a row is missing).
+  std::vector<const Framework::DataConfig::CsvSkill*> GetCurrentActiveSkills() const;
+  // One level for slot `skillIndex` (0 to 3) in every school; the caller has checked the price
+  // and the level cap and taken the price. Counts the upgrade, stores the school's blocks again
+  // and asks for the fight unit to be rebuilt.
+  void UpgradeAllActiveSkill(int skillIndex);
+  // The breakthrough of slot `index` is done, in all four schools.
+  void SetSkillInfoNeedTupo(int index);
+  void AddMaxUpgradeNum() { ++maxUpgradeTime; }
+
+  // What the skill page's button does for a slot of the current school, and its price.
+  enum class UpgradeState {
+    Upgrade,           // affordable and below the player's level
+    ShortOfMagic,      // below the player's level, cultivation short of the price
+    AtPlayerLevel,     // a skill never passes the player's level
+    BreakthroughWait,  // a breakthrough is due and its wait still runs (a video skips it)
+    BreakthroughReady, // a breakthrough is due and its wait is over
+    Top,               // no next level
+    NoSlot,            // no such slot or row
+  };
+  struct UpgradeQuote {
+    UpgradeState state = UpgradeState::NoSlot;
+    int32_t price = 0;  // cultivation for the next level (0 when none)
+  };
+  UpgradeQuote GetUpgradeState(int skillIndex) const;
+  // The paid upgrade of the skill page: when the slot is in state Upgrade, takes the price,
+  // raises the slot in every school and counts it (maxSkillLv, today's upgrades of the quests).
+  // Answers the state it found; nothing changes in any other.
+  UpgradeState BuyUpgrade(int skillIndex);
+  // Finishes a due breakthrough of a slot: free once its wait is over, at once with `video`.
+  // False, and nothing changes, when none is due or the wait still runs without a video.
+  bool FinishBreakthrough(int skillIndex, bool video);
+
+  // Skill red dot: a slot of the current school whose level is not the player's, with a next
+  // level whose price the player's cultivation covers. Stored in redTip_skill.
+  bool GetReTip_skill();
+  // Feature lock of the skill page ("Function_ShenFa"); the lock text goes into CanTip_sf.
+  bool GetIsCanUse_sf();
+
+  // Rewarded videos of the day. The fifth stamina video of a day also gives a golden key; a
+  // double-income video adds one hour of double-income time.
+  void AddPlayPowerTime();
+  void AddPlayDoubleTime();
+  void AddPlayDaZuoTime() { ++mPlayerDaZuoTime; }
+  // "一" skill_1 "二" skill_2 "三" skill_3 "四" skill_4, for the statistics snapshot.
+  std::string SillDataToString() const;
+
   // One interval's idle output of slot 1 to 4 (index 0 to 3) of the current school, doubled while
   // double-income time is left, credited to the player.
   void GetTimeEarnings_sk1() { PaySlot(0); }

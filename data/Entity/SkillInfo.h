@@ -14,6 +14,11 @@ class SkillInfo {
   const Framework::DataConfig::CsvSkill* mCsvSkill() const;
   const Framework::DataConfig::CsvSkill* mNextCsvSkill() const;
 
+  // One level up: the next row becomes the current one and the row after it the next. When that
+  // row stands on a tenth level with a breakthrough wait, and no breakthrough is pending, the
+  // wait is armed. At the top nothing changes (logged).
+  void UpgradeActiveSkill();
+
   static const Framework::DataSource::Persist<SkillInfo>& Schema();
 
   int32_t mSkillID = 0;

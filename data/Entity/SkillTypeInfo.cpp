@@ -72,4 +72,14 @@ std::vector<const Framework::DataConfig::CsvSkill*> SkillTypeInfo::GetActiveSkil
   return rows;
 }
 
+const SkillEarnings& SkillTypeInfo::GetEarningsByTime(int index) {
+  _earings.ResetInit();
+  if (index < 0 || index >= static_cast<int>(mActiveSkillLists.size())) return _earings;
+  const auto* row = mActiveSkillLists[static_cast<size_t>(index)].mCsvSkill();
+  if (!row || row->outputNum <= 0) return _earings;
+  if (row->outputItemId == 1001) _earings.jadeNum = row->outputNum;
+  if (row->outputItemId == 1003) _earings.magicNum = row->outputNum;
+  return _earings;
+}
+
 }  // namespace Game::Scripts::Entity

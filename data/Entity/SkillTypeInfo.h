@@ -21,6 +21,10 @@ class SkillTypeInfo {
   // Stores this school's four blocks ("skill_fight_" + slot) into `entity`.
   void AddSkillFightEntity(SkillEntity& entity) const;
   std::vector<const Framework::DataConfig::CsvSkill*> GetActiveSkills() const;
+  // One interval's output of slot `index`: the current row's outputNum as jadeNum (item 1001)
+  // or magicNum (1003). The school's one scratch record is returned each time: read it before
+  // the next query. A slot outside the list or without its row gives nothing.
+  const SkillEarnings& GetEarningsByTime(int index);
 
   static const Framework::DataSource::Persist<SkillTypeInfo>& Schema();
 

@@ -9,6 +9,8 @@
 #include "tests/kit/AssetWorld.h"
 #include "app/Launch/Startup.h"
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/FunctionOpenEntity.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -294,6 +296,34 @@ TEST_F(StartupTest, APersonalGoalPast408EndsTheTutorialBeforeTheViewsAreChosen) 
     };
     EXPECT_EQ(requested("PianTouView"), c.tutorialViews);
     EXPECT_EQ(requested("ShouShiTipView"), c.tutorialViews);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lobby start-up opens the features whose rules the saved progress meets.
+TEST_F(StartupTest, TheLobbyStartUpOpensTheFeaturesTheProgressHasReached) {
+  struct Case {
+    int level;
+    bool open;
+  } cases[] = {{7, true}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    FreshWorld();
+    std::shared_ptr<engine::PreferenceStore> prefs = engine::OpenMemoryPreferences();
+    prefs->SetString("PlayerMain", R"({"lvPlayer":)" + std::to_string(c.level) + "}");
+    engine->Set<engine::PreferenceStore>(prefs);
+    std::string config = fwtest::kSmallConfig;
+    config.replace(config.find(R"("coefList":[])"), 13, R"("coefList":[{"coefId":"Function_Role","param2":5}])");
+    Write("Csv/csv.json", config);
+    Write("assets/config/atlasicon.json", R"(["Item"])");
+    Run();
+    ASSERT_TRUE(Delivers("Loading_CSVComplete"));
+    auto* unlocks = Framework::DataSource::LobbyDS::Instance()->functionOpenEntity();
+    ASSERT_NE(unlocks, nullptr);
+    EXPECT_EQ(unlocks->Function_Role, c.open);
   }
 }
 

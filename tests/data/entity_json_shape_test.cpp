@@ -189,9 +189,11 @@ TEST_F(EntityShapeTest, TheWriterPrintsEveryEntityAsNlohmannDumpsIt) {
   ds->InIt();
   EXPECT_FALSE(log.ContainsError("cannot be read")) << "a filled-in text was refused";
   EXPECT_EQ(ds->mainPlayer()->playerName, kTexts[0]) << "the filled-in texts were not loaded";
-  // What loading itself changes: the stamps of this run's start, and the six equipment slots.
+  // What loading itself changes: the stamps of this run's start, the six equipment slots and the
+  // unlock rules, which come from the configuration.
   const std::map<std::string, std::string> setByLoad = {
-      {"PlayerMain", "timeOnLine"}, {"PlacementPlayerEntity", "ShangXianShiJian"}, {"PlayerEquip", "m_playerEquiptList"}};
+      {"PlayerMain", "timeOnLine"}, {"PlacementPlayerEntity", "ShangXianShiJian"}, {"PlayerEquip", "m_playerEquiptList"},
+      {"FunctionOpen", "functionLists"}};
   for (auto* unit : ds->SaveOrder()) {
     SCOPED_TRACE(unit->unitName);
     const std::string text = unit->getJsonS();

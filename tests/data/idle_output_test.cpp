@@ -80,8 +80,15 @@ TEST_F(IdleOutputTest, OfflineIncomeOfASpan) {
       // 30 intervals: 300 jade, 120 cultivation; bonus 1/8 x 12500 = 1562.
       {"one hour at level 1", 1, kHour, 0, 0, 0, 300 + 1562, 120 + 1562},
       {"eight hours at level 10: a bonus of 35000, no cap", 10, 8 * kHour, 0, 0, 0, 2400 + 35000, 960 + 35000},
-      // The double share counts the whole hour left (30 intervals of slot 0), whatever the span.
-      {"ten minutes with an hour of double time", 1, 10 * 60000, 3600000, 0, 0, 300 + 50 + 260, 120 + 20 + 260},
+      // Only the part of the span that double time covers is doubled (in slot 0's intervals).
+      {"ten minutes with an hour of double time", 1, 10 * 60000, 3600000, 0, 0, 50 + 50 + 260, 20 + 20 + 260},
+      {"two hours across the end of an hour of double time", 1, 2 * kHour, 3600000, 0, 0, 600 + 300 + 3125,
+       240 + 120 + 3125},
+      {"an hour exactly as long as the double time", 1, kHour, 3600000, 0, 0, 600 + 1562, 240 + 1562},
+      // 3:07:45 away (93.875 intervals) at level 2: a bonus of 5867.
+      {"3:07:45 without double time", 2, 11265000, 0, 0, 0, 938 + 5867, 375 + 5867},
+      {"3:07:45 with five hours of double time", 2, 11265000, 5 * 3600000, 0, 0, 1877 + 5867, 751 + 5867},
+      {"3:07:45 with one hour of double time", 2, 11265000, 3600000, 0, 0, 1238 + 5867, 495 + 5867},
       {"a track taking 60 s off slot 0", 1, kHour, 0, 50, 10, 600 + 1562, 120 + 1562},
       // A track taking more than the interval would divide by zero or pay a negative amount.
       {"a track taking the whole interval", 1, kHour, 0, 200, 0, 36000 + 1562, 120 + 1562},
