@@ -11,7 +11,9 @@ rewrites, under assets/:
   game/vfx/<name>.prefab                   common, skill, buff, hit and warning effects; goods
   main/vfx/fx_14_UI_bosslaixi.prefab       the boss banner's effect
   game/ui/<view>.prefab                    the battle's views
-  scenes/BattleCameras.prefab              the main camera with the battle's camera rigs
+  scenes/BattleCameras.prefab              the main camera with the battle's camera rigs, also
+                                           written into the persistent scene scenes/Start.prefab
+                                           as its child "BattleCameras" (the rest is left alone)
 
 The game reads only the generated files; building or running it never needs this script. Run it
 again after changing the configuration (tools/gen_config.py) and commit both.
@@ -456,8 +458,9 @@ def views():
     return out
 
 
-def cameras(lead_clips_by_school):
-    """The main camera and the battle's rigs, kept in the persistent scene."""
+def cameras(lead_clips_by_school, prefix=""):
+    """The main camera and the battle's rigs, kept in the persistent scene; `prefix` is the path of
+    the rigs' node from the root of the template that holds them (references start with it)."""
     attack = []
     names = set()
     for clips in lead_clips_by_school.values():
@@ -467,7 +470,7 @@ def cameras(lead_clips_by_school):
             attack.append({"name": name, "active": False, "children": [
                 {"name": "Track", "components": [{"type": "SmoothPath", "looped": False,
                                                   "waypoints": [[-4, 3, -4], [0, 4, -6], [4, 3, -4]]}]},
-                {"name": "Cart", "components": [{"type": "DollyCart", "path": "AttackCameras/%s/Track" % name,
+                {"name": "Cart", "components": [{"type": "DollyCart", "path": prefix + "AttackCameras/%s/Track" % name,
                                                  "speed": 5, "positionUnits": "PathUnits"}],
                  "children": [{"name": "Camera", "components": [{"type": "VirtualCamera", "priority": 20,
                                                                  "followOffset": [0, 0, 0], "damping": 0}]}]}]})
@@ -591,6 +594,13 @@ def main():
     for name, doc in views().items():
         write("game/ui/%s.prefab" % name, doc)
     write("scenes/BattleCameras.prefab", cameras(lead_clip_names))
+    rigs = cameras(lead_clip_names, "BattleCameras/")
+    start_path = os.path.join(ASSETS, "scenes", "Start.prefab")
+    with open(start_path, encoding="utf-8") as f:
+        start = json.load(f)
+    kids = [c for c in start.get("children", []) if c.get("name") != "BattleCameras"]
+    start["children"] = kids + [rigs]
+    write("scenes/Start.prefab", start)
 
 
 if __name__ == "__main__":

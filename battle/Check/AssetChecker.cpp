@@ -464,6 +464,16 @@ class Checker {
     }
     engine::GameObject* die = list->gameObject()->FindByName("EnemyDie");
     if (!die || !die->GetComponent<engine::BlendListCamera>()) Problem(path, "has no \"EnemyDie\" blend list");
+    // The rigs live in the persistent scene, so the attack cameras are collected once per run.
+    const std::string start = "assets/scenes/Start";
+    auto scene = store_.Load<engine::TemplateAsset>(start);
+    bool held = false;
+    if (scene && scene->doc) {
+      auto kids = scene->doc->find("children");
+      if (kids != scene->doc->end() && kids->is_array())
+        for (const auto& k : *kids) held = held || (k.is_object() && k.value("name", "") == "BattleCameras");
+    }
+    if (!held) Problem(start, "has no \"BattleCameras\" child");
   }
 
   engine::AssetStore& store_;
