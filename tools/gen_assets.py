@@ -17,12 +17,19 @@ rewrites, under assets/:
 
 The game reads only the generated files; building or running it never needs this script. Run it
 again after changing the configuration (tools/gen_config.py) and commit both.
+
+    python3 tools/gen_assets.py --check
+
+writes nothing and fails, listing the files, when the committed output differs from what the
+script would write (the test suite runs this).
 """
 
 import json
 import math
 import os
 import shutil
+import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -51,8 +58,12 @@ def blank(s):
     return s is None or str(s).strip() == ""
 
 
+OUT = ASSETS  # where write() puts files; --check points it at a scratch folder
+GENERATED = ("game/prefab", "game/anim", "game/mat", "game/vfx", "game/ui", "maps")
+
+
 def write(rel, doc):
-    path = os.path.join(ASSETS, rel)
+    path = os.path.join(OUT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1, sort_keys=False)
@@ -503,8 +514,8 @@ def main():
     buffs = {b["buffId"]: b for b in cfg["buffList"]}
     items = {i["itemId"]: i for i in cfg["itemList"]}
 
-    for sub in ("game/prefab", "game/anim", "game/mat", "game/vfx", "game/ui", "maps"):
-        shutil.rmtree(os.path.join(ASSETS, sub), ignore_errors=True)
+    for sub in GENERATED:
+        shutil.rmtree(os.path.join(OUT, sub), ignore_errors=True)
 
     # Fighters: the first row of each model decides its look; the clips cover every row's skills.
     models = {}
@@ -603,5 +614,38 @@ def main():
     write("scenes/Start.prefab", start)
 
 
+def files_under(root, subs):
+    out = set()
+    for sub in subs:
+        for base, _, names in os.walk(os.path.join(root, sub)):
+            for n in names:
+                out.add(os.path.relpath(os.path.join(base, n), root))
+    return out
+
+
+def check():
+    """Generates into a scratch folder and compares with the committed files."""
+    global OUT
+    scratch = tempfile.mkdtemp(prefix="gen_assets_")
+    try:
+        OUT = scratch
+        main()
+        subs = list(GENERATED) + ["main/vfx", "scenes"]
+        made = files_under(scratch, subs)
+        shipped = files_under(ASSETS, GENERATED)
+        bad = sorted(p for p in made if not os.path.exists(os.path.join(ASSETS, p))
+                     or open(os.path.join(ASSETS, p), "rb").read() != open(os.path.join(scratch, p), "rb").read())
+        bad += sorted("%s (not generated any more)" % p for p in shipped - made)
+        for p in bad:
+            print("assets/%s differs from what tools/gen_assets.py writes" % p)
+        return 1 if bad else 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    if sys.argv[1:]:
+        sys.exit("usage: tools/gen_assets.py [--check]")
     main()
