@@ -95,11 +95,11 @@ def lead_clips(skills):
     clips = [
         {"name": "idle", "length": 1.0, "loop": True, "events": []},
         {"name": "run", "length": 0.6, "loop": True, "events": []},
-        {"name": "rush", "length": 0.4, "loop": False, "events": [ev(0.0, "PlayAudio", "lead_rush"),
-                                                                    ev(0.4, "PlayComplete")]},
+        # The rush is the joystick's (its sound comes from the movement layer) and ends no cast.
+        {"name": "rush", "length": 0.4, "loop": False, "events": []},
         {"name": "hit", "length": 0.3, "loop": False, "events": [ev(0.3, "PlayComplete")]},
-        {"name": "dead", "length": 1.2, "loop": False, "events": [ev(0.2, "PlayAudio", "role_death"),
-                                                                   ev(1.2, "PlayComplete")]},
+        # No completion on the lead's death: a completion would put a dead lead back to Idle.
+        {"name": "dead", "length": 1.2, "loop": False, "events": [ev(0.2, "PlayAudio", "role_death")]},
         {"name": "squat", "length": 0.4, "loop": False, "events": [ev(0.4, "PlayComplete")]},
         {"name": "start", "length": 0.5, "loop": False, "events": [ev(0.5, "PlayComplete")]},
         {"name": "fly", "length": 1.0, "loop": True, "events": []},
@@ -564,7 +564,7 @@ def main():
         elif name in ("Birth", "fx_01_boss_fazhen"):
             doc = effect(name, "Ring", "#C04040C0", 2.0, 1.0)
         elif name == "Run":
-            doc = effect(name, "Circle", "#C0C0C060", 0.4, 0.5)
+            doc = effect(name, "Ring", "#C0C0C060", 0.4, 0.5)
         else:
             doc = effect(name, "Ring", "#FFFFFFA0", 1.2, 0.8)
         effects[name] = doc

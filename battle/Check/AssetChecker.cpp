@@ -152,8 +152,7 @@ class Checker {
     }
     Built fx;
     if (!Build(path, fx)) return;
-    if (!fx.root->GetComponentInChildren<engine::ParticleSystem>(true))
-      Problem(path, "has no particle system");
+    if (!fx.root->GetComponentInChildren<engine::ParticleSystem>(true)) Problem(path, "has no particle system");
     if (!fx.root->GetComponentInChildren<engine::VisualMarker>(true)) Problem(path, "has no visible shape");
   }
 
@@ -166,8 +165,8 @@ class Checker {
 
   struct Model {
     int type = 0;
-    std::set<std::string> clips;        // clip names the code plays on it
-    std::vector<const json*> skills;    // every skill of every row of the model
+    std::set<std::string> clips;      // clip names the code plays on it
+    std::vector<const json*> skills;  // every skill of every row of the model
   };
 
   void CheckFighters(const json& doc) {
@@ -216,11 +215,16 @@ class Checker {
       Problem(path, "has no BodyMask");
     } else {
       const std::pair<const char*, const engine::Ref<engine::GameObject>*> points[] = {
-          {"Root", &mask->Root},           {"AttackTarget", &mask->AttackTarget},
-          {"RightWeapon", &mask->RightWeapon}, {"LeftBullet", &mask->LeftBullet},
-          {"Body", &mask->Body},           {"HitEffectMask", &mask->HitEffectMask},
-          {"EffectMask", &mask->EffectMask}, {"HPMask", &mask->HPMask},
-          {"HurtUIMask", &mask->HurtUIMask}, {"FootMask", &mask->FootMask},
+          {"Root", &mask->Root},
+          {"AttackTarget", &mask->AttackTarget},
+          {"RightWeapon", &mask->RightWeapon},
+          {"LeftBullet", &mask->LeftBullet},
+          {"Body", &mask->Body},
+          {"HitEffectMask", &mask->HitEffectMask},
+          {"EffectMask", &mask->EffectMask},
+          {"HPMask", &mask->HPMask},
+          {"HurtUIMask", &mask->HurtUIMask},
+          {"FootMask", &mask->FootMask},
           {"AnimationMask", &mask->AnimationMask}};
       for (const auto& [name, ref] : points)
         if (!ref->get()) Problem(path, std::string("has no attachment point ") + name);
@@ -278,7 +282,12 @@ class Checker {
         }
       }
       const bool isAttack = clip.name.rfind("attack", 0) == 0;
-      if (clip.loop) continue;
+      // A looping clip never ends; the lead's rush ends no cast and its death must not end one.
+      if (clip.loop || (lead && (clip.name == "rush" || clip.name == "dead"))) {
+        if (lead && clip.name == "dead" && complete) Problem(setPath, where + " ends with a PlayComplete");
+        if (lead && clip.name == "dead" && clip.events.empty()) Problem(setPath, where + " has no events");
+        continue;
+      }
       if (!complete) {
         Problem(setPath, where + " has no PlayComplete");
         continue;
@@ -298,15 +307,31 @@ class Checker {
   // ---- effects ----
 
   void CheckCommonEffects() {
-    static const char* kCommon[] = {
-        "NextTowerPoint", "Birth", "Run", "DropItem1", "DropItem2", "DropItem3", "DropItem4", "DropItem5",
-        "fx_diaoluo_xue", "fx_diaoluo_xue_01", "fx_kdk_pg_dd", "fx_01_boss_fazhen", "fx_22_huodewupin",
-        "fx_debuff_vertigo", "fx_kdk_pg", "fx_kdk_jn_04", "fx_kdk_jn_05", "fx_kdk_jn_06", "fx_kdk_jn_07_01",
-        "fx_kdk_jn_07_02", "fx_kdk_cc"};
+    static const char* kCommon[] = {"NextTowerPoint",
+                                    "Birth",
+                                    "Run",
+                                    "DropItem1",
+                                    "DropItem2",
+                                    "DropItem3",
+                                    "DropItem4",
+                                    "DropItem5",
+                                    "fx_diaoluo_xue",
+                                    "fx_diaoluo_xue_01",
+                                    "fx_kdk_pg_dd",
+                                    "fx_01_boss_fazhen",
+                                    "fx_22_huodewupin",
+                                    "fx_debuff_vertigo",
+                                    "fx_kdk_pg",
+                                    "fx_kdk_jn_04",
+                                    "fx_kdk_jn_05",
+                                    "fx_kdk_jn_06",
+                                    "fx_kdk_jn_07_01",
+                                    "fx_kdk_jn_07_02",
+                                    "fx_kdk_cc"};
     for (const char* name : kCommon) NeedEffect(name, "the battle's common effects");
-    static const char* kWarnings[] = {"fx_13_yindaoxian_around",      "fx_13_yindaoxian_line",
-                                      "fx_13_yindaoxian_fan",         "fx_13_boss_yindaoxian_around",
-                                      "fx_13_boss_yindaoxian_line",   "fx_13_boss_yindaoxian_fan"};
+    static const char* kWarnings[] = {"fx_13_yindaoxian_around",    "fx_13_yindaoxian_line",
+                                      "fx_13_yindaoxian_fan",       "fx_13_boss_yindaoxian_around",
+                                      "fx_13_boss_yindaoxian_line", "fx_13_boss_yindaoxian_fan"};
     for (const char* name : kWarnings) {
       NeedEffect(name, "the enemies' warnings");
       Built fx;
@@ -323,7 +348,8 @@ class Checker {
       std::vector<engine::ParticleSystem*> systems;
       portal.root->GetComponentsInChildren(systems, true);
       for (auto* ps : systems) {
-        if (ps->loop) Problem(VfxPath("NextTowerPoint"), "loops, so the portal never opens");
+        if (ps->loop)
+          Problem(VfxPath("NextTowerPoint"), "loops, so the portal never opens");
         else if (!(ps->duration > 0 && ps->duration < 60))
           Problem(VfxPath("NextTowerPoint"), "has no finite duration");
       }
@@ -331,6 +357,7 @@ class Checker {
     NeedSound("drop_item", "the goods");
     NeedSound("drop_pickup", "the goods");
     NeedSound("bosswarning", "the boss banner");
+    for (const char* sound : {"lead_run", "lead_rush", "role_death", "gamelost"}) NeedSound(sound, "the lead");
     if (!store_.Exists("assets/main/vfx/fx_14_UI_bosslaixi"))
       Problem("assets/main/vfx/fx_14_UI_bosslaixi", "the boss banner's effect is missing");
   }
@@ -372,8 +399,8 @@ class Checker {
           }
           const int have = CountEnemyBirthPoints(info->EnemyBirthPoint.get());
           if (have < total)
-            Problem(path, "area " + std::to_string(id) + " has " + std::to_string(have) +
-                              " enemy birth points for " + std::to_string(total) + " enemies");
+            Problem(path, "area " + std::to_string(id) + " has " + std::to_string(have) + " enemy birth points for " +
+                              std::to_string(total) + " enemies");
           if (!info->DownPointTag.get()) Problem(path, "area " + std::to_string(id) + " has no landing point");
         }
       } else {
@@ -428,16 +455,19 @@ class Checker {
 
   void CheckViews() {
     static const std::map<std::string, std::vector<std::string>> kViews = {
-        {"HpView", {"Lead", "Enemy", "LeadBarWhiteImage", "LeadBarImage", "EnemyBarWhiteImage", "EnemyBarImage",
-                    "Hp_Text"}},
+        {"HpView",
+         {"Lead", "Enemy", "LeadBarWhiteImage", "LeadBarImage", "EnemyBarWhiteImage", "EnemyBarImage", "Hp_Text"}},
         {"HurtTextView", {"mBaiText", "mHuangText", "mLanText", "mZiText", "mLvText", "mHongText"}},
-        {"MainGameView", {"m_pauseBtn", "m_towerTxt", "m_mousterTxt", "m_autoWar", "m_lianZhan", "m_lianZhanTxt",
-                          "m_progressImg", "m_skillBtn", "m_skillIconImg", "m_maskImg", "m_percentImg"}},
-        {"EctypeGameView", {"m_pauseBtn", "m_titleTxt", "m_leaveTimeTxt", "m_boTxt", "m_defaultGo", "m_killTxt",
-                            "m_magicTxt", "m_suoWeiGo", "m_lifeTxt", "m_itemList", "m_autoWar", "m_lianZhan"}},
+        {"MainGameView",
+         {"m_pauseBtn", "m_towerTxt", "m_mousterTxt", "m_autoWar", "m_lianZhan", "m_lianZhanTxt", "m_progressImg",
+          "m_skillBtn", "m_skillIconImg", "m_maskImg", "m_percentImg"}},
+        {"EctypeGameView",
+         {"m_pauseBtn", "m_titleTxt", "m_leaveTimeTxt", "m_boTxt", "m_defaultGo", "m_killTxt", "m_magicTxt",
+          "m_suoWeiGo", "m_lifeTxt", "m_itemList", "m_autoWar", "m_lianZhan"}},
         {"MoveJoyView", {"mBg", "mDirection", "mTouch"}},
-        {"StoryDialogView", {"m_talkBg", "m_playerImg", "m_npcImg", "m_playerName", "m_npcName", "m_playerTalk",
-                             "m_npcTalk", "m_entTalk", "timeTxt"}},
+        {"StoryDialogView",
+         {"m_talkBg", "m_playerImg", "m_npcImg", "m_playerName", "m_npcName", "m_playerTalk", "m_npcTalk", "m_entTalk",
+          "timeTxt"}},
         {"BossPlayEffect", {}},
         {"HealthWarning", {"bg"}},
         {"KillAllEffect", {"m_skillBg", "m_skillIcon"}},
@@ -485,10 +515,14 @@ class Checker {
 }  // namespace
 
 const std::vector<std::string>& ClipEventFunctions() {
-  static const std::vector<std::string> names = {
-      "PlayAudio",  "PlaySelfVFX",    "PlayActionSkillVFX", "PlayShake",       "PlayAttack",
-      "Attack",     "PlayDead",       "Dead",               "PlayFlyVFX",      "PlayFixedPointVFX",
-      "PlayComplete", "PlayHitVFX",   "PlayFreeze",         "PlayActionSkill", "PlayAttackBoom"};
+  static const std::vector<std::string> names = {"PlayAudio",          "PlaySelfVFX",
+                                                 "PlayActionSkillVFX", "PlayShake",
+                                                 "PlayAttack",         "Attack",
+                                                 "PlayDead",           "Dead",
+                                                 "PlayFlyVFX",         "PlayFixedPointVFX",
+                                                 "PlayComplete",       "PlayHitVFX",
+                                                 "PlayFreeze",         "PlayActionSkill",
+                                                 "PlayAttackBoom"};
   return names;
 }
 

@@ -8,10 +8,10 @@ namespace Game::Scripts::Game::Tags {
 
 using engine::FieldTable;
 
-#define GAME_EMPTY_SCHEMA(T)                                 \
-  const FieldTable& T::Schema() {                            \
-    static const FieldTable table = FieldTable::Of<T>();     \
-    return table;                                            \
+#define GAME_EMPTY_SCHEMA(T)                             \
+  const FieldTable& T::Schema() {                        \
+    static const FieldTable table = FieldTable::Of<T>(); \
+    return table;                                        \
   }
 
 GAME_EMPTY_SCHEMA(LeadBirthPointTag)
@@ -83,7 +83,6 @@ const FieldTable& GoodsDataTag::Schema() {
                                       .Field("ItemRenderer", &GoodsDataTag::ItemRenderer);
   return table;
 }
-
 
 void RegisterSceneTags(engine::Engine& engine) {
   auto& r = engine::ComponentRegistry::Of(engine);

@@ -1,6 +1,8 @@
 // The battle's asset checker: clean on the shipped assets; each broken copy is caught with the
 // broken asset named; `game --check-assets` exits by the result.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/CheckAssets.h"
 
@@ -68,8 +68,9 @@ TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
          const fs::path p = d / "maps/101/101.prefab";
          json map = Read(p);
          auto& kids = map["children"];
-         kids.erase(std::remove_if(kids.begin(), kids.end(), [](const json& c) { return c["name"] == "LeadBirthPoint"; }),
-                    kids.end());
+         kids.erase(
+             std::remove_if(kids.begin(), kids.end(), [](const json& c) { return c["name"] == "LeadBirthPoint"; }),
+             kids.end());
          Write(p, map);
        },
        "assets/maps/101/101: has no LeadBirthPointTag"},

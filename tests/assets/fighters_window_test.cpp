@@ -1,13 +1,13 @@
 // The shipped fighters standing on a shipped map, seen through the shipped battle cameras in the
 // window: each school's lead and three enemy kinds are distinct, labelled shapes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "battle/Install.h"
@@ -102,10 +102,10 @@ TEST_F(FightersOnAMap, EachLeadAndThreeEnemyKindsAreDistinctLabelledShapes) {
     const char* label;
     VisualMarker* marker = nullptr;
   };
-  std::vector<Fighter> fighters = {
-      {"lead_1", {-4.5f, 0, -3}, "剑修"},  {"lead_2", {-1.5f, 0, -3}, "符咒"},
-      {"lead_3", {1.5f, 0, -3}, "体修"},   {"lead_4", {4.5f, 0, -3}, "法修"},
-      {"enemy_01", {-3.5f, 0, 2}, nullptr}, {"elite_01", {0, 0, 2}, nullptr}, {"boss_01", {3.5f, 0, 2}, nullptr}};
+  std::vector<Fighter> fighters = {{"lead_1", {-4.5f, 0, -3}, "剑修"},   {"lead_2", {-1.5f, 0, -3}, "符咒"},
+                                   {"lead_3", {1.5f, 0, -3}, "体修"},    {"lead_4", {4.5f, 0, -3}, "法修"},
+                                   {"enemy_01", {-3.5f, 0, 2}, nullptr}, {"elite_01", {0, 0, 2}, nullptr},
+                                   {"boss_01", {3.5f, 0, 2}, nullptr}};
   for (Fighter& f : fighters) {
     GameObject* model = Make("assets/game/prefab/" + std::string(f.res) + "/" + f.res, f.at);
     ASSERT_TRUE(model);
