@@ -15,6 +15,34 @@ rewrites, under assets/:
                                            written into the persistent scene scenes/Start.prefab
                                            as its child "BattleCameras" (the rest is left alone)
 
+What the code may rely on:
+  fighter   root (layer "Master" for a lead, "Enemy" otherwise): BodyMask, Rigidbody (no gravity),
+            CapsuleCollider, a lead also ImpulseSource; child "Root" (scaled by modelSize) holding
+            the attachment points AttackTarget, MoveTarget, Left/RightWeapon, Left/RightBullet,
+            HitEffectMask, Body, EffectMask, HPMask, FootMask, HurtUIMask and "Model" (the
+            AnimationMask: Animator with the clip set, bones Bone_R_Hand and Bone_L_Hand, and
+            "Mesh" with the SkinnedMeshRenderer and the Figure marker labelled with the name)
+  clips     lead: idle run rush hit dead squat start fly, attack1 and attack4..7 from the row's
+            five skills (PlayAudio at 0 with the skill's sound, PlayActionSkill with its effect,
+            PlaySelfVFX with its self effect, PlayAttackBoom "shape|a|b" from typeSkill and
+            typeSkillProp, PlayShake with int 1 on school skills, PlayComplete last); enemy: birth
+            (PlayComplete), idle, run, hit (PlayComplete), dead (PlayDead 0.3 s, PlayComplete
+            1.0 s) and one clip per skill clip name (PlayAudio, PlayFlyVFX when the skill flies,
+            PlayAttack 0.4 s, PlayComplete 0.8 s)
+  map       "LeadBirthPoint" (LeadBirthPointTag), "EnemyBirthPoint" node of EnemyBirthPointTag
+            points (the largest enemy total of the map's levels), "NextTowerPoint" (main line:
+            NextTowerPointTag with a trigger BoxCollider), "GuardPoint" (guard: GuardPointTag),
+            "Walls"; the tomb: one area object per level id with MapInfoTag and its Points/JumpDown,
+            Points/JumpToNext, Wall, Interaction, EnterDoor, NextDoor and EnemyBirthPoint nodes
+  effect    root ParticleSystem (finite, not looping except buffs and warnings) and child "Shape"
+            with a VisualMarker; warnings add WarningTipTag with "Full" and "Progress"; goods add
+            GoodsDataTag whose ItemRenderer is the child "Icon"
+  views     game/ui/<view>: engine UI only, each control a child named as the view's field
+  cameras   "Main Camera" (tag MainCamera, Camera, CameraBrain), "MainFollow" (VirtualCamera,
+            MainCameraAttackTag), "AttackCameras" (AttackCameraListTag) holding one inactive rig
+            per school-skill clip name (attack7 a dolly: Track SmoothPath, Cart DollyCart) and
+            "EnemyDie" (BlendListCamera of "Close" and "Wide")
+
 The game reads only the generated files; building or running it never needs this script. Run it
 again after changing the configuration (tools/gen_config.py) and commit both.
 

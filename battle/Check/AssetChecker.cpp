@@ -126,7 +126,7 @@ class Checker {
   bool Build(const std::string& path, Built& out) {
     auto asset = store_.Load<engine::TemplateAsset>(path);
     if (!asset) {
-      Problem(path, "the template is missing");
+      Problem(path, "the template is missing or unreadable");
       return false;
     }
     auto r = engine::Instantiate(*asset);
