@@ -59,7 +59,7 @@ const char* GameUsage() {
   return "usage: game [--headless | --window] [--size WxH] [--frames N | --seconds S]\n"
          "            [--data-dir DIR] [--assets DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "            [--trace FILE] [--screenshot FILE --screenshot-frame N]\n"
-         "            [--check-config [FILE]] [--dump-save]\n"
+         "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save]\n"
          "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n";
 }
 
@@ -138,6 +138,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     } else if (a == "--check-config") {
       o.checkConfig = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkConfigFile = args[++i];
+    } else if (a == "--check-assets") {
+      o.checkAssets = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkAssetsDir = args[++i];
     } else if (a == "--dump-save") {
       o.dumpSave = true;
     } else if (a == "--ads") {

@@ -21,6 +21,8 @@ struct GameOptions {
   bool checkConfig = false;
   std::string checkConfigFile;  // empty: the shipped configuration
   bool dumpSave = false;
+  bool checkAssets = false;
+  std::string checkAssetsDir;  // empty: the shipped assets (or --assets)
   bool help = false;
   // --ads: the local advertising service's settings over the settings asset's (outcome=..., ...).
   std::string ads;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CheckAssets.h"
 #include "app/GameOptions.h"
 #include "app/Launch/Startup.h"
 #include "app/Launch/UsageStatisticsSetup.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     const std::string file = opts.checkConfigFile.empty() ? assetsDir + "/Csv/csv.json" : opts.checkConfigFile;
     return Framework::DataConfig::RunCheckConfig(file, std::cout);
   }
+  if (opts.checkAssets) return RunCheckAssets(opts.checkAssetsDir.empty() ? assetsDir : opts.checkAssetsDir, std::cout);
 
   engine::EngineOptions eo;
   eo.seed = opts.seed;

@@ -4,6 +4,7 @@
 
 #include "battle/BodyMask.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Tags/SceneTags.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Module/ModuleRegistry.h"
@@ -15,6 +16,7 @@ void InstallBattle(engine::Engine& engine) {
   Framework::IInterface::ModuleRegistry::Of(engine).SetFactory(GameModule::kModuleId,
                                                                [] { return std::make_unique<GameModule>(); });
   engine::ComponentRegistry::Of(engine).Register<BodyMask>("BodyMask");
+  Tags::RegisterSceneTags(engine);
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   // Step 1, GameAppLauncher::Init (the battle launcher), joins here with the battle flow; made
   // only now, so start-up's "OnGameAssetLoadComplete" never starts a battle load.

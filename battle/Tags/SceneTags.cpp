@@ -1,0 +1,107 @@
+#include "battle/Tags/SceneTags.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/template/FieldTable.h"
+#include "engine/template/Template.h"
+
+namespace Game::Scripts::Game::Tags {
+
+using engine::FieldTable;
+
+#define GAME_EMPTY_SCHEMA(T)                             \
+  const FieldTable& T::Schema() {                        \
+    static const FieldTable table = FieldTable::Of<T>(); \
+    return table;                                        \
+  }
+
+GAME_EMPTY_SCHEMA(LeadBirthPointTag)
+GAME_EMPTY_SCHEMA(NextTowerPointTag)
+GAME_EMPTY_SCHEMA(JumpDownPointTag)
+GAME_EMPTY_SCHEMA(NextDoorTag)
+GAME_EMPTY_SCHEMA(JumpToNextLevelInteractionTag)
+GAME_EMPTY_SCHEMA(SupplyStationTag)
+GAME_EMPTY_SCHEMA(MainCameraAttackTag)
+GAME_EMPTY_SCHEMA(AttackCameraListTag)
+
+#undef GAME_EMPTY_SCHEMA
+
+const FieldTable& EnemyBirthPointTag::Schema() {
+  static const FieldTable table = FieldTable::Of<EnemyBirthPointTag>().Field("IsUsed", &EnemyBirthPointTag::IsUsed);
+  return table;
+}
+
+const FieldTable& GuardPointTag::Schema() {
+  static const FieldTable table =
+      FieldTable::Of<GuardPointTag>().Field("HpTop", &GuardPointTag::HpTop).Field("Hp", &GuardPointTag::Hp);
+  return table;
+}
+
+const FieldTable& WallAllTag::Schema() {
+  static const FieldTable table =
+      FieldTable::Of<WallAllTag>().Field("EnterWall", &WallAllTag::EnterWall).Field("ExitWall", &WallAllTag::ExitWall);
+  return table;
+}
+
+const FieldTable& JumpToNextPointTag::Schema() {
+  static const FieldTable table = FieldTable::Of<JumpToNextPointTag>()
+                                      .Field("Target", &JumpToNextPointTag::Target)
+                                      .Field("WallAllTag", &JumpToNextPointTag::WallAll);
+  return table;
+}
+
+const FieldTable& EnterDoorTag::Schema() {
+  static const FieldTable table = FieldTable::Of<EnterDoorTag>().Field("NextDoorTag", &EnterDoorTag::NextDoor);
+  return table;
+}
+
+const FieldTable& MapInfoTag::Schema() {
+  static const FieldTable table =
+      FieldTable::Of<MapInfoTag>()
+          .Field("NextPointTag", &MapInfoTag::NextPointTag)
+          .Field("DownPointTag", &MapInfoTag::DownPointTag)
+          .Field("WallAllMark", &MapInfoTag::WallAllMark)
+          .Field("JumpToNextLevelInteractionMark", &MapInfoTag::JumpToNextLevelInteractionMark)
+          .Field("EnemyBirthPoint", &MapInfoTag::EnemyBirthPoint)
+          .Field("EnterDoorMark", &MapInfoTag::EnterDoorMark)
+          .Field("NextDoorMark", &MapInfoTag::NextDoorMark)
+          .Field("Center", &MapInfoTag::Center)
+          .Field("Size", &MapInfoTag::Size);
+  return table;
+}
+
+const FieldTable& WarningTipTag::Schema() {
+  static const FieldTable table = FieldTable::Of<WarningTipTag>()
+                                      .Field("Full", &WarningTipTag::Full)
+                                      .Field("Progress", &WarningTipTag::Progress)
+                                      .Field("IsLine", &WarningTipTag::IsLine);
+  return table;
+}
+
+const FieldTable& GoodsDataTag::Schema() {
+  static const FieldTable table = FieldTable::Of<GoodsDataTag>()
+                                      .Field("ItemId", &GoodsDataTag::ItemId)
+                                      .Field("ItemRenderer", &GoodsDataTag::ItemRenderer);
+  return table;
+}
+
+void RegisterSceneTags(engine::Engine& engine) {
+  auto& r = engine::ComponentRegistry::Of(engine);
+  r.Register<LeadBirthPointTag>("LeadBirthPointTag");
+  r.Register<EnemyBirthPointTag>("EnemyBirthPointTag");
+  r.Register<GuardPointTag>("GuardPointTag");
+  r.Register<NextTowerPointTag>("NextTowerPointTag");
+  r.Register<WallAllTag>("WallAllTag");
+  r.Register<JumpToNextPointTag>("JumpToNextPointTag");
+  r.Register<JumpDownPointTag>("JumpDownPointTag");
+  r.Register<NextDoorTag>("NextDoorTag");
+  r.Register<EnterDoorTag>("EnterDoorTag");
+  r.Register<JumpToNextLevelInteractionTag>("JumpToNextLevelInteractionTag");
+  r.Register<SupplyStationTag>("SupplyStationTag");
+  r.Register<MapInfoTag>("MapInfoTag");
+  r.Register<WarningTipTag>("WarningTipTag");
+  r.Register<GoodsDataTag>("GoodsDataTag");
+  r.Register<MainCameraAttackTag>("MainCameraAttackTag");
+  r.Register<AttackCameraListTag>("AttackCameraListTag");
+}
+
+}  // namespace Game::Scripts::Game::Tags

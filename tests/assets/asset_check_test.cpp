@@ -1,0 +1,171 @@
+// The battle's asset checker: clean on the shipped assets; each broken copy is caught with the
+// broken asset named; `game --check-assets` exits by the result.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/CheckAssets.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The parts of the shipped asset folder the battle reads, copied to a fresh folder.
+fs::path CopyOfShippedAssets(const std::string& tag) {
+  const fs::path dir = fs::temp_directory_path() / ("battle_assets_" + tag + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const fs::path from(GAME_ASSET_DIR);
+  for (const char* part : {"Csv", "game", "maps", "main/vfx", "scenes"}) {
+    fs::create_directories((dir / part).parent_path());
+    fs::copy(from / part, dir / part, fs::copy_options::recursive);
+  }
+  return dir;
+}
+
+json Read(const fs::path& p) {
+  std::ifstream in(p);
+  return json::parse(in);
+}
+void Write(const fs::path& p, const json& doc) { std::ofstream(p) << doc.dump(1); }
+
+json* Child(json& node, const std::string& name) {
+  for (auto& c : node["children"])
+    if (c["name"] == name) return &c;
+  return nullptr;
+}
+
+std::string Check(const fs::path& dir, int& rc) {
+  std::ostringstream out;
+  rc = RunCheckAssets(dir.string(), out);
+  return out.str();
+}
+
+TEST(AssetCheck, TheShippedAssetsAreClean) {
+  std::ostringstream out;
+  EXPECT_EQ(RunCheckAssets(GAME_ASSET_DIR, out), 0) << out.str();
+  EXPECT_NE(out.str().find("battle assets are clean"), std::string::npos) << out.str();
+}
+
+struct BrokenCopy {
+  const char* name;
+  std::function<void(const fs::path&)> breakIt;
+  const char* expected;  // the problem line, asset first
+};
+
+TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
+  const BrokenCopy cases[] = {
+      {"no_lead_birth",
+       [](const fs::path& d) {
+         const fs::path p = d / "maps/101/101.prefab";
+         json map = Read(p);
+         auto& kids = map["children"];
+         kids.erase(
+             std::remove_if(kids.begin(), kids.end(), [](const json& c) { return c["name"] == "LeadBirthPoint"; }),
+             kids.end());
+         Write(p, map);
+       },
+       "assets/maps/101/101: has no LeadBirthPointTag"},
+      {"few_birth_points",
+       [](const fs::path& d) {
+         const fs::path p = d / "maps/104/104.prefab";
+         json map = Read(p);
+         json* points = Child(map, "EnemyBirthPoint");
+         points->at("children").erase(points->at("children").begin() + 2, points->at("children").end());
+         Write(p, map);
+       },
+       "assets/maps/104/104: has 2 enemy birth points for 8 enemies"},
+      {"no_birth_clip",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/anim/enemy_01.anim";
+         json set = Read(p);
+         auto& clips = set["clips"];
+         clips.erase(std::remove_if(clips.begin(), clips.end(), [](const json& c) { return c["name"] == "birth"; }),
+                     clips.end());
+         Write(p, set);
+       },
+       "assets/game/anim/enemy_01: has no clip \"birth\""},
+      {"looping_portal",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/vfx/NextTowerPoint.prefab";
+         json fx = Read(p);
+         fx["components"][0]["loop"] = true;
+         Write(p, fx);
+       },
+       "assets/game/vfx/NextTowerPoint: loops, so the portal never opens"},
+      {"no_goods", [](const fs::path& d) { fs::remove(d / "game/vfx/drop_key.prefab"); },
+       "assets/game/vfx/drop_key: the goods template is missing"},
+      {"early_dead_complete",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/anim/boss_01.anim";
+         json set = Read(p);
+         for (auto& c : set["clips"])
+           if (c["name"] == "dead") c["events"][1]["time"] = 0.4;
+         Write(p, set);
+       },
+       "assets/game/anim/boss_01: clip \"dead\" ends less than 0.25 s after its PlayDead"},
+      {"lead_off_master",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/prefab/lead_3/lead_3.prefab";
+         json lead = Read(p);
+         lead["layer"] = "Default";
+         Write(p, lead);
+       },
+       "assets/game/prefab/lead_3/lead_3: is not on layer \"Master\""},
+      {"no_sound", [](const fs::path& d) { fs::remove(d / "game/audio/skill_1_1.wav"); },
+       "names the missing sound \"skill_1_1\""},
+  };
+  for (const BrokenCopy& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = CopyOfShippedAssets(c.name);
+    c.breakIt(dir);
+    int rc = 0;
+    const std::string out = Check(dir, rc);
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    fs::remove_all(dir);
+  }
+}
+
+int RunGame(const std::string& args) {
+  const std::string cmd = std::string(GAME_BINARY) + " " + args + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AssetCheck, TheGameExitsCleanOnlyOnCompleteAssets) {
+  EXPECT_EQ(RunGame("--check-assets"), 0);
+  const fs::path dir = CopyOfShippedAssets("game_run");
+  fs::remove(dir / "game/prefab/boss_02/boss_02.prefab");
+  EXPECT_EQ(RunGame("--check-assets " + dir.string()), 1);
+  EXPECT_EQ(RunGame("--check-assets " + (dir / "nowhere").string()), 2);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+#include "app/GameOptions.h"
+
+namespace {
+
+TEST(AssetCheck, TheOptionTakesAnOptionalFolder) {
+  std::string error;
+  auto bare = ParseGameOptions({"--check-assets"}, error);
+  ASSERT_TRUE(bare) << error;
+  EXPECT_TRUE(bare->checkAssets);
+  EXPECT_TRUE(bare->checkAssetsDir.empty());
+  auto withDir = ParseGameOptions({"--check-assets", "copy", "--headless"}, error);
+  ASSERT_TRUE(withDir) << error;
+  EXPECT_EQ(withDir->checkAssetsDir, "copy");
+  EXPECT_TRUE(withDir->headless);
+}
+
+}  // namespace

@@ -1,0 +1,679 @@
+#!/usr/bin/env python3
+"""Builds the battle's placeholder assets from the game configuration assets/Csv/csv.json.
+
+    python3 tools/gen_assets.py
+
+rewrites, under assets/:
+  game/prefab/<resName>/<resName>.prefab   one fighter per unit model of the configuration
+  game/anim/<resName>.anim                 its clip set (clip events by receiver function name)
+  game/mat/<resName>.mat                   its material ("GameApp/Wizard")
+  maps/<towerName>/<towerName>.prefab      one map per level map name
+  game/vfx/<name>.prefab                   common, skill, buff, hit and warning effects; goods
+  main/vfx/fx_14_UI_bosslaixi.prefab       the boss banner's effect
+  game/ui/<view>.prefab                    the battle's views
+  scenes/BattleCameras.prefab              the main camera with the battle's camera rigs, also
+                                           written into the persistent scene scenes/Start.prefab
+                                           as its child "BattleCameras" (the rest is left alone)
+
+What the code may rely on:
+  fighter   root (layer "Master" for a lead, "Enemy" otherwise): BodyMask, Rigidbody (no gravity),
+            CapsuleCollider, a lead also ImpulseSource; child "Root" (scaled by modelSize) holding
+            the attachment points AttackTarget, MoveTarget, Left/RightWeapon, Left/RightBullet,
+            HitEffectMask, Body, EffectMask, HPMask, FootMask, HurtUIMask and "Model" (the
+            AnimationMask: Animator with the clip set, bones Bone_R_Hand and Bone_L_Hand, and
+            "Mesh" with the SkinnedMeshRenderer and the Figure marker labelled with the name)
+  clips     lead: idle run rush hit dead squat start fly, attack1 and attack4..7 from the row's
+            five skills (PlayAudio at 0 with the skill's sound, PlayActionSkill with its effect,
+            PlaySelfVFX with its self effect, PlayAttackBoom "shape|a|b" from typeSkill and
+            typeSkillProp, PlayShake with int 1 on school skills, PlayComplete last); enemy: birth
+            (PlayComplete), idle, run, hit (PlayComplete), dead (PlayDead 0.3 s, PlayComplete
+            1.0 s) and one clip per skill clip name (PlayAudio, PlayFlyVFX when the skill flies,
+            PlayAttack 0.4 s, PlayComplete 0.8 s)
+  map       "LeadBirthPoint" (LeadBirthPointTag), "EnemyBirthPoint" node of EnemyBirthPointTag
+            points (the largest enemy total of the map's levels), "NextTowerPoint" (main line:
+            NextTowerPointTag with a trigger BoxCollider), "GuardPoint" (guard: GuardPointTag),
+            "Walls"; the tomb: one area object per level id with MapInfoTag and its Points/JumpDown,
+            Points/JumpToNext, Wall, Interaction, EnterDoor, NextDoor and EnemyBirthPoint nodes
+  effect    root ParticleSystem (finite, not looping except buffs and warnings) and child "Shape"
+            with a VisualMarker; warnings add WarningTipTag with "Full" and "Progress"; goods add
+            GoodsDataTag whose ItemRenderer is the child "Icon"
+  views     game/ui/<view>: engine UI only, each control a child named as the view's field
+  cameras   "Main Camera" (tag MainCamera, Camera, CameraBrain), "MainFollow" (VirtualCamera,
+            MainCameraAttackTag), "AttackCameras" (AttackCameraListTag) holding one inactive rig
+            per school-skill clip name (attack7 a dolly: Track SmoothPath, Cart DollyCart) and
+            "EnemyDie" (BlendListCamera of "Close" and "Wide")
+
+The game reads only the generated files; building or running it never needs this script. Run it
+again after changing the configuration (tools/gen_config.py) and commit both.
+
+    python3 tools/gen_assets.py --check
+
+writes nothing and fails, listing the files, when the committed output differs from what the
+script would write (the test suite runs this).
+"""
+
+import json
+import math
+import os
+import shutil
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+CSV = os.path.join(ASSETS, "Csv", "csv.json")
+
+# The effects every battle loads, whatever its level.
+COMMON_EFFECTS = ["NextTowerPoint", "Birth", "Run", "DropItem1", "DropItem2", "DropItem3", "DropItem4",
+                  "DropItem5", "fx_diaoluo_xue", "fx_diaoluo_xue_01", "fx_kdk_pg_dd", "fx_01_boss_fazhen",
+                  "fx_22_huodewupin", "fx_debuff_vertigo", "fx_kdk_pg", "fx_kdk_jn_04", "fx_kdk_jn_05",
+                  "fx_kdk_jn_06", "fx_kdk_jn_07_01", "fx_kdk_jn_07_02", "fx_kdk_cc"]
+WARNINGS = ["fx_13_yindaoxian_around", "fx_13_yindaoxian_line", "fx_13_yindaoxian_fan",
+            "fx_13_boss_yindaoxian_around", "fx_13_boss_yindaoxian_line", "fx_13_boss_yindaoxian_fan"]
+LEAD_SLOTS = ["attack1", "attack4", "attack5", "attack6", "attack7"]
+SCHOOL_COLOURS = {1: "#E8D27AFF", 2: "#7AC8E8FF", 3: "#E87A7AFF", 4: "#A77AE8FF"}
+SCHOOL_NAMES = {1: "剑修", 2: "符咒", 3: "体修", 4: "法修"}
+KIND_COLOURS = {5: "#C0392BFF", 6: "#D68910FF", 7: "#7F8C8DFF", 8: "#5D6D7EFF", 9: "#AF7AC5FF",
+                10: "#B9770EFF"}
+ATTACHMENTS = {  # name: local position under Root
+    "AttackTarget": [0, 1, 3], "MoveTarget": [0, 0, 1], "LeftWeapon": [-0.35, 1.1, 0.2],
+    "RightWeapon": [0.35, 1.1, 0.2], "LeftBullet": [-0.3, 1.2, 0.5], "RightBullet": [0.3, 1.2, 0.5],
+    "HitEffectMask": [0, 1, 0], "Body": [0, 1, 0], "EffectMask": [0, 0.05, 0], "HPMask": [0, 2.3, 0],
+    "FootMask": [0, 0.02, 0], "HurtUIMask": [0, 2.0, 0]}
+
+
+def blank(s):
+    return s is None or str(s).strip() == ""
+
+
+OUT = ASSETS  # where write() puts files; --check points it at a scratch folder
+GENERATED = ("game/prefab", "game/anim", "game/mat", "game/vfx", "game/ui", "maps")
+
+
+def write(rel, doc):
+    path = os.path.join(OUT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1, sort_keys=False)
+        f.write("\n")
+
+
+def ev(time, function, string="", integer=0, number=0.0):
+    return {"time": round(time, 3), "function": function, "string": string, "int": integer, "float": number}
+
+
+def boom_parameter(skill):
+    """The hit burst of a lead skill from its shape: "shape|a|b" plus a reaction for some schools."""
+    t = skill.get("typeSkill", 0)
+    p = list(skill.get("typeSkillProp", [])) + [0, 0]
+    if t == 2:
+        return "2|%d|%d" % (p[0], p[1] or 100)
+    if t == 3:
+        return "3|%d|0" % p[0]
+    if t == 4:
+        return "4|%d|%d" % (p[0], p[1] or 200)
+    if t == 5:
+        return "5|%d|%d" % (p[0], p[1] or 90)
+    return ""
+
+
+# ----------------------------------------------------------------------------------------- fighters
+
+def lead_clips(skills):
+    clips = [
+        {"name": "idle", "length": 1.0, "loop": True, "events": []},
+        {"name": "run", "length": 0.6, "loop": True, "events": []},
+        # The rush is the joystick's (its sound comes from the movement layer) and ends no cast.
+        {"name": "rush", "length": 0.4, "loop": False, "events": []},
+        {"name": "hit", "length": 0.3, "loop": False, "events": [ev(0.3, "PlayComplete")]},
+        # No completion on the lead's death: a completion would put a dead lead back to Idle.
+        {"name": "dead", "length": 1.2, "loop": False, "events": [ev(0.2, "PlayAudio", "role_death")]},
+        {"name": "squat", "length": 0.4, "loop": False, "events": [ev(0.4, "PlayComplete")]},
+        {"name": "start", "length": 0.5, "loop": False, "events": [ev(0.5, "PlayComplete")]},
+        {"name": "fly", "length": 1.0, "loop": True, "events": []},
+    ]
+    for slot, skill in zip(LEAD_SLOTS, skills):
+        length = 0.8 if slot == "attack1" else 1.2
+        events = [ev(0.0, "PlayAudio", skill.get("soundEffect", ""))]
+        if not blank(skill.get("effectSkillName")):
+            events.append(ev(0.1, "PlayActionSkill", skill["effectSkillName"]))
+        if not blank(skill.get("effectMyself")):
+            events.append(ev(0.1, "PlaySelfVFX", skill["effectMyself"]))
+        boom = boom_parameter(skill)
+        if boom:
+            events.append(ev(length * 0.45, "PlayAttackBoom", boom))
+            if slot != "attack1":
+                events.append(ev(length * 0.45, "PlayShake", "", 1, 0.25))
+        elif not blank(skill.get("effectFly")):
+            # single-target schools throw their projectile from the left hand
+            events.append(ev(length * 0.4, "PlayFlyVFX", "", 0))
+        events.append(ev(length, "PlayComplete"))
+        clips.append({"name": slot, "length": length, "loop": False, "events": events})
+    return clips
+
+
+def enemy_clips(skills):
+    clips = [
+        {"name": "birth", "length": 0.8, "loop": False, "events": [ev(0.8, "PlayComplete")]},
+        {"name": "idle", "length": 1.0, "loop": True, "events": []},
+        {"name": "run", "length": 0.6, "loop": True, "events": []},
+        {"name": "hit", "length": 0.3, "loop": False, "events": [ev(0.3, "PlayComplete")]},
+        {"name": "dead", "length": 1.2, "loop": False, "events": [ev(0.3, "PlayDead"), ev(1.0, "PlayComplete")]},
+    ]
+    seen = set()
+    for skill in skills:
+        name = skill.get("actionSkill") or "attack1"
+        if name in seen:
+            continue
+        seen.add(name)
+        events = [ev(0.0, "PlayAudio", skill.get("soundEffect", ""))]
+        if not blank(skill.get("effectFly")):
+            events.append(ev(0.3, "PlayFlyVFX"))
+        events.append(ev(0.4, "PlayAttack"))
+        events.append(ev(0.8, "PlayComplete"))
+        clips.append({"name": name, "length": 0.8, "loop": False, "events": events})
+    return clips
+
+
+def fighter(res, unit, is_lead):
+    kind = unit["type"]
+    colour = SCHOOL_COLOURS.get(kind) if is_lead else KIND_COLOURS.get(kind, "#999999FF")
+    label = SCHOOL_NAMES.get(kind, unit["name"]) if is_lead else unit["name"]
+    big = kind in (5, 6)
+    size = 1.3 if kind == 5 else 1.0 if kind == 6 else 0.8
+    height = 2.4 if kind == 5 else 2.0 if kind == 6 else 1.8
+    points = [{"name": n, "position": p} for n, p in ATTACHMENTS.items()]
+    model = {"name": "Model", "children": [
+        {"name": "Mesh", "components": [
+            {"type": "SkinnedMeshRenderer", "material": "assets/game/mat/" + res},
+            {"type": "VisualMarker", "shape": "Figure", "color": colour, "size": size, "height": height,
+             "label": label}]},
+        {"name": "Bone_R_Hand", "position": [0.35, 1.1, 0.2]},
+        {"name": "Bone_L_Hand", "position": [-0.35, 1.1, 0.2]}],
+        "components": [{"type": "Animator", "clips": "assets/game/anim/" + res, "defaultState": "idle"}]}
+    mask = {"type": "BodyMask", "Root": "Root", "AnimationMask": "Root/Model"}
+    for n in ATTACHMENTS:
+        mask[n] = "Root/" + n
+    components = [mask,
+                  {"type": "Rigidbody", "mass": 3 if big else 1, "useGravity": False, "isKinematic": False,
+                   "drag": 0},
+                  {"type": "CapsuleCollider", "radius": 0.5 if big else 0.35, "height": height,
+                   "center": [0, height / 2, 0]}]
+    if is_lead:
+        components.append({"type": "ImpulseSource", "amplitudeGain": 1.5, "frequencyGain": 2, "duration": 0.25})
+    return {"name": res, "layer": "Master" if is_lead else "Enemy", "components": components,
+            "children": [{"name": "Root", "children": points + [model]}]}
+
+
+def material(colour):
+    return {"shader": "GameApp/Wizard", "color": colour, "floats": {"_IsWhite": 0, "_IsDissolve": 0,
+                                                                 "_DissolveProgress": 0}}
+
+
+# ------------------------------------------------------------------------------------------ effects
+
+def effect(name, shape, colour, size=1.5, duration=1.0, loop=False, extra=None, label=""):
+    marker = {"type": "VisualMarker", "shape": shape, "color": colour, "size": size}
+    if label:
+        marker["label"] = label
+    marker.update(extra or {})
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "duration": duration, "loop": loop, "playOnAwake": True,
+         "startLifetime": min(duration, 0.6), "emissionRate": 12, "burst": 6, "maxParticles": 40,
+         "startSpeed": 1.2, "startSize": 0.2, "color": colour}],
+        "children": [{"name": "Shape", "components": [marker]}]}
+
+
+def skill_effect(name, skill, colour):
+    t = skill.get("typeSkill", 0)
+    p = list(skill.get("typeSkillProp", [])) + [0, 0]
+    a, b = p[0] / 100.0, p[1] / 100.0
+    if t == 2:
+        return effect(name, "Line", colour, max(b * 2, 0.5), 0.8, extra={"length": a})
+    if t in (3, 4):
+        return effect(name, "Ring", colour, max((b if t == 4 and b else a) * 2, 1.0), 0.8)
+    if t == 5:
+        return effect(name, "Sector", colour, max(a * 2, 1.0), 0.8, extra={"angle": p[1] or 90})
+    return effect(name, "Ring", colour, 1.2, 0.6)
+
+
+def warning(name):
+    boss = "_boss_" in name
+    colour = "#E0303080" if boss else "#E0803080"
+    extra = {"fill": 0}
+    if name.endswith("_line"):
+        extra["length"] = 5
+        size = 1.5
+    elif name.endswith("_fan"):
+        extra["angle"] = 120
+        size = 6
+    else:
+        size = 5
+    line = name.endswith("_line")
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "duration": 1.0, "loop": True, "playOnAwake": True, "startLifetime": 0.5,
+         "emissionRate": 4, "burst": 0, "maxParticles": 8, "startSpeed": 0.2, "startSize": 0.1,
+         "color": colour},
+        {"type": "WarningTipTag", "Full": "Full", "Progress": "Progress", "IsLine": line}],
+        "children": [
+            {"name": "Area", "components": [dict({"type": "VisualMarker", "shape": "Warning", "color": colour,
+                                                  "size": size}, **extra)]},
+            {"name": "Progress", "scale": [0.01, 0.01, 0.01] if not line else [1, 1, 0.01],
+             "components": [dict({"type": "VisualMarker", "shape": "Warning", "color": colour, "size": size},
+                                 **dict(extra, fill=1))]},
+            {"name": "Full", "active": False,
+             "components": [dict({"type": "VisualMarker", "shape": "Warning", "color": "#FF2020C0",
+                                  "size": size}, **dict(extra, fill=1))]}]}
+
+
+def goods(model, item_name):
+    return {"name": model, "components": [
+        {"type": "ParticleSystem", "duration": 2.2, "loop": False, "playOnAwake": True, "startLifetime": 0.5,
+         "emissionRate": 6, "burst": 4, "maxParticles": 16, "startSpeed": 0.5, "startSize": 0.1,
+         "color": "#FFE08AFF"},
+        {"type": "GoodsDataTag", "ItemRenderer": "Icon"}],
+        "children": [{"name": "Icon", "position": [0, 0.3, 0], "components": [
+            {"type": "MeshRenderer"},
+            {"type": "VisualMarker", "shape": "Goods", "color": "#FFD24AFF", "size": 0.5, "label": item_name}]},
+            {"name": "Glow", "components": [
+                {"type": "VisualMarker", "shape": "Ring", "color": "#FFE08A90", "size": 0.8}]}]}
+
+
+# --------------------------------------------------------------------------------------------- maps
+
+def birth_points(count, z0):
+    points = []
+    cols = 5
+    for i in range(count):
+        row, col = divmod(i, cols)
+        x = (col - (cols - 1) / 2.0) * 1.8 + (0.9 if row % 2 else 0)
+        points.append({"name": "EnemyBirthPoint_%d" % i, "position": [round(x, 2), 0, round(z0 + row * 1.6, 2)],
+                       "components": [{"type": "EnemyBirthPointTag"},
+                                      {"type": "VisualMarker", "shape": "Circle", "color": "#80303060",
+                                       "size": 0.6}]})
+    return points
+
+
+def walls(half_x, half_z):
+    out = []
+    for name, pos, size in (("Wall_N", [0, 1, half_z], [half_x * 2, 2, 0.5]),
+                            ("Wall_S", [0, 1, -half_z], [half_x * 2, 2, 0.5]),
+                            ("Wall_E", [half_x, 1, 0], [0.5, 2, half_z * 2]),
+                            ("Wall_W", [-half_x, 1, 0], [0.5, 2, half_z * 2])):
+        out.append({"name": name, "position": pos, "components": [{"type": "BoxCollider", "size": size}]})
+    return out
+
+
+def arena(name, tower_type, enemy_count, label):
+    half_x, half_z = 9, 12
+    children = [
+        {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": "#2E3B2AFF",
+                                           "size": half_z, "label": label}]},
+        {"name": "Walls", "children": walls(half_x, half_z)},
+        {"name": "LeadBirthPoint", "position": [0, 0, -6],
+         "components": [{"type": "LeadBirthPointTag"},
+                        {"type": "VisualMarker", "shape": "Circle", "color": "#3070C060", "size": 0.8}]},
+        {"name": "EnemyBirthPoint", "children": birth_points(enemy_count, 1.5)},
+    ]
+    if tower_type == 1:
+        children.append({"name": "NextTowerPoint", "position": [0, 0, 9.5], "components": [
+            {"type": "NextTowerPointTag"},
+            {"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 2], "center": [0, 1, 0]},
+            {"type": "VisualMarker", "shape": "Circle", "color": "#60A0FF40", "size": 2, "label": "传送门"}]})
+    if tower_type == 2:
+        children.append({"name": "GuardPoint", "position": [0, 0, -8], "components": [
+            {"type": "GuardPointTag", "HpTop": 20, "Hp": 20},
+            {"type": "VisualMarker", "shape": "Box", "color": "#40C0A0FF", "size": 1.2, "label": "守护点"}]})
+    return {"name": name, "children": children}
+
+
+def tomb(name, rows, totals):
+    """A multi-area map: one area per level of the group, each with its landing and exit points."""
+    children = [{"name": "LeadBirthPoint", "position": [0, 0, -6],
+                 "components": [{"type": "LeadBirthPointTag"}]}]
+    spacing = 30
+    ids = [r["towerId"] for r in rows]
+    for i, tid in enumerate(ids):
+        ox = i * spacing
+        last = i == len(ids) - 1
+        area = str(tid)
+        jump = {"name": "JumpToNext", "position": [0, 0, 10], "components": [
+            {"type": "JumpToNextPointTag", "Target": "" if last else "%s/Points/JumpDown" % ids[i + 1],
+             "WallAllTag": "%s/Wall" % area},
+            {"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 2], "center": [0, 1, 0]}]}
+        if last:
+            jump["components"][0].pop("Target")
+        children.append({"name": area, "position": [ox, 0, 0], "components": [
+            {"type": "MapInfoTag", "NextPointTag": area + "/Points/JumpToNext",
+             "DownPointTag": area + "/Points/JumpDown", "WallAllMark": area + "/Wall",
+             "JumpToNextLevelInteractionMark": area + "/Interaction", "EnemyBirthPoint": area + "/EnemyBirthPoint",
+             "EnterDoorMark": area + "/EnterDoor", "NextDoorMark": area + "/NextDoor",
+             "Center": [ox, 0, 0], "Size": [18, 4, 24]}],
+            "children": [
+                {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": "#3A2E2AFF",
+                                                   "size": 12, "label": "第%d层" % (i + 1)}]},
+                {"name": "Points", "children": [
+                    {"name": "JumpDown", "position": [0, 0, -6], "components": [
+                        {"type": "JumpDownPointTag"},
+                        {"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 2], "center": [0, 1, 0]}]},
+                    jump]},
+                {"name": "Wall", "components": [{"type": "WallAllTag", "EnterWall": area + "/Wall/Enter",
+                                                 "ExitWall": area + "/Wall/Exit"}],
+                 "children": [{"name": "Enter", "position": [0, 1, -9],
+                               "components": [{"type": "BoxCollider", "size": [18, 2, 0.5]}]},
+                              {"name": "Exit", "position": [0, 1, 12],
+                               "components": [{"type": "BoxCollider", "size": [18, 2, 0.5]}]}]},
+                {"name": "Interaction", "position": [0, 0, 8], "components": [
+                    {"type": "JumpToNextLevelInteractionTag"},
+                    {"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 1], "center": [0, 1, 0]}]},
+                {"name": "EnterDoor", "position": [0, 0, -4], "components": [
+                    {"type": "EnterDoorTag", "NextDoorTag": area + "/NextDoor"},
+                    {"type": "BoxCollider", "isTrigger": True, "size": [4, 2, 0.5], "center": [0, 1, 0]}]},
+                {"name": "NextDoor", "position": [0, 0, 9], "components": [
+                    {"type": "NextDoorTag"},
+                    {"type": "BoxCollider", "size": [4, 2, 0.5], "center": [0, 1, 0]}]},
+                {"name": "EnemyBirthPoint", "children": birth_points(totals.get(tid, 1), 1.5)}]})
+    return {"name": name, "children": children}
+
+
+# -------------------------------------------------------------------------------------------- views
+
+def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot), "pos": list(pos),
+            "size": list(size)}
+
+
+def node(name, r, components=None, children=None, active=True):
+    n = {"name": name, "layer": "UI", "rect": r}
+    if not active:
+        n["active"] = False
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def text(value, size=24, colour="#FFFFFFFF", align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "alignment": align, "wrap": False}
+
+
+def image(colour, fill=None):
+    c = {"type": "Image", "color": colour}
+    if fill is not None:
+        c.update({"imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": fill})
+    return c
+
+
+FULL = rect((0, 0), (1, 1), (0, 0), (0, 0))
+CENTRE = (0.5, 0.5)
+
+
+def button(name, label, pos, size, amin=CENTRE, amax=CENTRE, colour="#3A4256FF"):
+    return node(name, rect(amin, amax, pos, size), [image(colour), {"type": "Button"}],
+                [node("Label", FULL, [text(label, 22)])])
+
+
+def skill_button(i, pos):
+    return node("SkillBtn%d" % i, rect((1, 0), (1, 0), pos, (96, 96)), [], [
+        node("m_skillBtn", FULL, [image("#2A3040FF"), {"type": "Button"}]),
+        node("m_skillIconImg", rect(CENTRE, CENTRE, (0, 0), (80, 80)), [image("#C8A860FF")]),
+        node("m_maskImg", FULL, [image("#000000A0", 0)]),
+        node("m_percentImg", FULL, [image("#FFFFFF40", 0)]),
+        node("m_skillName", rect((0.5, 0), (0.5, 0), (0, -16), (120, 28)), [text("技能%d" % i, 18)])])
+
+
+def lianzhan():
+    return node("m_lianZhan", rect((1, 1), (1, 1), (-160, -180), (240, 80)), [], [
+        node("m_lianZhanTxt", rect(CENTRE, CENTRE, (0, 10), (240, 50)), [text("0连斩", 36, "#FFD24AFF")]),
+        node("m_progressImg", rect((0.5, 0), (0.5, 0), (0, 6), (200, 8)), [image("#FFD24AFF", 1)])], active=False)
+
+
+def views():
+    out = {}
+    out["HpView"] = node("HpView", rect(CENTRE, CENTRE, (0, 0), (120, 24)), [], [
+        node("Lead", FULL, [], [node("LeadBarWhiteImage", FULL, [image("#FFFFFFFF", 1)]),
+                                node("LeadBarImage", FULL, [image("#40C040FF", 1)])]),
+        node("Enemy", FULL, [], [node("EnemyBarWhiteImage", FULL, [image("#FFFFFFFF", 1)]),
+                                 node("EnemyBarImage", FULL, [image("#D03030FF", 1)])], active=False),
+        node("Hp_Text", rect(CENTRE, CENTRE, (0, 18), (160, 24)), [text("", 16)])])
+    out["HurtTextView"] = node("HurtTextView", rect(CENTRE, CENTRE, (0, 0), (200, 48)), [], [
+        node(n, FULL, [text("", 32, c)], active=False) for n, c in (
+            ("mBaiText", "#FFFFFFFF"), ("mHuangText", "#FFD24AFF"), ("mLanText", "#4AA8FFFF"),
+            ("mZiText", "#B04AFFFF"), ("mLvText", "#4AE060FF"), ("mHongText", "#FF3030FF"))])
+    out["MainGameView"] = node("MainGameView", FULL, [], [
+        button("m_pauseBtn", "暂停", (60, -50), (90, 56), (0, 1), (0, 1)),
+        node("m_towerTxt", rect((0.5, 1), (0.5, 1), (0, -40), (400, 40)), [text("第1关", 28)]),
+        node("m_mousterTxt", rect((0.5, 1), (0.5, 1), (0, -80), (400, 32)), [text("剩余怪物：0", 22)]),
+        node("AutoWar", rect((1, 1), (1, 1), (-80, -50), (120, 50)), [], [
+            node("m_autoWar", FULL, [image("#3A4256FF"), {"type": "Toggle", "isOn": True}],
+                 [node("Label", FULL, [text("自动战斗", 20)])])], active=False),
+        lianzhan(),
+        node("Skills", FULL, [], [skill_button(i + 1, p) for i, p in
+                                  enumerate([(-300, 80), (-200, 80), (-100, 140), (-100, 240)])])])
+    out["EctypeGameView"] = node("EctypeGameView", FULL, [], [
+        button("m_pauseBtn", "暂停", (60, -50), (90, 56), (0, 1), (0, 1)),
+        node("m_titleTxt", rect((0.5, 1), (0.5, 1), (0, -36), (400, 40)), [text("副本", 28)]),
+        node("m_leaveTimeTxt", rect((0.5, 1), (0.5, 1), (0, -76), (400, 32)), [text("剩余时间：00:00", 22)]),
+        node("m_boTxt", rect((0.5, 1), (0.5, 1), (0, -110), (400, 32)), [text("第1波", 22)]),
+        node("m_defaultGo", rect((0, 1), (0, 1), (160, -160), (280, 120)), [], [
+            node("m_killTitleTxt", rect(CENTRE, CENTRE, (-60, 30), (120, 30)), [text("击杀", 20)]),
+            node("m_killTxt", rect(CENTRE, CENTRE, (60, 30), (120, 30)), [text("0", 20)]),
+            node("m_magicTitleTxt", rect(CENTRE, CENTRE, (-60, -10), (120, 30)), [text("修为", 20)]),
+            node("m_magicTxt", rect(CENTRE, CENTRE, (60, -10), (120, 30)), [text("0", 20)])]),
+        node("m_suoWeiGo", rect((0, 1), (0, 1), (160, -160), (280, 60)), [], [
+            node("m_lifeTxt", FULL, [text("守护点：20", 22)])], active=False),
+        node("m_itemList", rect((0, 1), (0, 1), (160, -260), (280, 80)), []),
+        node("AutoWar", rect((1, 1), (1, 1), (-80, -50), (120, 50)), [], [
+            node("m_autoWar", FULL, [image("#3A4256FF"), {"type": "Toggle", "isOn": True}],
+                 [node("Label", FULL, [text("自动战斗", 20)])])], active=False),
+        lianzhan(),
+        node("Skills", FULL, [], [skill_button(i + 1, p) for i, p in
+                                  enumerate([(-300, 80), (-200, 80), (-100, 140), (-100, 240)])])])
+    out["MoveJoyView"] = node("MoveJoyView", FULL, [image("#00000000")], [
+        node("mBg", rect((0, 0), (0, 0), (200, 200), (220, 220)), [image("#FFFFFF30")], [
+            node("mDirection", rect(CENTRE, CENTRE, (0, 0), (220, 220)), [image("#FFFFFF20")]),
+            node("mTouch", rect(CENTRE, CENTRE, (0, 0), (90, 90)), [image("#FFFFFF80")])], active=False)])
+    out["StoryDialogView"] = node("StoryDialogView", FULL, [], [
+        node("m_talkBg", rect((0, 0), (1, 0), (0, 130), (0, 240)), [image("#101420E0"), {"type": "Button"}], [
+            node("m_playerImg", rect((0, 0), (0, 0), (120, 200), (200, 260)), [image("#FFFFFFFF")]),
+            node("m_npcImg", rect((1, 0), (1, 0), (-120, 200), (200, 260)), [image("#FFFFFFFF")]),
+            node("playerName_img", rect((0, 1), (0, 1), (330, -24), (200, 40)), [image("#3A4256FF")],
+                 [node("m_playerName", FULL, [text("", 22, "#F2D58CFF")])]),
+            node("npcName_img", rect((1, 1), (1, 1), (-330, -24), (200, 40)), [image("#3A4256FF")],
+                 [node("m_npcName", FULL, [text("", 22, "#F2D58CFF")])]),
+            node("m_playerTalk", rect(CENTRE, CENTRE, (0, -10), (760, 140)), [text("", 24, align="UpperLeft")]),
+            node("m_npcTalk", rect(CENTRE, CENTRE, (0, -10), (760, 140)), [text("", 24, align="UpperLeft")]),
+            node("timeTxt", rect((1, 0), (1, 0), (-60, 30), (100, 30)), [text("(10)", 20)])]),
+        button("m_entTalk", "跳过", (-80, -50), (120, 56), (1, 1), (1, 1))])
+    out["BossPlayEffect"] = node("BossPlayEffect", FULL, [], [
+        node("Banner", rect(CENTRE, CENTRE, (0, 120), (1280, 140)), [image("#80101080")], [
+            node("Title", FULL, [text("BOSS来袭", 64, "#FF5040FF")])])])
+    out["HealthWarning"] = node("HealthWarning", FULL, [], [node("bg", FULL, [image("#FF000040")])])
+    out["KillAllEffect"] = node("KillAllEffect", FULL, [], [
+        node("m_skillBg", rect(CENTRE, CENTRE, (0, 60), (1280, 160)), [image("#000000A0")]),
+        node("m_skillIcon", rect(CENTRE, CENTRE, (0, 60), (600, 140)), [image("#FFFFFF00")], [
+            node("Title", FULL, [text("全部击杀", 72, "#FFD24AFF")])])])
+    return out
+
+
+def cameras(lead_clips_by_school, prefix=""):
+    """The main camera and the battle's rigs, kept in the persistent scene; `prefix` is the path of
+    the rigs' node from the root of the template that holds them (references start with it)."""
+    attack = []
+    names = set()
+    for clips in lead_clips_by_school.values():
+        names.update(c for c in clips if c.startswith("attack") and c != "attack1")
+    for name in sorted(names):
+        if name == "attack7":
+            attack.append({"name": name, "active": False, "children": [
+                {"name": "Track", "components": [{"type": "SmoothPath", "looped": False,
+                                                  "waypoints": [[-4, 3, -4], [0, 4, -6], [4, 3, -4]]}]},
+                {"name": "Cart", "components": [{"type": "DollyCart", "path": prefix + "AttackCameras/%s/Track" % name,
+                                                 "speed": 5, "positionUnits": "PathUnits"}],
+                 "children": [{"name": "Camera", "components": [{"type": "VirtualCamera", "priority": 20,
+                                                                 "followOffset": [0, 0, 0], "damping": 0}]}]}]})
+        else:
+            attack.append({"name": name, "active": False, "components": [
+                {"type": "VirtualCamera", "priority": 20, "followOffset": [0, 6, -7], "damping": 0.1,
+                 "blendIn": 0.2}]})
+    attack.append({"name": "EnemyDie", "active": False, "components": [
+        {"type": "BlendListCamera", "priority": 30, "defaultHold": 0.5, "loop": False}],
+        "children": [
+            {"name": "Close", "components": [{"type": "VirtualCamera", "followOffset": [0, 3, -4], "damping": 0.1}]},
+            {"name": "Wide", "components": [{"type": "VirtualCamera", "followOffset": [0, 9, -10],
+                                             "damping": 0.2}]}]})
+    return {"name": "BattleCameras", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -12], "rotation": [40, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "near": 0.3, "far": 200},
+                        {"type": "CameraBrain", "defaultBlend": 0.4}]},
+        {"name": "MainFollow", "components": [
+            {"type": "VirtualCamera", "priority": 10, "followOffset": [0, 10, -9], "aimHeight": 1, "damping": 0.15},
+            {"type": "MainCameraAttackTag"}]},
+        {"name": "AttackCameras", "components": [{"type": "AttackCameraListTag"}], "children": attack}]}
+
+
+# --------------------------------------------------------------------------------------------- main
+
+def main():
+    with open(CSV, encoding="utf-8") as f:
+        cfg = json.load(f)
+    skills = {s["skillId"]: s for s in cfg["skillList"]}
+    buffs = {b["buffId"]: b for b in cfg["buffList"]}
+    items = {i["itemId"]: i for i in cfg["itemList"]}
+
+    for sub in GENERATED:
+        shutil.rmtree(os.path.join(OUT, sub), ignore_errors=True)
+
+    # Fighters: the first row of each model decides its look; the clips cover every row's skills.
+    models = {}
+    for unit in cfg["wizardList"]:
+        m = models.setdefault(unit["resName"], {"unit": unit, "skills": {}})
+        for sid in unit.get("skillList", []):
+            if sid in skills:
+                m["skills"].setdefault(skills[sid].get("actionSkill") or "attack1", skills[sid])
+    effects = {}
+    lead_clip_names = {}
+    for res, m in sorted(models.items()):
+        unit = m["unit"]
+        is_lead = 1 <= unit["type"] <= 4
+        colour = SCHOOL_COLOURS.get(unit["type"]) if is_lead else KIND_COLOURS.get(unit["type"], "#999999FF")
+        if is_lead:
+            slot_skills = [skills[s] for s in unit.get("skillList", [])[:5] if s in skills]
+            clips = lead_clips(slot_skills)
+            lead_clip_names[unit["type"]] = [c["name"] for c in clips]
+        else:
+            clips = enemy_clips(list(m["skills"].values()))
+        write("game/anim/%s.anim" % res, {"clips": clips})
+        write("game/mat/%s.mat" % res, material("#FFFFFFFF"))
+        write("game/prefab/%s/%s.prefab" % (res, res), fighter(res, unit, is_lead))
+        for skill in m["skills"].values():
+            if not blank(skill.get("effectSkillName")):
+                effects.setdefault(skill["effectSkillName"], skill_effect(skill["effectSkillName"], skill, colour))
+            for key, shape in (("effectFly", "Bullet"), ("effectHit", "Ring"), ("effectMyself", "Ring")):
+                name = skill.get(key)
+                if not blank(name):
+                    effects.setdefault(name, effect(name, shape, colour, 0.5 if shape == "Bullet" else 1.2, 0.6))
+            buff = buffs.get(skill.get("buffId") or 0)
+            if buff and not blank(buff.get("effectMyself")):
+                effects.setdefault(buff["effectMyself"], effect(buff["effectMyself"], "Ring", "#C080FFC0", 1.2,
+                                                                 buff.get("cdBuff", 1000) / 1000.0, loop=True))
+    for buff in buffs.values():
+        if not blank(buff.get("effectMyself")):
+            effects.setdefault(buff["effectMyself"], effect(buff["effectMyself"], "Ring", "#C080FFC0", 1.2,
+                                                             buff.get("cdBuff", 1000) / 1000.0, loop=True))
+
+    # Common effects; the portal plays once and its end opens the portal's trigger.
+    for name in COMMON_EFFECTS:
+        if name == "NextTowerPoint":
+            doc = effect(name, "Portal", "#60A0FFFF", 2.0, 1.0, label="传送门")
+        elif name.startswith("DropItem"):
+            doc = effect(name, "Ring", "#FFE08AC0", 0.8, 1.0)
+        elif name in ("Birth", "fx_01_boss_fazhen"):
+            doc = effect(name, "Ring", "#C04040C0", 2.0, 1.0)
+        elif name == "Run":
+            doc = effect(name, "Ring", "#C0C0C060", 0.4, 0.5)
+        else:
+            doc = effect(name, "Ring", "#FFFFFFA0", 1.2, 0.8)
+        effects[name] = doc
+    for name in WARNINGS:
+        effects[name] = warning(name)
+
+    # Goods: one per model name the drop groups can yield.
+    dropped = set()
+    for drop in cfg["dropList"]:
+        args = drop.get("probArgs", [])
+        for i in range(1, len(args) - 1, 2):
+            item = items.get(args[i])
+            if item and not blank(item.get("modelName")):
+                dropped.add(item["modelName"])
+    for model in sorted(dropped):
+        first = next(i for i in cfg["itemList"] if i.get("modelName") == model)
+        effects[model] = goods(model, first.get("itemName", model))
+
+    for name, doc in sorted(effects.items()):
+        write("game/vfx/%s.prefab" % name, doc)
+    write("main/vfx/fx_14_UI_bosslaixi.prefab", effect("fx_14_UI_bosslaixi", "Ring", "#FF4040C0", 3.0, 2.0))
+
+    # Maps: birth points cover the largest enemy total of every level on the map.
+    totals, types, by_map = {}, {}, {}
+    for row in cfg["towerList"]:
+        total = sum(row.get("mosterList", [])[1::2]) + sum(row.get("bossList", [])[1::2])
+        totals[row["towerId"]] = total
+        by_map.setdefault(row["towerName"], []).append(row)
+        types.setdefault(row["towerName"], row["towerType"])
+    for name, rows in sorted(by_map.items()):
+        largest = max(totals[r["towerId"]] for r in rows)
+        if types[name] == 5:
+            doc = tomb(str(name), rows, totals)
+        else:
+            doc = arena(str(name), types[name], largest, rows[0].get("sectionName", ""))
+        write("maps/%s/%s.prefab" % (name, name), doc)
+
+    for name, doc in views().items():
+        write("game/ui/%s.prefab" % name, doc)
+    write("scenes/BattleCameras.prefab", cameras(lead_clip_names))
+    rigs = cameras(lead_clip_names, "BattleCameras/")
+    start_path = os.path.join(ASSETS, "scenes", "Start.prefab")
+    with open(start_path, encoding="utf-8") as f:
+        start = json.load(f)
+    kids = [c for c in start.get("children", []) if c.get("name") != "BattleCameras"]
+    start["children"] = kids + [rigs]
+    write("scenes/Start.prefab", start)
+
+
+def files_under(root, subs):
+    out = set()
+    for sub in subs:
+        for base, _, names in os.walk(os.path.join(root, sub)):
+            for n in names:
+                out.add(os.path.relpath(os.path.join(base, n), root))
+    return out
+
+
+def check():
+    """Generates into a scratch folder and compares with the committed files."""
+    global OUT
+    scratch = tempfile.mkdtemp(prefix="gen_assets_")
+    try:
+        OUT = scratch
+        main()
+        subs = list(GENERATED) + ["main/vfx", "scenes"]
+        made = files_under(scratch, subs)
+        shipped = files_under(ASSETS, GENERATED)
+        bad = sorted(p for p in made if not os.path.exists(os.path.join(ASSETS, p))
+                     or open(os.path.join(ASSETS, p), "rb").read() != open(os.path.join(scratch, p), "rb").read())
+        bad += sorted("%s (not generated any more)" % p for p in shipped - made)
+        for p in bad:
+            print("assets/%s differs from what tools/gen_assets.py writes" % p)
+        return 1 if bad else 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    if sys.argv[1:]:
+        sys.exit("usage: tools/gen_assets.py [--check]")
+    main()
