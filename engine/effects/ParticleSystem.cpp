@@ -189,12 +189,15 @@ void ParticleSystems::Tick() {
 }
 
 void ParticleSystem::AddTo(WorldView& view) const {
+  if (alive_ == 0 || color.a <= 0.0f) return;
+  view.BeginParticles(transform()->position(), color, shape == Shape::Box);
+  const float radius = std::max(startSize * 0.5f, 0.01f);
   for (size_t i = 0; i < alive_; ++i) {
     const Particle& p = particles_[i];
-    Color c = color;
-    c.a *= 1.0f - (p.lifetime > 0 ? p.age / p.lifetime : 1.0f);  // particles fade over their life
-    view.Particle(p.position, std::max(startSize * 0.5f, 0.01f), c, shape == Shape::Box);
+    // Particles fade over their life.
+    view.Particle(p.position, radius, 1.0f - (p.lifetime > 0 ? p.age / p.lifetime : 1.0f));
   }
+  view.EndParticles();
 }
 
 }  // namespace engine

@@ -442,7 +442,12 @@ class SdlBackend final : public RenderBackend {
         s.firstIndex + s.indexCount <= list.worldIndices.size()) {
       const SDL_Color sc = ToSdl(ShapeLookColor(s));
       meshVerts_.clear();
-      for (uint32_t i = 0; i < s.count; ++i) meshVerts_.push_back({P(list.worldVertices[s.first + i]), sc, {0, 0}});
+      const bool faded = list.worldAlpha.size() == list.worldVertices.size();
+      for (uint32_t i = 0; i < s.count; ++i) {
+        SDL_Color vc = sc;
+        if (faded) vc.a = static_cast<Uint8>(static_cast<float>(sc.a) * math::Clamp01(list.worldAlpha[s.first + i]));
+        meshVerts_.push_back({P(list.worldVertices[s.first + i]), vc, {0, 0}});
+      }
       worldIndices_.clear();
       for (uint32_t i = 0; i < s.indexCount; ++i) {
         const int k = list.worldIndices[s.firstIndex + i];

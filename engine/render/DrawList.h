@@ -75,6 +75,7 @@ struct WorldShape {
 struct DrawList {
   std::vector<WorldShape> shapes;
   std::vector<Vector2> worldVertices;
+  std::vector<float> worldAlpha;  // per world vertex, times its shape's colour (particles fade one by one)
   std::vector<int> worldIndices;
   std::vector<DrawItem> items;
   std::vector<Vector2> meshVertices;
@@ -85,6 +86,7 @@ struct DrawList {
   void Clear() {
     shapes.clear();
     worldVertices.clear();
+    worldAlpha.clear();
     worldIndices.clear();
     items.clear();
     meshVertices.clear();

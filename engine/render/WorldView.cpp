@@ -58,6 +58,9 @@ WorldView::WorldView(DrawList& list, const CameraProjection& view, double now)
   Vector3 right = rotation * math::Right();
   right.y = 0;
   cameraRight_ = glm::length(right) > 1e-5f ? glm::normalize(right) : math::Right();
+  const float tanHalf = std::max(view.tanHalfFov, 1e-6f);
+  pixelsPerY_ = view.height * 0.5f / tanHalf;
+  pixelsPerX_ = view.width * 0.5f / (tanHalf * view.width / std::max(view.height, 1e-6f));
 }
 
 float WorldView::PixelsOf(float worldLength, float depth) const {
@@ -101,6 +104,7 @@ void WorldView::ViewPolygon(const Vector3* in, int n) {
   for (int i = 0; i < m; ++i) {
     const Vector3 p = view_.ViewToScreen(kept[i]);
     list_.worldVertices.emplace_back(p.x, p.y);
+    list_.worldAlpha.push_back(1.0f);
   }
   for (int i = 1; i + 1 < m; ++i) {
     list_.worldIndices.push_back(base);
@@ -190,18 +194,39 @@ void WorldView::Add(const VisualMarker& m) {
   source_ = nullptr;
 }
 
-void WorldView::Particle(const Vector3& at, float radius, const Color& color, bool square) {
-  if (color.a <= 0.0f) return;
-  Begin(square ? WorldShape::Kind::Box : WorldShape::Kind::Circle, 2, color, at, radius);
-  if (square) {
-    const Vector3 v = view_.ToView(at);
-    const Vector3 q[4] = {v + Vector3(-radius, -radius, 0), v + Vector3(radius, -radius, 0),
-                          v + Vector3(radius, radius, 0), v + Vector3(-radius, radius, 0)};
-    ViewPolygon(q, 4);
+void WorldView::BeginParticles(const Vector3& anchor, const Color& color, bool square) {
+  squareParticles_ = square;
+  Begin(square ? WorldShape::Kind::Box : WorldShape::Kind::Circle, 2, color, anchor, 0.0f);
+}
+
+void WorldView::Particle(const Vector3& at, float radius, float alpha) {
+  if (alpha <= 0.0f || current_ == SIZE_MAX) return;
+  const Vector3 v = view_.ToView(at);
+  // Too small to clip: one wholly in front of the near plane is projected once, its corners laid
+  // out in pixels; one reaching behind it is left out.
+  Vector2 c;
+  float r;
+  if (view_.orthographic) {
+    const Vector3 p = view_.ViewToScreen(v);
+    c = {p.x, p.y};
+    r = PixelsOf(radius, v.z);
   } else {
-    ViewDisc(at, radius, 16);
+    if (v.z - radius < view_.nearPlane) return;
+    // ViewToScreen and PixelsOf with one division (there are thousands of particles a frame).
+    const float inv = 1.0f / v.z;
+    c = {v.x * inv * pixelsPerX_ + view_.width * 0.5f, v.y * inv * pixelsPerY_ + view_.height * 0.5f};
+    r = radius * inv * pixelsPerY_;
   }
-  End();
+  const WorldShape& s = list_.shapes[current_];
+  const int base = static_cast<int>(list_.worldVertices.size() - s.first);
+  if (squareParticles_) {
+    list_.worldVertices.insert(list_.worldVertices.end(),
+                               {{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+  } else {
+    list_.worldVertices.insert(list_.worldVertices.end(), {{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}});
+  }
+  list_.worldAlpha.insert(list_.worldAlpha.end(), {alpha, alpha, alpha, alpha});
+  list_.worldIndices.insert(list_.worldIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void WorldView::Ground(const VisualMarker& m, const Color& c) {

@@ -17,8 +17,11 @@ class WorldView {
  public:
   WorldView(DrawList& list, const CameraProjection& view, double now);
   void Add(const VisualMarker& marker);
-  // A particle: a small disc (or square) facing the camera, drawn among the upright shapes.
-  void Particle(const Vector3& at, float radius, const Color& color, bool square);
+  // A particle system's particles, one piece for them all: each a small square (or a diamond for
+  // a disc) facing the camera with its own fade, drawn among the upright shapes at `anchor`.
+  void BeginParticles(const Vector3& anchor, const Color& color, bool square);
+  void Particle(const Vector3& at, float radius, float alpha);
+  void EndParticles() { End(); }
   // Sorts what was added into painter's order.
   void Finish();
 
@@ -51,6 +54,8 @@ class WorldView {
   const void* source_ = nullptr;
   uint32_t order_ = 0;
   bool labelled_ = false;
+  bool squareParticles_ = false;
+  float pixelsPerX_ = 1, pixelsPerY_ = 1;  // a view-space unit at depth 1, in pixels
 };
 
 }  // namespace engine

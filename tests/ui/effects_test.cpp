@@ -137,7 +137,8 @@ TEST_F(Effects, AParticleSystemThatDoesNotLoopFinishesAndReportsNotPlaying) {
   eng.Step(6);  // 0.1 s: the burst and four more
   EXPECT_EQ(p->particleCount(), 7u);
   ui->Prepare();
-  EXPECT_EQ(ui->drawList().shapes.size(), 7u) << "particles are drawn as shapes";
+  ASSERT_EQ(ui->drawList().shapes.size(), 1u) << "a system's particles are one piece of the world";
+  EXPECT_EQ(ui->drawList().shapes[0].indexCount, 7u * 6) << "two triangles a particle";
   eng.Step(30);  // past the duration: no more emission
   EXPECT_FALSE(p->isEmitting());
   EXPECT_TRUE(p->isPlaying()) << "its last particles still live";
