@@ -1,0 +1,60 @@
+// The material loader on raw bytes: a ".mat" file read through the asset store, made into a
+// renderer's material and applied to a shape as the window draws it. The folder holds one small
+// texture ("tex") that a document may name. A broken material is logged and left plain; nothing
+// may crash, and what it gives the shape stays within the colour and effect ranges.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+std::string g_root;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetSink([](engine::LogLevel, std::string_view) {});  // bad inputs log by design
+  char dir[] = "/tmp/material_fuzz.XXXXXX";
+  if (!mkdtemp(dir)) std::abort();
+  g_root = dir;
+  std::filesystem::copy_file(std::string(GAME_ASSET_DIR) + "/AtlasIcon/icon_buff.png", g_root + "/tex.png");
+  std::atexit([] { std::filesystem::remove_all(g_root); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(g_root + "/m.mat", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  engine::Engine engine;
+  engine::AssetStore* store = engine::InstallAssetStore(engine, g_root);
+  std::shared_ptr<engine::MaterialAsset> asset = store->Load<engine::MaterialAsset>("m");
+  if (!asset) return 0;
+  auto* renderer = engine::GameObject::Create("Model")->AddComponent<engine::MeshRenderer>();
+  renderer->materialAsset = engine::AssetRef<engine::MaterialAsset>("m", asset);
+  engine::Material& material = renderer->material();
+  (void)material.mainTexture();
+  engine::WorldShape shape;
+  renderer->ApplyLook(shape);
+  if (shape.white != 0.0f && shape.white != 1.0f) __builtin_trap();
+  if (!(shape.dissolve >= 0.0f && shape.dissolve <= 1.0f)) __builtin_trap();  // NaN fails too
+  engine.Frame();
+  engine.Quit();
+  return 0;
+}
