@@ -1,7 +1,7 @@
 // The material loader on raw bytes: a ".mat" file read through the asset store, made into a
-// renderer's material and applied to a shape as the window draws it. The folder holds one small
-// texture ("tex") that a document may name. A broken material is logged and left plain; nothing
-// may crash, and what it gives the shape stays within the colour and effect ranges.
+// renderer's material and applied to a shape as the window draws it. The folder holds a
+// one-pixel texture ("tex") that a document may name. A broken material is logged and left
+// plain; nothing may crash, and the flash and dissolve it gives the shape stay in their ranges.
 #include <unistd.h>
 
 #include <cmath>
@@ -24,7 +24,16 @@
 #include "engine/render/Renderer.h"
 
 namespace {
+
 std::string g_root;
+
+// A 1x1 white PNG: decoding a larger image took most of each run.
+constexpr unsigned char kPixel[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
+    0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0x0f, 0x04, 0x00, 0x09, 0xfb, 0x03,
+    0xfd, 0xfb, 0x5e, 0x6b, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/material_fuzz.XXXXXX";
   if (!mkdtemp(dir)) std::abort();
   g_root = dir;
-  std::filesystem::copy_file(std::string(GAME_ASSET_DIR) + "/AtlasIcon/icon_buff.png", g_root + "/tex.png");
+  std::ofstream(g_root + "/tex.png", std::ios::binary).write(reinterpret_cast<const char*>(kPixel), sizeof kPixel);
   std::atexit([] { std::filesystem::remove_all(g_root); });
   return 0;
 }
