@@ -71,9 +71,36 @@ def template_seeds():
             shutil.copy(os.path.join(ROOT, "assets", folder, name), os.path.join(out, name))
 
 
+def clipset_seeds():
+    # No clip set ships yet: a model's usual clips, a looping one, events out of order, at a clip's
+    # ends and with every parameter, so the mutations start from each field the loader reads.
+    out = fresh("clipset_fuzz")
+    model = {"clips": [
+        {"name": "idle", "length": 1.0, "loop": True, "events": [{"time": 0, "function": "PlayAudio", "string": "breath"}]},
+        {"name": "attack1", "length": 0.8, "loop": False, "events": [
+            {"time": 0.8, "function": "PlayComplete"},
+            {"time": 0.3, "function": "PlayAttackBoom", "string": "", "int": 1, "float": 0.5},
+            {"time": 0.1, "function": "PlayAudio", "string": "swing", "int": 4}]},
+        {"name": "dead", "length": 0.5, "events": [{"time": 0.25, "function": "PlayDead", "int": 2}]}]}
+    write(out, "model.anim", json.dumps(model, indent=1))
+    write(out, "loop.anim", '{"clips":[{"name":"run","length":0.2,"loop":true,"events":['
+                            '{"time":0.2,"function":"Step","int":1},{"time":0,"function":"Step","int":2}]}]}')
+    write(out, "empty.anim", '\ufeff// no clips yet\n{"clips":[{"name":"still"}]}')
+
+
+def material_seeds():
+    # No material ships yet either: the fighters' shader with its flash and dissolve, and a plain one.
+    out = fresh("material_fuzz")
+    write(out, "wizard.mat", json.dumps({"shader": "GameApp/Wizard", "color": "#FFFFFFFF", "floats": {
+        "_IsWhite": 1, "_IsDissolve": 1, "_DissolveProgress": 40}, "textures": {"_MainTex": "assets/tex"}}, indent=1))
+    write(out, "grey.mat", '{"shader":"UI/Grey","color":"#80808080","floats":{"_Amount":1},"textures":{"_MainTex":"tex"}}')
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     config_seeds()
     entity_seeds(sys.argv[1])
     template_seeds()
+    clipset_seeds()
+    material_seeds()

@@ -5,6 +5,7 @@
 #   tools/fuzz.sh                 smoke run: each target for a fixed number of inputs (the test command)
 #   tools/fuzz.sh --long [SECS]   each target for SECS seconds (default 600); what it finds that is
 #                                 new is kept in build/fuzz/corpus/<target>, the committed seeds stay as they are
+# FUZZ_JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh --fuzz
@@ -15,9 +16,9 @@ if [[ "${1:-}" == "--long" ]]; then
 fi
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DGAME_FUZZ=ON \
   -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target fuzzers -j"$(nproc)"
+cmake --build "$dir" --target fuzzers -j"${FUZZ_JOBS:-$(nproc)}"
 mkdir -p "$dir/artifacts"
-for target in config_fuzz entity_fuzz template_fuzz; do
+for target in config_fuzz entity_fuzz template_fuzz clipset_fuzz material_fuzz; do
   work="$dir/corpus/$target"
   if [[ "${1:-}" != "--long" ]]; then rm -rf "$work"; fi
   mkdir -p "$work"

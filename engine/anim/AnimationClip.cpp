@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,17 @@ bool Number(const nlohmann::json& o, const char* key, float& out) {
   return std::isfinite(out);
 }
 
+// An integer parameter: read wide, so a value beyond int is refused rather than cast.
+bool Integer(const nlohmann::json& o, const char* key, int& out) {
+  auto it = o.find(key);
+  if (it == o.end()) return true;
+  if (!it->is_number()) return false;
+  const double v = it->get<double>();
+  if (!(v >= static_cast<double>(INT_MIN) && v < static_cast<double>(INT_MAX) + 1.0)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<ClipSetAsset> ClipSetAsset::Parse(const nlohmann::json& doc, const std::string& file) {
@@ -67,10 +79,9 @@ std::shared_ptr<ClipSetAsset> ClipSetAsset::Parse(const nlohmann::json& doc, con
         if (!e.is_object() || !e.contains("function") || !e["function"].is_string())
           return fail(where + " needs a \"function\"");
         event.functionName = e["function"].get<std::string>();
-        float i = 0;
-        if (!Number(e, "time", event.time) || !Number(e, "float", event.floatParameter) || !Number(e, "int", i))
-          return fail(where + " \"" + event.functionName + "\" has a time, int or float that is no number");
-        event.intParameter = static_cast<int>(i);
+        if (!Number(e, "time", event.time) || !Number(e, "float", event.floatParameter) ||
+            !Integer(e, "int", event.intParameter))
+          return fail(where + " \"" + event.functionName + "\" has a time, int or float that is no number in range");
         if (auto s = e.find("string"); s != e.end()) {
           if (!s->is_string()) return fail(where + " \"" + event.functionName + "\": \"string\" must be a text");
           event.stringParameter = s->get<std::string>();

@@ -210,6 +210,12 @@ TEST(ClipSetTest, ParsesClipsAndRefusesBrokenDocuments) {
   EXPECT_EQ(ok->Find("run")->events[0].stringParameter, "step");
   EXPECT_EQ(ok->Find("run")->events[0].clip, ok->Find("run"));
   EXPECT_EQ(ok->Find("birth")->events.size(), 0u);
+  auto wide = ClipSetAsset::Parse(
+      nlohmann::json::parse(R"({"clips":[{"name":"a","events":[{"function":"F","int":2147483647},{"function":"G","int":-2147483648}]}]})"),
+      "wide.anim");
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->Find("a")->events[0].intParameter, 2147483647) << "the ends of int are kept exactly";
+  EXPECT_EQ(wide->Find("a")->events[1].intParameter, -2147483648);
 
   struct Case {
     const char* doc;
@@ -221,6 +227,9 @@ TEST(ClipSetTest, ParsesClipsAndRefusesBrokenDocuments) {
       {R"({"clips":[{"name":"a","length":-1}]})", "\"length\" must be"},
       {R"({"clips":[{"name":"a","length":1,"events":[{"time":0.1}]}]})", "needs a \"function\""},
       {R"({"clips":[{"name":"a","length":1,"events":[{"time":"x","function":"F"}]}]})", "no number"},
+      // An integer beyond int is refused, not cast (the cast is undefined).
+      {R"({"clips":[{"name":"a","length":1,"events":[{"function":"F","int":3e9}]}]})", "no number in range"},
+      {R"({"clips":[{"name":"a","length":1,"events":[{"function":"F","int":-2147483649}]}]})", "no number in range"},
   };
   for (const Case& c : cases) {
     LogCapture log;
