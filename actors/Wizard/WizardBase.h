@@ -126,6 +126,7 @@ class WizardAnimation : public WizardBase {
   float AnimationTimeDeadDissolve = 0;
   float AnimationTimeRemaining = 0;
 
+  using WizardBase::Init;
   void Init() override;
 
   void AddAnimationClips(const std::vector<engine::AnimationClip>& clips);

@@ -33,6 +33,7 @@ class IGameJoystick {
 
 class WizardAudio : public WizardBuffVFX {
  public:
+  using WizardBase::Init;
   void Init() override;
   void PlayAudioAction(int ownerId, const engine::AnimationEvent& event);
   void StopAllAudio();

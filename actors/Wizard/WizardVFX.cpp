@@ -77,11 +77,19 @@ void WizardVFX::TearDown() {
 
 void WizardVFX::GiveBack(const Borrowed& b) {
   auto* tag = b.tag.get();
-  if (!tag) return;
+  // Going down with the model already (the model destroyed outright): nothing to give back.
+  if (!tag || tag->IsDestroying()) return;
+  for (const engine::GameObject* o = tag->gameObject(); o; o = o->parent())
+    if (o->IsDestroying()) return;
   auto* manager = GameSceneVFXDataManager::Instance();
   if (manager->LeaseOf(tag) != b.lease) return;  // back already, maybe another fighter's now
   tag->SetOnPlayComplete(nullptr);
   manager->ReturnObject(tag, b.lease);
+}
+
+Tags::VFXTag* WizardVFX::PooledVFX(const std::string& path) const {
+  auto it = _vfxTags.find(path);
+  return it == _vfxTags.end() ? nullptr : it->second.tag.get();
 }
 
 bool WizardVFX::HasVFX(const std::string& path) const { return _vfxTags.count(path) > 0; }

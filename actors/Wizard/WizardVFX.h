@@ -31,6 +31,7 @@ using VFXCache = std::map<std::string, engine::Ref<Tag>, std::less<>>;
 
 class WizardVFX : public WizardAnimation {
  public:
+  using WizardBase::Init;
   void Init() override;
 
   bool HasVFX(const std::string& path) const;
@@ -41,6 +42,7 @@ class WizardVFX : public WizardAnimation {
   void GenerateVFX(const std::string& path, engine::GameObject* parent, bool isBuff);
   engine::GameObject* GenerateActionVFX(const std::string& path, engine::GameObject* parent);
   size_t PooledCount() const { return _vfxTags.size(); }
+  Tags::VFXTag* PooledVFX(const std::string& path) const;
 
  protected:
   void TearDown() override;
@@ -56,6 +58,7 @@ class WizardVFX : public WizardAnimation {
 
 class WizardSelfVFX : public WizardVFX {
  public:
+  using WizardBase::Init;
   void Init() override;
   void PlaySelfVFXAction(int ownerId, const engine::AnimationEvent& event);
   void PlaySelfVFX(const std::string& vfxName);
@@ -76,6 +79,7 @@ class WizardSelfVFX : public WizardVFX {
 
 class WizardActionVFX : public WizardSelfVFX {
  public:
+  using WizardBase::Init;
   void Init() override;
   void ActionSkillVFX(int ownerId, const engine::AnimationEvent& event);
   virtual void PlayActionAnimation() {}
@@ -95,6 +99,7 @@ class WizardActionVFX : public WizardSelfVFX {
 
 class WizardHitVFX : public WizardActionVFX {
  public:
+  using WizardBase::Init;
   void Init() override;
   void HitEffectHandler(const std::string& parentPath, int skillId);
   void AddHitVFX(Tags::HitVFXTag* vfxTag);
@@ -113,6 +118,7 @@ class WizardHitVFX : public WizardActionVFX {
 
 class WizardBuffVFX : public WizardHitVFX {
  public:
+  using WizardBase::Init;
   void Init() override;
   void OnWizardAddBuff(const EventArgs::WizardAddBuffEventArgs& e);
   void OnWizardRemoveBuff(const EventArgs::WizardRemoveBuffEventArgs& e);
