@@ -1,6 +1,7 @@
 #include "actors/Wizard/WizardMove.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "actors/Pools/GameSceneVFXDataManager.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
@@ -271,10 +272,24 @@ void WizardMove::UpdateHpSlider(bool isLead) {
   engine::Vector2 point(0.0f);
   if (auto* mask = Mask(); mask && mask->HPMask)
     Framework::Utilities::Utility::WorldToUIPoint(mask->HPMask->transform(), point);
-  if (auto* bus = Framework::Manager::EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::OnLiveSliderChangedValue,
-                       EventArgs::LiveSliderChangedValueEventArgs(point, MuiHpBarView, Entity->HpNow(), Entity->hpTop,
-                                                                  isLead));
+  auto* bus = Framework::Manager::EventManager::Instance();
+  if (!bus) return;
+  using Report = EventArgs::LiveSliderChangedValueEventArgs;
+  std::shared_ptr<Report> report;
+  for (auto& slot : _hpReports) {
+    if (!slot) {
+      slot = std::make_shared<Report>(point, MuiHpBarView, Entity->HpNow(), Entity->hpTop, isLead);
+    } else if (slot.use_count() == 1) {  // delivered and dropped by the bus: free to refill
+      std::destroy_at(slot.get());
+      std::construct_at(slot.get(), point, MuiHpBarView, Entity->HpNow(), Entity->hpTop, isLead);
+    } else {
+      continue;
+    }
+    report = slot;
+    break;
+  }
+  if (!report) report = std::make_shared<Report>(point, MuiHpBarView, Entity->HpNow(), Entity->hpTop, isLead);
+  bus->DispatchEvent(Framework::Events::OnLiveSliderChangedValue, std::move(report));
 }
 
 void WizardMove::TearDown() {

@@ -3,6 +3,7 @@
 // (WizardRealAttack) and movement with the joystick, walking, the pushes of hit reactions and the
 // life-bar report (WizardMove).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace Game::Scripts::Game {
 
 namespace UIViews::HpBar {
 class UIHpBarView;
+}
+namespace EventArgs {
+class LiveSliderChangedValueEventArgs;
 }
 
 // A projectile an actor fired. The bullets' own flight lives with the bullets; the actor only
@@ -104,6 +108,9 @@ class WizardMove : public WizardRealAttack {
   IGameJoystick* _mGameAppJoystickView = nullptr;
   bool _isDragMove = false;
   engine::Tween _reaction;
+  // The life-bar reports, reused once the bus has delivered them: a report every frame allocates
+  // nothing.
+  std::shared_ptr<EventArgs::LiveSliderChangedValueEventArgs> _hpReports[2];
 };
 
 }  // namespace Game::Scripts::Game
