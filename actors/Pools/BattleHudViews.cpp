@@ -19,12 +19,13 @@ namespace {
 // "{prefix}{a}" or "{a}/{b}" into a short string: the text stays inside the string's own buffer.
 std::string Format(const char* prefix, int a, const int* b = nullptr) {
   char buf[40];
+  char* const end = buf + sizeof(buf);
   char* p = buf;
-  for (const char* c = prefix; *c; ++c) *p++ = *c;
-  p = std::to_chars(p, buf + sizeof(buf), a).ptr;
-  if (b) {
-    *p++ = '/';
-    p = std::to_chars(p, buf + sizeof(buf), *b).ptr;
+  for (const char* c = prefix; *c && p < end - 24; ++c) *p++ = *c;
+  p = std::to_chars(p, end, a).ptr;
+  if (b && p < end - 12) {
+    *p = '/';
+    p = std::to_chars(p + 1, end, *b).ptr;
   }
   return std::string(buf, p);
 }
@@ -73,7 +74,10 @@ void UIHpBarView::UpdateValue(int value, int maxValue) {
   const float fill = maxValue != 0 ? static_cast<float>(value) / static_cast<float>(maxValue) : 0.0f;
   for (auto* img : {LeadBarWhiteImage.get(), LeadBarImage.get(), EnemyBarWhiteImage.get(), EnemyBarImage.get()})
     if (img) img->SetFillAmount(fill);
-  if (auto* t = Hp_Text.get()) t->SetText(Format("", value, &maxValue));
+  if (auto* t = Hp_Text.get()) {
+    std::string text = Format("", value, &maxValue);
+    if (t->text() != text) t->SetText(std::move(text));  // unchanged text keeps its layout
+  }
 }
 
 }  // namespace Game::Scripts::Game::UIViews::HpBar
