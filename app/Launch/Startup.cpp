@@ -2,6 +2,7 @@
 
 #include "app/Launch/Launcher.h"
 #include "app/Launch/UIRoot.h"
+#include "actors/Install.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "battle/Install.h"
 #include "data/DataSource/LobbyDS.h"
@@ -26,6 +27,7 @@ void InstallGame(engine::Engine& engine) {
   InstallFramework(engine);
   DataSource::InstallData(engine);
   Game::Scripts::Game::Manager::InstallBattle(engine);
+  Game::Scripts::Game::InstallActors(engine);
   Game::Scripts::Game::UIViews::InstallLobby(engine);
 
   auto& registry = engine::ComponentRegistry::Of(engine);

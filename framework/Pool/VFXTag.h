@@ -3,11 +3,13 @@
 // hear when it ends. The effect pools read and reset it; the actors' effect layers own its timing.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 class FieldTable;
+class ParticleSystem;
 }
 
 namespace Game::Scripts::Game::Tags {
@@ -38,7 +40,19 @@ class VFXTag : public engine::Component {
   // Teardown: drops the callback and destroys the effect object unless it is gone already.
   void Dispose();
 
+  // The effect's lifetime: taken from its particle systems at creation, measured from every
+  // enable; at its end the marker disables itself and completes (OnComplete).
+  void CaptureParticles();
+  void ReplayWhenEnabled();
+  void TickLifetime(float dt);
+  // End of life: back to the pool of its path (through the engine's VFXReturnRoute), then the
+  // callback once.
+  void OnComplete();
+
   static const engine::FieldTable& Schema();
+  void Awake() override { CaptureParticles(); }
+  void OnEnable() override { ReplayWhenEnabled(); }
+  void Update() override;
   void OnDestroy() override { m_isDispose = true; }
 
   bool isAutoDestroy = false;  // set in templates
@@ -52,6 +66,13 @@ class VFXTag : public engine::Component {
   bool _isLoop = false;
   float _simulationSpeed = 1;
   bool m_isDispose = false;
+  std::vector<engine::ParticleSystem*> _particleSystems;
+};
+
+// Where a completed pooled effect goes back to: set by the battle's effect pools, an engine
+// service so that each engine has its own. Without one a completed effect stays where it is.
+struct VFXReturnRoute {
+  std::function<void(VFXTag*)> returnObject;
 };
 
 }  // namespace Game::Scripts::Game::Tags

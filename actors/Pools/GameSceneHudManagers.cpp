@@ -1,0 +1,161 @@
+#include "actors/Pools/GameSceneHudManagers.h"
+
+#include <algorithm>
+
+#include "actors/Pools/BattleHudViews.h"
+#include "battle/Events.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiGeometry.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ResourceRequestManager.h"
+#include "framework/Manager/UIManager.h"
+#include "framework/Utilities/AssetUtility.h"
+
+namespace Game::Scripts::Game::Manager {
+
+using Framework::Manager::EventManager;
+using Framework::Manager::ResourceRequestManager;
+using Framework::Utilities::AssetUtility;
+using UIViews::HpBar::UIHpBarView;
+using UIViews::HurtText::UIHurtTextView;
+
+namespace {
+
+engine::GameObject* HudLayer() {
+  auto* ui = Framework::Manager::UIManager::Instance();
+  return ui ? ui->ContainerOf(Framework::Manager::UIRootLayer::HUD) : nullptr;
+}
+
+// The screen point as a local point of the HUD's rectangle (drawn straight over the screen).
+engine::Vector2 ToHud(const engine::GameObject* hud, engine::Vector2 screen) {
+  engine::Vector2 local = screen;
+  if (auto* rt = hud ? hud->rectTransform() : nullptr)
+    engine::ui::ScreenPointToLocalPointInRectangle(rt, screen, nullptr, local);
+  return local;
+}
+
+void Record(std::vector<engine::Ref<engine::GameObject>>& list, engine::GameObject* go) {
+  if (std::none_of(list.begin(), list.end(), [go](const auto& r) { return r.get() == go; })) list.emplace_back(go);
+}
+
+// Release at a battle's exit: nothing handed out keeps moving or completes on a destroyed object.
+void Release(std::vector<engine::Ref<engine::GameObject>>& list) {
+  for (auto& ref : list) {
+    auto* go = ref.get();
+    if (!go) continue;
+    if (auto* number = go->GetComponent<UIHurtTextView>()) {
+      number->OnActionComplete = nullptr;
+      number->KillMotion();
+    }
+    engine::tw::KillTweensOf(go->transform());
+    engine::Destroy(go, 0.05f);
+  }
+  list.clear();
+}
+
+}  // namespace
+
+// ---- life bars ----
+
+void GameSceneHPDataManager::Init() {
+  if (auto* bus = EventManager::Instance(); bus && !listening_) {
+    bus->AddListener(Framework::Events::OnLiveSliderChangedValue, this,
+                     &GameSceneHPDataManager::OnLeadLiveSliderChangedValue);
+    listening_ = true;
+  }
+  engine::GameObject* hud = HudLayer();
+  hpbarPool = std::make_unique<Framework::Pool::SceneObjectPool>(hud);
+  if (auto* resources = ResourceRequestManager::Instance())
+    hpbarPool->SetTarget(resources->GetAsset(AssetUtility::GetUIPath("game", "HpView")));
+  parent2DGo = engine::Ref<engine::GameObject>(hud);
+}
+
+UIHpBarView* GameSceneHPDataManager::GetHpBar() {
+  if (!hpbarPool) return nullptr;
+  engine::GameObject* go = hpbarPool->GetObject(parent2DGo.get());
+  if (!go) return nullptr;
+  Record(instanceList, go);
+  auto* view = go->GetComponent<UIHpBarView>();
+  if (view) view->Reset();
+  return view;
+}
+
+void GameSceneHPDataManager::Deinit() {
+  Release(instanceList);
+  if (listening_)
+    if (auto* bus = EventManager::Instance())
+      bus->RemoveListener(Framework::Events::OnLiveSliderChangedValue, this,
+                          &GameSceneHPDataManager::OnLeadLiveSliderChangedValue);
+  listening_ = false;
+  if (hpbarPool) hpbarPool->Clear();
+}
+
+void GameSceneHPDataManager::OnActionComplete(UIHpBarView* view) {
+  if (view && hpbarPool) hpbarPool->ReturnObject(view->gameObject());
+}
+
+void GameSceneHPDataManager::OnLeadLiveSliderChangedValue(const EventArgs::LiveSliderChangedValueEventArgs& e) {
+  auto* view = dynamic_cast<UIHpBarView*>(e.UIHpBarView.get());
+  if (!view) return;
+  view->SetPosition(ToHud(parent2DGo.get(), e.UIPoint));
+  view->SetType(e.IsLead);
+  view->UpdateValue(e.HpNow, e.MaxValue);
+  if (e.HpNow > 0 || e.IsLead)
+    view->gameObject()->SetActive(true);
+  else
+    OnActionComplete(view);
+}
+
+// ---- damage numbers ----
+
+void GameSceneHurtDataManager::Init() {
+  if (auto* bus = EventManager::Instance(); bus && !listening_) {
+    bus->AddListener(Framework::Events::OnWizardHurt, this, &GameSceneHurtDataManager::OnWizardHurt);
+    listening_ = true;
+  }
+  engine::GameObject* hud = HudLayer();
+  hurtPool = std::make_unique<Framework::Pool::SceneObjectPool>(hud);
+  hasTemplate_ = false;
+  session_ = std::make_shared<int>(0);
+  std::weak_ptr<int> session = session_;
+  if (auto* resources = ResourceRequestManager::Instance())
+    resources->LoadAsync(AssetUtility::GetUIPath("game", "HurtTextView"),
+                         [this, session](const std::string&, std::shared_ptr<engine::Asset> asset,
+                                         ResourceRequestManager::Data) {
+                           if (session.expired() || !hurtPool) return;
+                           hurtPool->SetTarget(asset);
+                           hasTemplate_ = asset != nullptr;
+                         });
+  parent2DGo = engine::Ref<engine::GameObject>(hud);
+}
+
+void GameSceneHurtDataManager::Deinit() {
+  Release(instanceList);
+  if (listening_)
+    if (auto* bus = EventManager::Instance())
+      bus->RemoveListener(Framework::Events::OnWizardHurt, this, &GameSceneHurtDataManager::OnWizardHurt);
+  listening_ = false;
+  session_.reset();
+  if (hurtPool) hurtPool->Clear();
+}
+
+void GameSceneHurtDataManager::OnActionComplete(UIHurtTextView* view) {
+  if (view && hurtPool) hurtPool->ReturnObject(view->gameObject());
+}
+
+void GameSceneHurtDataManager::OnWizardHurt(const EventArgs::WizardHurtEventArgs& e) {
+  // Before the number's template has loaded there is nothing to show; that is no error.
+  if (!hurtPool || !hasTemplate_) return;
+  engine::GameObject* go = hurtPool->GetObject(parent2DGo.get());
+  if (!go) return;
+  Record(instanceList, go);
+  auto* view = go->GetComponent<UIHurtTextView>();
+  if (!view) return;
+  view->SetPosition(ToHud(parent2DGo.get(), e.UIPoint));
+  view->OnActionComplete = [this](UIHurtTextView* v) { OnActionComplete(v); };
+  view->UpdateByHurt(e);
+}
+
+}  // namespace Game::Scripts::Game::Manager
