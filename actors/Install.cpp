@@ -17,7 +17,6 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::EnemyHitSuckingTag>("EnemyHitSuckingTag");
   registry.Register<Tags::EnemyHitBlowUpAndBackTag>("EnemyHitBlowUpAndBackTag");
   registry.Register<Tags::EnemyHitFlyUpTag>("EnemyHitFlyUpTag");
-  registry.Register<Tags::WarningTipTag>("WarningTipTag");
   registry.Register<Tags::EnemyWeaponTag>("EnemyWeaponTag");
   registry.Register<Tags::SelfVFXTag>("SelfVFXTag");
   registry.Register<Tags::ActionVFXTag>("ActionVFXTag");

@@ -273,36 +273,5 @@ const engine::FieldTable& EnemyHitFlyUpTag::Schema() {
   return table;
 }
 
-// ---- warning fill ----
-
-void WarningTipTag::Awake() {
-  if (auto* full = Full.get()) full->SetActive(false);
-}
-
-void WarningTipTag::SetScale(const engine::Vector3& scale) {
-  _scale = scale;
-  if (auto* p = Progress.get())
-    p->transform()->SetLocalScale(IsLine ? engine::Vector3(1, 1, 0.01f) : engine::Vector3(0.01f));
-}
-
-void WarningTipTag::UpdateProgress(float current, float total) {
-  auto* p = Progress.get();
-  if (total - current < 0.02f) {
-    if (auto* full = Full.get()) full->SetActive(true);
-    if (p) p->transform()->SetLocalScale(engine::Vector3(1.0f));
-    return;
-  }
-  if (!p) return;
-  const float f = total > 0 ? current / total : 1.0f;
-  p->transform()->SetLocalScale(IsLine ? engine::Vector3(1, 1, f) : engine::Vector3(f));
-}
-
-const engine::FieldTable& WarningTipTag::Schema() {
-  static const engine::FieldTable table = engine::FieldTable::Of<WarningTipTag>()
-                                              .Field("Full", &WarningTipTag::Full)
-                                              .Field("Progress", &WarningTipTag::Progress)
-                                              .Field("IsLine", &WarningTipTag::IsLine);
-  return table;
-}
 
 }  // namespace Game::Scripts::Game::Tags

@@ -157,22 +157,6 @@ class EnemyHitFlyUpTag : public engine::Component {
   engine::Ref<engine::Rigidbody> _rigidbody;
 };
 
-// The fill of a ground warning: grows from the centre, or along its length for a line.
-class WarningTipTag : public engine::Component {
- public:
-  engine::Ref<engine::GameObject> Full;
-  engine::Ref<engine::GameObject> Progress;
-  bool IsLine = false;
-  static const engine::FieldTable& Schema();
-  void Awake() override;  // HideFull
-  void SetLine(bool isLine) { IsLine = isLine; }
-  void SetScale(const engine::Vector3& scale);
-  void UpdateProgress(float current, float total);
-
- private:
-  engine::Vector3 _scale{1.0f};
-};
-
 // A marker carrying a skill record; nothing reads or writes it.
 class EnemyWeaponTag : public engine::Component {
  public:

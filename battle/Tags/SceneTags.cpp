@@ -1,5 +1,7 @@
 #include "battle/Tags/SceneTags.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/template/FieldTable.h"
 #include "engine/template/Template.h"
@@ -67,6 +69,28 @@ const FieldTable& MapInfoTag::Schema() {
           .Field("Center", &MapInfoTag::Center)
           .Field("Size", &MapInfoTag::Size);
   return table;
+}
+
+void WarningTipTag::Awake() {
+  if (auto* full = Full.get()) full->SetActive(false);
+}
+
+void WarningTipTag::SetScale(const engine::Vector3& scale) {
+  _scale = scale;
+  if (auto* p = Progress.get())
+    p->transform()->SetLocalScale(IsLine ? engine::Vector3(1, 1, 0.01f) : engine::Vector3(0.01f));
+}
+
+void WarningTipTag::UpdateProgress(float current, float total) {
+  auto* p = Progress.get();
+  if (total - current < 0.02f) {
+    if (auto* full = Full.get()) full->SetActive(true);
+    if (p) p->transform()->SetLocalScale(engine::Vector3(1.0f));
+    return;
+  }
+  if (!p) return;
+  const float f = total > 0 ? current / total : 1.0f;
+  p->transform()->SetLocalScale(IsLine ? engine::Vector3(1, 1, f) : engine::Vector3(f));
 }
 
 const FieldTable& WarningTipTag::Schema() {

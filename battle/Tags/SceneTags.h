@@ -108,13 +108,21 @@ class MapInfoTag : public engine::Component {
   engine::Vector3 Size;
 };
 
-// The growing fill of a ground warning.
+// The fill of a ground warning: grows from the centre, or along its length for a line.
 class WarningTipTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
   engine::Ref<engine::GameObject> Full;
   engine::Ref<engine::GameObject> Progress;
   bool IsLine = false;
+
+  void Awake() override;  // hides the full mark
+  void SetLine(bool isLine) { IsLine = isLine; }
+  void SetScale(const engine::Vector3& scale);
+  void UpdateProgress(float current, float total);
+
+ private:
+  engine::Vector3 _scale{1.0f};
 };
 
 // A dropped goods object; ItemRenderer shows the item's icon.

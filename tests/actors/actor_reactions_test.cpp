@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "actors/Tags/HitTags.h"
+#include "battle/Tags/SceneTags.h"
 #include "engine/tween/Tweens.h"
 #include "tests/actors/ActorFixture.h"
 
