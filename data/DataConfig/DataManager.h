@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "data/DataConfig/ConfigTables.h"
@@ -22,7 +24,9 @@ class DataManager final : public Common::SingletonManager<DataManager> {
   bool Init(const std::string& jsonString);
   bool IsInit() const { return isInit; }
 
-  // Linear scans in document order; the first row with the key wins; null when none.
+  // The first row with the key in document order wins; null when none. Whole-number keys are
+  // looked up in an index built at Init (the skill and upgrade tables hold thousands of rows and
+  // the entities look them up on every load); text keys are scanned.
   const CsvWizard* GetWizardById(int id) const;
   const CsvTower* GetTowerById(int id) const;
   const CsvLevel* GetLevelById(std::string_view lv) const;
@@ -57,7 +61,16 @@ class DataManager final : public Common::SingletonManager<DataManager> {
   DataManager& operator=(const DataManager&) = delete;
 
  private:
+  // Position of the first row of each whole-number key.
+  using IdIndex = std::unordered_map<int, uint32_t>;
+  template <class Row>
+  static IdIndex IndexOf(const std::vector<Row>& rows, int Row::*key);
+  template <class Row>
+  static const Row* Lookup(const IdIndex& index, const std::vector<Row>& rows, int id);
+
   ConfigTables tables_;
+  IdIndex wizardIndex_, towerIndex_, itemIndex_, questIndex_, skillIndex_, equipupIndex_, buffIndex_,
+      tiaoxiIndex_, dropIndex_;
   bool isInit = false;
 };
 
