@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameOptions.h"
+#include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
 #include "app/Launch/UsageStatisticsSetup.h"
 #include "data/DataConfig/ConfigValidator.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
   const bool limited = headless || opts.frames >= 0 || opts.seconds >= 0;
   int rc = engine::platform::Run(engine, po, [&] {
     if (limited && !startup.failure().empty()) engine.RequestQuit();
+    for (const auto& press : opts.presses)
+      if (press.frame == engine.time().frameCount) Framework::PressScenePath(engine, press.path);
   });
   const std::string failure = startup.failure();
   engine.Quit();
