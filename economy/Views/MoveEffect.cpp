@@ -97,6 +97,9 @@ engine::GameObject* MoveEffect::TakeIcon(engine::GameObject* icon, engine::GameO
 void MoveEffect::StartRun(const SkillEarnings& shown) {
   ++run_;
   flying_ = landed_ = 0;
+  // Icons still flying from a run this one replaces go back to their pools.
+  for (auto& ref : spare_)
+    if (auto* go = ref.get()) go->SetActive(false);
   if (auto* sound = Framework::Manager::SoundManager::Existing())
     sound->PlayClickSound(Framework::Utilities::AssetUtility::GetSoundPath("main", "item_fly"));
   struct Lane {
