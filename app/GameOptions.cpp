@@ -59,7 +59,7 @@ const char* GameUsage() {
   return "usage: game [--headless | --window] [--size WxH] [--frames N | --seconds S]\n"
          "            [--data-dir DIR] [--assets DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "            [--trace FILE] [--screenshot FILE --screenshot-frame N]\n"
-         "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save]\n"
+         "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save] [--press PATH@FRAME ...]\n"
          "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n";
 }
 
@@ -152,6 +152,19 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         error = "--ads: " + why;
         return std::nullopt;
       }
+    } else if (a == "--press") {
+      std::string text;
+      if (!value(i, a, text)) return std::nullopt;
+      const size_t at = text.rfind('@');
+      GameOptions::Press press;
+      const char* end = text.data() + text.size();
+      if (at == std::string::npos || at == 0 ||
+          std::from_chars(text.data() + at + 1, end, press.frame).ptr != end || at + 1 == text.size() || press.frame < 0) {
+        error = "--press wants PATH@FRAME, e.g. Start/Btn@120";
+        return std::nullopt;
+      }
+      press.path = text.substr(0, at);
+      o.presses.push_back(std::move(press));
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

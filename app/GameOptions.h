@@ -26,6 +26,12 @@ struct GameOptions {
   bool help = false;
   // --ads: the local advertising service's settings over the settings asset's (outcome=..., ...).
   std::string ads;
+  // --press PATH@FRAME (repeatable): a scripted tap on the control at a scene path in that frame.
+  struct Press {
+    std::string path;
+    int64_t frame = 0;
+  };
+  std::vector<Press> presses;
 };
 
 // Parses argv (without the program name). On a bad argument returns nullopt and sets `error`.

@@ -11,6 +11,7 @@
 
 #include "app/CheckAssets.h"
 #include "app/GameOptions.h"
+#include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
 #include "app/Launch/UsageStatisticsSetup.h"
 #include "data/DataConfig/ConfigValidator.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
   const bool limited = headless || opts.frames >= 0 || opts.seconds >= 0;
   int rc = engine::platform::Run(engine, po, [&] {
     if (limited && !startup.failure().empty()) engine.RequestQuit();
+    for (const auto& press : opts.presses)
+      if (press.frame == engine.time().frameCount) Framework::PressScenePath(engine, press.path);
   });
   const std::string failure = startup.failure();
   engine.Quit();

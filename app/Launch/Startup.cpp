@@ -8,6 +8,7 @@
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Install.h"
+#include "economy/Install.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/UsageStatistics.h"
@@ -29,6 +30,7 @@ void InstallGame(engine::Engine& engine) {
   Game::Scripts::Game::Manager::InstallBattle(engine);
   Game::Scripts::Game::InstallActors(engine);
   Game::Scripts::Game::UIViews::InstallLobby(engine);
+  Game::Scripts::Economy::InstallEconomy(engine);
 
   auto& registry = engine::ComponentRegistry::Of(engine);
   registry.Register<Launcher>("Launcher");

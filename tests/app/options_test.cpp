@@ -47,6 +47,16 @@ TEST(GameOptions, AcceptsTheEdgesOfEachRange) {
   EXPECT_TRUE(Parse({"--seconds", "0.5"}));
 }
 
+TEST(GameOptions, PressesKeepTheirOrderAndAPathMayHoldAnAt) {
+  auto o = Parse({"--press", "Start/A@3", "--press", "Start/B@x@0"});
+  ASSERT_TRUE(o);
+  ASSERT_EQ(o->presses.size(), 2u);
+  EXPECT_EQ(o->presses[0].path, "Start/A");
+  EXPECT_EQ(o->presses[0].frame, 3);
+  EXPECT_EQ(o->presses[1].path, "Start/B@x");
+  EXPECT_EQ(o->presses[1].frame, 0);
+}
+
 TEST(GameOptions, CheckConfigTakesAnOptionalFile) {
   auto bare = Parse({"--check-config"});
   ASSERT_TRUE(bare);
@@ -90,6 +100,11 @@ TEST(GameOptions, RejectsBadArguments) {
       {{"--now", "2026-03-01 10:00:00"}, "--now wants"},
       {{"--now", "2026-03-01T10:00:00Z"}, "--now wants"},
       {{"--now", "2026-03-01T24:00:00"}, "--now wants"},
+      {{"--press", "Start/Btn"}, "--press wants"},
+      {{"--press", "@5"}, "--press wants"},
+      {{"--press", "Start/Btn@"}, "--press wants"},
+      {{"--press", "Start/Btn@-1"}, "--press wants"},
+      {{"--press", "Start/Btn@5x"}, "--press wants"},
   };
   for (const Case& c : cases) {
     std::string err;

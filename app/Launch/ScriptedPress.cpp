@@ -1,0 +1,45 @@
+#include "app/Launch/ScriptedPress.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/Utilities/Logger.h"
+
+namespace Framework {
+
+bool PressScenePath(engine::Engine& engine, const std::string& path) {
+  using Utilities::Logger;
+  engine::GameObject* o = engine.scene().FindPath(path);
+  engine::RectTransform* rt = o ? o->rectTransform() : nullptr;
+  if (!rt) {
+    Logger::Error("press: no user-interface object at \"" + path + "\"");
+    return false;
+  }
+  engine::UiSystem* ui = engine::UiSystem::Require();
+  if (!ui) return false;
+  ui->Prepare();
+  engine::GameObject* expected = engine::ui::GetEventHandler<engine::IPointerClickHandler>(o);
+  ui->ClearLastClicked();
+  engine::InputEvent down;
+  down.type = engine::InputEvent::Type::PointerDown;
+  down.position = engine::ui::ScreenCenter(rt);
+  down.pointerId = 1000;  // its own pointer, so a held mouse button does not interfere
+  engine::InputEvent up = down;
+  up.type = engine::InputEvent::Type::PointerUp;
+  ui->HandleEvent(down);
+  ui->HandleEvent(up);
+  const bool pressed = expected && ui->lastClicked() == expected;
+  auto* sel = pressed ? expected->GetComponent<engine::Selectable>() : nullptr;
+  if (!pressed || (sel && !sel->IsInteractable())) {
+    Logger::Error("press: \"" + path + "\" did not take the tap");
+    return false;
+  }
+  Logger::Info("press: \"" + path + "\"");
+  return true;
+}
+
+}  // namespace Framework

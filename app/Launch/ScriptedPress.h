@@ -1,0 +1,14 @@
+#pragma once
+// Scripted taps for headless runs: a pointer down and up at the centre of a control, through the
+// raycast as a touch would be, so a covered or hidden control is not pressed.
+#include <string>
+
+namespace engine {
+class Engine;
+}  // namespace engine
+
+namespace Framework {
+// True when the tap reached the control at the slash path from the scene roots (or the ancestor
+// that handles its clicks); a missing path or a refused tap is logged.
+bool PressScenePath(engine::Engine& engine, const std::string& path);
+}  // namespace Framework

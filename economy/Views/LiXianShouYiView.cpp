@@ -1,0 +1,131 @@
+#include "economy/Views/LiXianShouYiView.h"
+
+#include <fmt/format.h>
+
+#include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainQuestEntity.h"
+#include "economy/RewardHandOver.h"
+#include "economy/Views/GongXiHuoDeiView.h"
+#include "economy/Views/ViewCalls.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/template/FieldTable.h"
+#include "framework/Advertisement/AdvertisementManager.h"
+#include "framework/Events.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/SoundManager.h"
+#include "framework/Utilities/Logger.h"
+#include "framework/Utilities/Utilities.h"
+
+using Framework::Manager::AdvertisementEventArgs;
+using Framework::Manager::AdvertisementManager;
+using Framework::Utilities::Logger;
+
+const engine::FieldTable& LiXianShouYiView::Schema() {
+  static const engine::FieldTable table = engine::FieldTable::Of<LiXianShouYiView>()
+                                              .Field("m_closeBtn", &LiXianShouYiView::m_closeBtn)
+                                              .Field("m_playBtn", &LiXianShouYiView::m_playBtn)
+                                              .Field("m_timeTxt", &LiXianShouYiView::m_timeTxt)
+                                              .Field("m_xiuweiTxt", &LiXianShouYiView::m_xiuweiTxt)
+                                              .Field("m_linyuTxt", &LiXianShouYiView::m_linyuTxt);
+  return table;
+}
+
+namespace {
+Game::Scripts::Entity::SkillEntity* Skills() {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  return ds ? ds->skillData() : nullptr;
+}
+void Click() {
+  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
+}
+}  // namespace
+
+std::string LiXianShouYiView::FormatSpan(int64_t ms) {
+  const int64_t s = std::max<int64_t>(ms, 0) / 1000;
+  return fmt::format("{:02}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
+}
+
+void LiXianShouYiView::Awake() {
+  // The buttons and the video outcome are heard while the view lives, hidden or not; the tag and
+  // the wrapper's request decide whether an outcome is this view's.
+  if (auto* btn = m_closeBtn.get()) btn->onClick.AddListener(this, &LiXianShouYiView::OnClickClose);
+  if (auto* btn = m_playBtn.get()) btn->onClick.AddListener(this, &LiXianShouYiView::OnClickPlay);
+  if (auto* bus = Framework::Manager::EventManager::Instance()) {
+    bus->AddListener(Framework::Events::OnAdvertisementReward, this, "OnPlayerReturn",
+                     [this](const Framework::Manager::AdvertisementRewardEventArgs& a) { OnPlayerReturn(a); });
+    bus->AddListener(Framework::Events::OnAdvertisementRewardLoadFail, this, "OnPlayerReturn",
+                     [this](const Framework::Manager::AdvertisementRewardLoadFailEventArgs& a) { OnPlayerReturn(a); });
+    bus->AddListener(Framework::Events::OnAdvertisementRewardPlayFail, this, "OnPlayerReturn",
+                     [this](const Framework::Manager::AdvertisementRewardPlayFailEventArgs& a) { OnPlayerReturn(a); });
+  }
+}
+
+void LiXianShouYiView::Init() {
+  gameObject()->SetAsLastSibling();
+  latch_.Arm();
+  const int64_t now = gameObject()->engine().clock().NowUtcMs();
+  auto* skill = Skills();
+  if (!skill) {
+    Logger::Error("LiXianShouYiView: no skill record; nothing to quote");
+    quote_ = {};
+    quote_.quotedAtMs = now;
+  } else {
+    quote_ = skill->QuoteOfflineIncome(now);
+  }
+  // The quote is capped at eight hours, which reads "08:00:00".
+  if (auto* t = m_timeTxt.get()) t->SetText("离线时间：" + FormatSpan(quote_.spanMs));
+  if (auto* t = m_xiuweiTxt.get()) t->SetText(Framework::Utilities::Utilities::FormatMoneyCount(quote_.earnings.magicNum));
+  if (auto* t = m_linyuTxt.get()) t->SetText(Framework::Utilities::Utilities::FormatMoneyCount(quote_.earnings.jadeNum));
+}
+
+void LiXianShouYiView::OnClickClose() {
+  if (!latch_.Take()) return;
+  Click();
+  Claim(false);
+}
+
+void LiXianShouYiView::OnClickPlay() {
+  if (!latch_.armed()) return;  // already claimed this showing
+  Click();
+  PlacementId = kPlacementTag;
+  auto* ads = AdvertisementManager::Instance();
+  request_ = ads ? ads->Show(ads->CommonPlacementId(), this) : 0;
+}
+
+void LiXianShouYiView::OnPlayerReturn(const AdvertisementEventArgs& outcome) {
+  if (PlacementId != kPlacementTag) return;
+  auto* ads = AdvertisementManager::Instance();
+  // Only the outcome of this view's own request pays: a stale one of another view does not.
+  if (!ads || !ads->AnswersRequestOf(outcome, this)) return;
+  PlacementId.clear();
+  if (!latch_.Take()) return;
+  Logger::Info("得到奖励");
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  if (auto* quests = ds ? ds->mainQuest() : nullptr) quests->AddWatchPlayTime();
+  Claim(true);
+}
+
+void LiXianShouYiView::Claim(bool doubled) {
+  Game::Scripts::Economy::CloseLoadView(kViewName);
+  Game::Scripts::Entity::SkillEarnings paid = quote_.earnings;
+  if (auto* skill = Skills()) {
+    // Paid, double time lowered and stamp moved in one save: a restart neither pays this span
+    // again nor loses it.
+    bool saved = false;
+    paid = skill->ClaimOfflineIncome(quote_, doubled, &saved);
+    if (!saved) Logger::Error("LiXianShouYiView: the claim was not saved yet; the next save keeps it");
+  } else {
+    paid.magicNum = paid.jadeNum = 0;
+  }
+  ShowEnterWar();
+  Game::Scripts::Economy::RewardHandOver::Of(gameObject()->engine()).StoreCredited(paid);
+  Game::Scripts::Economy::ShowLoadView(GongXiHuoDeiView::kViewName);
+}
+
+void LiXianShouYiView::ShowEnterWar() {
+  const auto tower = Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->GetCurrentGameTower();
+  // The question's text and actions join the hint record once the tips broker carries one.
+  if (tower.CurrentNode > 1) Game::Scripts::Economy::ShowLoadView("CommonHintView");
+}
