@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/Screenshot.h"
 #include "battle/Install.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/AssetStore.h"
@@ -24,47 +25,16 @@
 #include "framework/Install.h"
 #include "tests/kit/World.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace engine;
 using Kind = WorldShape::Kind;
 
 namespace {
 
-struct Png {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!d) return false;
-    px.assign(d, d + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(d);
-    return true;
-  }
-  // Pixel at screen coordinates (origin bottom-left).
-  Color At(Vector2 p) const {
-    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    const uint8_t* q = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-    return {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f, 1};
-  }
-};
+using Png = testkit::Screenshot;
+using testkit::Difference;
 
-float Difference(const Color& a, const Color& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
+
 
 class FightersOnAMap : public fwtest::WorldTest {
  protected:
@@ -125,7 +95,7 @@ TEST_F(FightersOnAMap, EachLeadAndThreeEnemyKindsAreDistinctLabelledShapes) {
       (std::filesystem::temp_directory_path() / ("fighters_" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(backend->Draw(ui->drawList(), path));
   Png png;
-  ASSERT_TRUE(png.Load(path)) << stbi_failure_reason();
+  ASSERT_TRUE(png.Load(path));
   if (!std::getenv("ASSET_SHOT_KEEP")) std::remove(path.c_str());
 
   std::vector<Color> heads;
@@ -146,7 +116,7 @@ TEST_F(FightersOnAMap, EachLeadAndThreeEnemyKindsAreDistinctLabelledShapes) {
     ASSERT_LT(head->centre.x, 1280);
     ASSERT_GT(head->centre.y, 0);
     ASSERT_LT(head->centre.y, 720);
-    EXPECT_LT(Difference(png.At(head->centre), head->color), 0.08f) << "the head is drawn in its colour";
+    EXPECT_LT(Difference(png.ColorAt(head->centre), head->color), 0.08f) << "the head is drawn in its colour";
     for (const Color& other : heads) EXPECT_GT(Difference(head->color, other), 0.15f) << "distinct from the others";
     heads.push_back(head->color);
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/kit/Screenshot.h"
 #include "UiFixture.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowModule.h"
@@ -10,42 +11,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/VisualMarker.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace engine;
 
 namespace {
 
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!d) return false;
-    px.assign(d, d + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(d);
-    std::remove(path.c_str());
-    return true;
-  }
-  // Red, green and blue at screen coordinates (origin bottom-left).
-  std::vector<int> At(int x, int y) const {
-    const uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-};
+using Frame = testkit::Screenshot;
+
 
 class EffectsWindow : public uitest::UiTest {
  protected:
@@ -78,6 +50,7 @@ class EffectsWindow : public uitest::UiTest {
     EXPECT_TRUE(backend->Draw(ui->drawList(), path));
     Frame f;
     EXPECT_TRUE(f.Load(path));
+    std::remove(path.c_str());
     return f;
   }
 
@@ -93,11 +66,11 @@ TEST_F(EffectsWindow, AFlashingAndADissolvingShapeChangeTheirPixels) {
   const int leftX = static_cast<int>(left.x), rightX = static_cast<int>(right.x), y = static_cast<int>(left.y);
 
   const Frame before = Shot("effects_before");
-  const std::vector<int> background = before.At(40, 40);
-  const std::vector<int> red = before.At(leftX, y);
+  const std::vector<int> background = before.Rgb(40, 40);
+  const std::vector<int> red = before.Rgb(leftX, y);
   EXPECT_GT(red[0], 150);
   EXPECT_LT(red[1], 60);
-  EXPECT_EQ(before.At(rightX, y), red);
+  EXPECT_EQ(before.Rgb(rightX, y), red);
 
   MaterialPropertyBlock flash;
   flash.SetFloat(kIsWhite, 1);
@@ -107,8 +80,8 @@ TEST_F(EffectsWindow, AFlashingAndADissolvingShapeChangeTheirPixels) {
   dissolve.SetFloat(kDissolveProgress, 50);
   dissolving->SetPropertyBlock(dissolve);
   const Frame half = Shot("effects_half");
-  EXPECT_EQ(half.At(leftX, y), (std::vector<int>{255, 255, 255})) << "the flash is white";
-  const std::vector<int> halfway = half.At(rightX, y);
+  EXPECT_EQ(half.Rgb(leftX, y), (std::vector<int>{255, 255, 255})) << "the flash is white";
+  const std::vector<int> halfway = half.Rgb(rightX, y);
   EXPECT_LT(halfway[0], red[0]) << "half dissolved: between the model and the ground";
   EXPECT_GT(halfway[0], background[0]);
 
@@ -117,8 +90,8 @@ TEST_F(EffectsWindow, AFlashingAndADissolvingShapeChangeTheirPixels) {
   flash.SetFloat(kIsWhite, 0);
   flashing->SetPropertyBlock(flash);
   const Frame after = Shot("effects_after");
-  EXPECT_EQ(after.At(rightX, y), background) << "fully dissolved, nothing is left";
-  EXPECT_EQ(after.At(leftX, y), red) << "the flash has ended";
+  EXPECT_EQ(after.Rgb(rightX, y), background) << "fully dissolved, nothing is left";
+  EXPECT_EQ(after.Rgb(leftX, y), red) << "the flash has ended";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/kit/Screenshot.h"
 #include "UiFixture.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowModule.h"
@@ -12,43 +13,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGeometry.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace engine;
 
 namespace {
 
-std::string TempPng(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png"))
-      .string();
-}
+using Png = testkit::Screenshot;
+using testkit::TempPng;
 
-struct Png {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!d) return false;
-    px.assign(d, d + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(d);
-    return true;
-  }
-  // Pixel at screen coordinates (origin bottom-left).
-  const uint8_t* At(int x, int y) const { return &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
-};
+
 
 class Window : public uitest::UiTest {
  protected:
@@ -81,7 +54,7 @@ TEST_F(Window, DrawsChineseLabelAndSavesPng) {
   eng.Frame();
   ASSERT_TRUE(backend->Draw(ui->drawList(), path));
   Png png;
-  ASSERT_TRUE(png.Load(path)) << stbi_failure_reason();
+  ASSERT_TRUE(png.Load(path));
   EXPECT_EQ(png.w, 1280);
   EXPECT_EQ(png.h, 720);
   // The panel's colour where nothing else is drawn, and glyph pixels inside the label.

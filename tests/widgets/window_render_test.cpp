@@ -11,8 +11,7 @@
 
 #include <unistd.h>
 
-#include <stb/stb_image.h>
-
+#include "tests/kit/Screenshot.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowModule.h"
 #include "engine/ui/Text.h"
@@ -26,38 +25,10 @@ using engine::GameObject;
 
 namespace {
 
-struct Png {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int n = 0;
-    unsigned char* d = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!d) return false;
-    px.assign(d, d + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(d);
-    return true;
-  }
-  // Pixel at screen coordinates (origin bottom-left).
-  const uint8_t* At(int x, int y) const { return &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
-  // Pixels of a screen rectangle within `tolerance` of a colour.
-  int Count(int x0, int y0, int x1, int y1, engine::Color c, int tolerance = 6) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = At(x, y);
-        if (std::abs(p[0] - c.r * 255) <= tolerance && std::abs(p[1] - c.g * 255) <= tolerance &&
-            std::abs(p[2] - c.b * 255) <= tolerance)
-          ++n;
-      }
-    return n;
-  }
-};
+using Png = testkit::Screenshot;
+std::string OutPath(const char* name) { return testkit::TempPng(name); }
 
-std::string OutPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png")).string();
-}
+
 
 class WindowRender : public widgettest::WidgetWorldTest {
  protected:

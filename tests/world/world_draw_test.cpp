@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/kit/Screenshot.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/GameObject.h"
@@ -23,25 +24,15 @@
 #include "framework/Utilities/Utility.h"
 #include "tests/kit/World.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace engine;
 using Framework::Utilities::Utility;
 using Kind = WorldShape::Kind;
 
 namespace {
+
+using Png = testkit::Screenshot;
+using testkit::Difference;
 
 const Color kLeadBlue{0.2f, 0.55f, 1.0f, 1};
 const Color kEnemyRed{0.9f, 0.25f, 0.2f, 1};
@@ -202,28 +193,7 @@ TEST_F(Battlefield, WorldToUIPointOfTheHeadNodeIsTheDrawnHeadsCentre) {
 
 // ---- the window's pixels ----
 
-struct Png {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* d = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!d) return false;
-    px.assign(d, d + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(d);
-    return true;
-  }
-  // Pixel at screen coordinates (origin bottom-left).
-  Color At(Vector2 p) const {
-    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    const uint8_t* q = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-    return {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f, 1};
-  }
-};
 
-float Difference(const Color& a, const Color& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 TEST_F(Battlefield, InTheWindowTheHeadIsDrawnWhereWorldToUIPointPutsTheLifeBar) {
   if (!platform::HasDisplay()) GTEST_SKIP() << "no display";
@@ -237,7 +207,7 @@ TEST_F(Battlefield, InTheWindowTheHeadIsDrawnWhereWorldToUIPointPutsTheLifeBar) 
   const DrawList& list = Frame();
   ASSERT_TRUE(backend->Draw(list, path));
   Png png;
-  ASSERT_TRUE(png.Load(path)) << stbi_failure_reason();
+  ASSERT_TRUE(png.Load(path));
   if (!std::getenv("WORLD_SHOT_KEEP")) std::remove(path.c_str());
 
   // The head's colour is the fighter's, lightened; the body's under it is the fighter's own.
@@ -246,13 +216,13 @@ TEST_F(Battlefield, InTheWindowTheHeadIsDrawnWhereWorldToUIPointPutsTheLifeBar) 
   ASSERT_NE(head, nullptr);
   Vector2 at(0.0f);
   ASSERT_TRUE(Utility::WorldToUIPoint(headNode->transform(), at));
-  EXPECT_LT(Difference(png.At(at), head->color), 0.05f) << "the life bar's point is on the drawn head";
-  EXPECT_LT(Difference(png.At(at + Vector2(head->radius * 0.6f, 0)), head->color), 0.05f) << "and well inside it";
-  EXPECT_GT(Difference(png.At(at + Vector2(0, head->radius * 1.6f)), head->color), 0.2f) << "above the head is not";
+  EXPECT_LT(Difference(png.ColorAt(at), head->color), 0.05f) << "the life bar's point is on the drawn head";
+  EXPECT_LT(Difference(png.ColorAt(at + Vector2(head->radius * 0.6f, 0)), head->color), 0.05f) << "and well inside it";
+  EXPECT_GT(Difference(png.ColorAt(at + Vector2(0, head->radius * 1.6f)), head->color), 0.2f) << "above the head is not";
   const Vector2 chest = (at + body->centre) * 0.5f - Vector2(0, head->radius);
-  EXPECT_LT(Difference(png.At(chest), kLeadBlue), 0.05f);
+  EXPECT_LT(Difference(png.ColorAt(chest), kLeadBlue), 0.05f);
   // The ground covers the screen's lower part.
-  EXPECT_LT(Difference(png.At({40, 40}), Piece(enemy, Kind::Head) ? list.shapes.front().color : Color()), 0.2f);
+  EXPECT_LT(Difference(png.ColorAt({40, 40}), Piece(enemy, Kind::Head) ? list.shapes.front().color : Color()), 0.2f);
 }
 
 }  // namespace
