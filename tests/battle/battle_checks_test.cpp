@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/kit/ConfigCases.h"
 #include "data/DataConfig/BattleChecks.h"
 #include "data/DataConfig/ConfigValidator.h"
 #include "data/DataConfig/DataManager.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace Framework::DataConfig;
+using namespace configtest;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -28,38 +30,15 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-const ConfigTables& Shipped() {
-  static const ConfigTables tables = [] {
-    ConfigTables t;
-    std::vector<ConfigProblem> problems;
-    ConfigReader::Read(ReadFile(GAME_ASSET_DIR "/Csv/csv.json"), t, problems);
-    return t;
-  }();
-  return tables;
-}
 
-template <class Row, class Pred>
-Row& Find(std::vector<Row>& rows, Pred pred) {
-  auto it = std::find_if(rows.begin(), rows.end(), pred);
-  if (it == rows.end()) throw std::runtime_error("fixture row missing");
-  return *it;
-}
 CsvSkill& Skill(ConfigTables& t, int id) { return Find(t.skillList, [&](const CsvSkill& r) { return r.skillId == id; }); }
 CsvBuff& Buff(ConfigTables& t, int id) { return Find(t.buffList, [&](const CsvBuff& r) { return r.buffId == id; }); }
 CsvWizard& Unit(ConfigTables& t, int id) { return Find(t.wizardList, [&](const CsvWizard& r) { return r.wizardId == id; }); }
 CsvTower& Tower(ConfigTables& t, int id) { return Find(t.towerList, [&](const CsvTower& r) { return r.towerId == id; }); }
 
-struct Broken {
-  const char* name;
-  std::function<void(ConfigTables&)> breakIt;
-  const char* table;
-  const char* rowId;
-  const char* field;
-  const char* says;
-};
 
 TEST(BattleChecks, EachBrokenRuleIsReportedWithTableRowAndField) {
-  const Broken cases[] = {
+  const RuleCase cases[] = {
       {"closing story read the other way round",
        [](ConfigTables& t) {
          for (auto& s : t.storyList)
@@ -117,18 +96,9 @@ TEST(BattleChecks, EachBrokenRuleIsReportedWithTableRowAndField) {
       {"a level's story that is not there", [](ConfigTables& t) { Tower(t, 10111).startStory = 77; }, "towerList",
        "10111", "startStory", "does not exist"},
   };
-  for (const Broken& c : cases) {
+  for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ConfigTables tables = Shipped();
-    ASSERT_NO_THROW(c.breakIt(tables));
-    const auto problems = ConfigValidator::CheckTables(tables);
-    const bool found = std::any_of(problems.begin(), problems.end(), [&](const ConfigProblem& p) {
-      return p.table == c.table && p.rowId == c.rowId && p.field == c.field && p.message.find(c.says) != std::string::npos;
-    });
-    std::string first;
-    for (std::size_t i = 0; i < problems.size() && i < 5; ++i) first += problems[i].ToLine() + "\n";
-    EXPECT_TRUE(found) << "expected " << c.table << "[" << c.rowId << "]." << c.field << " saying '" << c.says
-                       << "', got " << problems.size() << ":\n" << first;
+    ExpectCaught(c);
   }
 }
 
