@@ -141,6 +141,9 @@ void WarView::UnSubscribeEvents() {
 
 void WarView::UpLevelDrag() {
   auto* levels = GameLevelDataManager::Instance();
+  // The progress is read from the settings on first need: the lobby may show before the battle
+  // side has asked for it.
+  if (levels && !levels->GetCurrentData()) levels->Init();
   const CsvTower* progress = levels ? levels->GetCurrentData() : nullptr;
   auto* player = Player();
   list.clear();
