@@ -399,6 +399,11 @@ TEST_F(StartTest, AClearedGroupMovesTheCarouselOnAndCountsForTheQuests) {
   EXPECT_EQ(page->levels().size(), 2u);
   EXPECT_EQ(Framework::DataSource::LobbyDS::Instance()->mainQuest()->zhuxianNum, 1);
   EXPECT_EQ(CountOf("UpJhAndBxCanUse"), 1u);
+  // Hidden with its tab, the page no longer hears the battle.
+  page->UnSubscribeEvents();
+  Bus()->DispatchEvent(Framework::Events::OnLeadSection, row);
+  Drain();
+  EXPECT_EQ(Framework::DataSource::LobbyDS::Instance()->mainQuest()->zhuxianNum, 1);
 }
 
 }  // namespace
