@@ -77,6 +77,11 @@ void DropItemInfo::AddToSum(bool magic, int64_t amount, const CsvItem* row, Obje
 }
 
 int DropItemInfo::AddRewardItem(const std::vector<int>& rewardItems, ObjectPool* pool, engine::GameObject* parent) {
+  return AddRewardPairs(rewardItems, pool, parent, false);
+}
+
+int DropItemInfo::AddRewardPairs(const std::vector<int>& rewardItems, ObjectPool* pool, engine::GameObject* parent,
+                                 bool halfCurrency) {
   const bool makeCells = pool && parent;
   int made = 0;
   for (size_t i = 0; i + 1 < rewardItems.size(); i += 2) {
@@ -85,7 +90,9 @@ int DropItemInfo::AddRewardItem(const std::vector<int>& rewardItems, ObjectPool*
     const CsvItem* row = RewardRow(id);
     if (!row) continue;
     if (IsCurrency(row->itemType)) {
-      AddToSum(row->itemType == kTypeXiuWei, count, row, pool, parent, makeCells, made);
+      // Half in single precision, truncated toward zero: 25 gives 12, 1 gives 0.
+      const int64_t amount = halfCurrency ? static_cast<int64_t>(static_cast<float>(count) * 0.5f) : count;
+      AddToSum(row->itemType == kTypeXiuWei, amount, row, pool, parent, makeCells, made);
       continue;
     }
     // One entry per copy: a pair of three sweep tickets pays three.
@@ -99,6 +106,11 @@ int DropItemInfo::AddRewardItem(const std::vector<int>& rewardItems, ObjectPool*
 }
 
 int DropItemInfo::AddDropItem(const std::vector<const CsvItem*>& itemList, ObjectPool* pool, engine::GameObject* parent) {
+  return AddDrops(itemList, pool, parent, false);
+}
+
+int DropItemInfo::AddDrops(const std::vector<const CsvItem*>& itemList, ObjectPool* pool, engine::GameObject* parent,
+                           bool listItems) {
   const bool makeCells = pool && parent;
   int made = 0;
   for (auto it = itemList.rbegin(); it != itemList.rend(); ++it) {
@@ -111,9 +123,17 @@ int DropItemInfo::AddDropItem(const std::vector<const CsvItem*>& itemList, Objec
         AddToSum(targetRow->itemType == kTypeXiuWei, amount, targetRow, pool, parent, makeCells, made);
       continue;
     }
+    if (listItems) m_csvItemList.push_back(item);
     if (makeCells && ItemCell(item, pool, parent)) ++made;
   }
   return made;
+}
+
+int EctypeWarInfo::AddRewardItem(ObjectPool* pool, engine::GameObject* parent) {
+  allMagicValue = allJadeValue = 0;
+  m_csvItemList.clear();
+  if (!mCsvTower) return 0;
+  return AddRewardPairs(mCsvTower->rewardItems, pool, parent, true);
 }
 
 int DropItemInfo::ShowDoubleRewardItem(const std::vector<int>& rewardItems, ObjectPool* pool, engine::GameObject* parent) {

@@ -56,6 +56,12 @@ class DropItemInfo {
   // The two sums to the player and the listed items into the bag.
   void AddAwardItem();
 
+ protected:
+  // The pairs of a reward list, currencies at half value when `halfCurrency` (a dungeon's tally).
+  int AddRewardPairs(const std::vector<int>& rewardItems, ObjectPool* pool, engine::GameObject* parent, bool halfCurrency);
+  // A drop list, last first; `listItems` also lists its items for the bag.
+  int AddDrops(const std::vector<const CsvItem*>& itemList, ObjectPool* pool, engine::GameObject* parent, bool listItems);
+
  private:
   void AddToSum(bool magic, int64_t amount, const CsvItem* row, ObjectPool* pool, engine::GameObject* parent,
                 bool makeCell, int& made);
@@ -64,6 +70,20 @@ class DropItemInfo {
   static const CsvItem* RewardRow(int itemId);
   // The (target id, amount) a jack item stands for; {0, 0} for any other row.
   static std::pair<int, int> JackValue(const CsvItem& row);
+};
+
+// The tally of one dungeon run: half of the floor's reward currencies and the picked-up drops as
+// items. Kept by the battle coordinator for the loss screen and used by the sweep.
+class EctypeWarInfo : public DropItemInfo {
+ public:
+  const Framework::DataConfig::CsvTower* mCsvTower = nullptr;
+  bool isWin = false;
+
+  // Rebuilds the tally from the floor's reward list; the currency cells are kept.
+  int AddRewardItem(ObjectPool* pool, engine::GameObject* parent);
+  int AddDropItem(const std::vector<const CsvItem*>& itemList, ObjectPool* pool, engine::GameObject* parent) {
+    return AddDrops(itemList, pool, parent, true);
+  }
 };
 
 }  // namespace Game::Scripts::Game::UIViews

@@ -240,6 +240,22 @@ TEST_F(RewardListTest, DoubledListsDoubleTheSumsAndTheCopies) {
   }
 }
 
+TEST_F(RewardListTest, ADungeonTallyCountsHalfTheFloorsCurrenciesAndListsItsDrops) {
+  Framework::DataConfig::CsvTower floor;
+  floor.rewardItems = {1003, 25, 1001, 1, 1007, 2};
+  Game::Scripts::Game::UIViews::EctypeWarInfo tally;
+  tally.mCsvTower = &floor;
+  EXPECT_EQ(tally.AddRewardItem(pool, list), 3);
+  EXPECT_EQ(tally.allMagicValue, 12);
+  EXPECT_EQ(tally.allJadeValue, 0);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"1003:12", "1001:0", "1007:2"})) << "the jade cell is made even for 0";
+  EXPECT_EQ(tally.AddDropItem({Item(2001), Item(5001)}, nullptr, nullptr), 0);
+  EXPECT_EQ(tally.allMagicValue, 312) << "jack amounts whole";
+  EXPECT_EQ(Ids(tally), (std::vector<int>{1007, 1007, 2001}));
+  EXPECT_EQ(tally.AddRewardItem(nullptr, nullptr), 1) << "rebuilt, not added";
+  EXPECT_EQ(tally.allMagicValue, 12);
+}
+
 TEST_F(RewardListTest, ATappedCellHandsTheTipItsRealAmountEvenWhenTheLabelAbbreviatesIt) {
   info.AddRewardItem({1003, 123456}, pool, list);
   ASSERT_EQ(Shown(), (std::vector<std::string>{"1003:12.35万"}));
