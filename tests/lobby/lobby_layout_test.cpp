@@ -131,3 +131,22 @@ TEST_F(LobbyLayoutTest, TheChapterPagesStartButtonStartsTheFirstLevelOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LobbyLayoutTest, OnlyDebugBuildsOpenTheDeveloperConsoleFromTheCombatPower) {
+  GameObject* root = Shipped("MainTopView");
+  engine->Frame();
+  auto* button = root->Find("Power")->GetComponent<engine::Button>();
+#ifndef NDEBUG
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->Press());
+  Drain();
+  EXPECT_EQ(Delivered("Lobby_ShowGo").back(),
+            R"(Lobby_ShowGo {"Layer":4,"UIName":"PropertyRegulatorView","ParentUIName":"","ModuleName":"main"})");
+#else
+  EXPECT_EQ(button, nullptr);
+#endif
+}
+
+}  // namespace
