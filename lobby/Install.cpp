@@ -9,8 +9,12 @@
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
+#include "lobby/Items/DropItem.h"
+#include "lobby/Items/ItemIcon.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
+#include "lobby/Views/RedTipView.h"
+#include "lobby/Views/WarView.h"
 
 namespace Game::Scripts::Game::UIViews {
 
@@ -34,6 +38,11 @@ void InstallLobby(engine::Engine& engine) {
   auto& registry = engine::ComponentRegistry::Of(engine);
   registry.Register<MainTopView>("MainTopView");
   registry.Register<MainBottomView>("MainBottomView");
+  registry.Register<RedTipView>("RedTipView");
+  registry.Register<WarView>("WarView");
+  registry.Register<ChangeLevelItemView>("ChangeLevelItemView");
+  registry.Register<ItemIcon>("ItemIcon");
+  registry.Register<DropItem>("DropItem");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

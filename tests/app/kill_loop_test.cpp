@@ -152,7 +152,11 @@ TEST(GameKillLoop, KillsAtRandomMomentsLoseNothingThatWasLoaded) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::map<std::string, std::string> keys;
   ASSERT_TRUE(Dump(data, keys));
-  EXPECT_EQ(keys.size(), 14u);
+  // The fourteen entities, beside the settings the lobby writes (level progress, sign-in days).
+  for (const char* entity : {"PlayerMain", "PlayerSkill", "PlayerEquip", "PlayerBag", "PlayerMainWar", "PlayerEquipComp",
+                             "PlayerSundry", "SignInNum", "MainQuest", "tiaoxi", "FunctionOpen", "PlacementLastUIEntity",
+                             "PlacementPlayerEntity", "PlacementUMInfoEntity"})
+    EXPECT_EQ(keys.count(entity), 1u) << entity;
   for (const auto& [key, text] : keys) EXPECT_EQ(key.find(".corrupt"), std::string::npos) << key;
   fs::remove_all(root);
 }

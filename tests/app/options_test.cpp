@@ -221,6 +221,7 @@ TEST(GameRun, HeadlessStartFromEmptyDataFolderReachesTheLobbyInOneDrain) {
   std::vector<std::pair<long, std::string>> events;  // (frame, line)
   for (std::string line; std::getline(in, line);) {
     auto j = nlohmann::json::parse(line);
+    if (j.contains("sound")) continue;  // the lobby's music, traced beside the events
     ASSERT_TRUE(j.contains("frame") && j.contains("event") && j.contains("payload")) << line;
     events.emplace_back(j["frame"].get<long>(), j["event"].get<std::string>() + " " + j["payload"].dump());
   }

@@ -1,0 +1,101 @@
+#pragma once
+// The chapter screen (tab 2, "Main_WarView"): the levels of the current chapter up to the current
+// one as a paged carousel resting on the current level, the chapter's number and name, the
+// level's position, the sign-in and quest buttons and the start of the selected level. It also
+// counts cleared main-line groups for the quests and tells the bottom bar to re-check its locks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/DataConfig/CsvRows.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvent.h"
+#include "framework/Views/BaseView.h"
+
+class UIHorizontal;
+class ScrollRectBase;
+
+// One cell of the carousel: the level's picture bobbing gently and its start button.
+class ChangeLevelItemView : public engine::Component {
+ public:
+  using CsvTower = Framework::DataConfig::CsvTower;
+  engine::Ref<engine::Image> customsimg;
+  engine::Ref<engine::Button> startGameBtn;
+
+  // The picture "tower_" + (level mod 10) + 1 and what the start button runs: the start of this
+  // cell's own level.
+  void InitTower(const CsvTower* info, std::function<void(const CsvTower*)> action);
+  void StartGame();
+  const CsvTower* tower() const { return info_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  static const engine::FieldTable& Schema();
+
+ private:
+  const CsvTower* info_ = nullptr;
+  std::function<void(const CsvTower*)> _clickAction;
+  float _angle = 0;
+  engine::UiConnection startConnection_;
+};
+
+class WarView : public BaseView {
+ public:
+  using CsvTower = Framework::DataConfig::CsvTower;
+  static constexpr float kVitalityTipDelay = 0.2f;
+
+  engine::Ref<engine::Button> m_signInBtn;
+  engine::Ref<engine::Image> m_signInRedTip;
+  engine::Ref<engine::Button> m_questBtn;
+  engine::Ref<engine::Image> m_questRedTip;
+  engine::Ref<engine::Text> m_towerTxt;
+  engine::Ref<engine::Text> m_currentLevelText;
+  engine::Ref<engine::Text> m_titleTxt;
+  engine::Ref<UIHorizontal> m_uiHorizontal;
+  engine::Ref<ScrollRectBase> m_scrollRect;
+
+  void Init() override;
+  void SubscribeEvents() override;
+  void UnSubscribeEvents() override;
+  void Show() override { shown_ = true; }
+  void Hide() override { shown_ = false; }
+  bool IsShow() override { return shown_; }
+
+  void UpLevelDrag();
+  void SetCurrentLevelValue(bool isUp);
+  void EndDragItem(int id);
+  void RedTips();
+  // Starts a level: the pressed cell's own, or with null the carousel's selection.
+  void OnEnterGame(const CsvTower* pressed = nullptr);
+  void OnSignIn();
+  void OnClickQuest();
+  void OnLeadSection();
+
+  const std::vector<const CsvTower*>& levels() const { return list; }
+  int onId() const { return onId_; }
+  int levelId() const { return levelId_; }
+  int needVitality() const { return m_needVitality; }
+
+  void Update() override;
+  static const engine::FieldTable& Schema();
+
+ private:
+  // Selects a level of the carousel: the progress row itself for the current level, otherwise
+  // the level's first row; the cost is always the level's first row's.
+  void Select(int index);
+
+  std::vector<const CsvTower*> list;
+  int onId_ = -1;
+  int levelId_ = 0;
+  int m_needVitality = 0;
+  bool _isInit = false;
+  bool shown_ = false;
+  float vitalityTipIn_ = -1;  // seconds to the stamina tip; negative: none pending
+  int vitalityTipCost_ = 0;
+  engine::UiConnection signInConnection_;
+  engine::UiConnection questConnection_;
+};
