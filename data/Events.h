@@ -33,6 +33,9 @@ inline constexpr EventKey<void> PlayerChangeEquipt{"Player_ChangeEquipt"};
 // Wearing an item took this one off; its owner puts it back into the bag.
 inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> PlayerCutEquipt{"Player_CutEquipt"};
 
+// The tutorial step moved on (the lobby and the reward pop-ups send it).
+inline constexpr EventKey<void> YinDao{"YinDao"};
+
 // Lobby navigation from the goal shortcuts: the character, skill, chest and adventure tabs.
 inline constexpr EventKey<void> Go_Player{"Go_Player"};
 inline constexpr EventKey<void> Go_ShenFa{"Go_ShenFa"};

@@ -1,5 +1,6 @@
 #pragma once
 // Events the economy's views dispatch.
+#include "data/Events.h"
 #include "framework/Manager/EventKey.h"
 
 namespace Framework::Events {
@@ -7,6 +8,4 @@ using Manager::EventKey;
 
 // A feature may just have opened: the battle coordinator shows the new-feature notice.
 inline constexpr EventKey<void> GetNewFuction{"GetNewFuction"};
-// The tutorial step moved on.
-inline constexpr EventKey<void> YinDao{"YinDao"};
 }  // namespace Framework::Events

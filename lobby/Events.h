@@ -1,5 +1,6 @@
 #pragma once
 // The lobby's events, in the one namespace of all event keys (framework/Events.h).
+#include "data/Events.h"
 #include "framework/Manager/EventKey.h"
 #include "lobby/Items/TipsItemInfo.h"
 
@@ -11,11 +12,8 @@ using Manager::EventKey;
 // are built.
 inline constexpr EventKey<Game::Scripts::Game::UIViews::TipsItemInfo> ShowItemTips{"ShowItemTips"};
 
-// Routing between the lobby's pages (no data): select the character, skill, dungeon or chest tab.
-inline constexpr EventKey<void> Go_Player{"Go_Player"};
-inline constexpr EventKey<void> Go_ShenFa{"Go_ShenFa"};
-inline constexpr EventKey<void> Go_JiangHu{"Go_JiangHu"};
-inline constexpr EventKey<void> Go_BaoXiang{"Go_BaoXiang"};
+// Routing between the lobby's pages (Go_Player, Go_ShenFa, Go_JiangHu, Go_BaoXiang) is declared
+// with the goals that send it (data/Events.h).
 // The decomposition page over the current tab (full-bag dialogs, the bag's decompose button).
 inline constexpr EventKey<void> Player_OpenFenjieView{"Player_OpenFenjieView"};
 // A dungeon panel opened from the hub (the bottom bar shows its return bar); the line is not read.
@@ -24,8 +22,6 @@ inline constexpr EventKey<int> Jianghu_ClickItem{"Jianghu_ClickItem"};
 inline constexpr EventKey<void> Skill_Return{"Skill_Return"};
 // Feature locks may have changed: the bottom bar re-greys its tabs.
 inline constexpr EventKey<void> UpJhAndBxCanUse{"UpJhAndBxCanUse"};
-// The tutorial step changed.
-inline constexpr EventKey<void> YinDao{"YinDao"};
 // The chapter screen's buttons and goal card.
 inline constexpr EventKey<void> UpRedTips_WarView{"UpRedTips_WarView"};
 inline constexpr EventKey<void> MyTargetUp{"MyTargetUp"};

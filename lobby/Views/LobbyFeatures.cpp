@@ -36,10 +36,9 @@ bool EntityOpen(Feature feature, std::string& tip) {
   using Entity::UnlockTest;
   switch (feature) {
     case Feature::ShenFa: {
-      // The skill entity's own test joins here once it has one; the shared rule meanwhile.
       auto* skills = ds->skillData();
       if (!skills) return false;
-      const bool open = UnlockTest::CheckForPlayer("Function_ShenFa", skills->CanTip_sf);
+      const bool open = skills->GetIsCanUse_sf();
       tip = skills->CanTip_sf;
       return open;
     }
@@ -92,9 +91,10 @@ bool IsOpen(Feature feature, std::string* tip) {
 
 bool SkillDot() {
   std::string tip;
-  if (!EntityOpen(Feature::ShenFa, tip)) return false;
-  // The skill-upgrade test belongs to the skill entity; until it has one the dot stays off.
-  return false;
+  auto* ds = Ds();
+  auto* skills = ds ? ds->skillData() : nullptr;
+  if (!skills || !EntityOpen(Feature::ShenFa, tip)) return false;
+  return skills->GetReTip_skill();
 }
 
 bool PlayerDot() {
