@@ -109,7 +109,9 @@ TEST(GameKillLoop, KillsAtRandomMomentsLoseNothingThatWasLoaded) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  const double runMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  // How long a run takes changes with the machine's load; a run that ends before its kill
+  // measures it again, so the kills keep landing inside runs.
+  double runMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 
   constexpr int kKills = 40;
   constexpr int kFirstRunKills = 8;  // early in the run: the store is being created and first filled
@@ -120,14 +122,28 @@ TEST(GameKillLoop, KillsAtRandomMomentsLoseNothingThatWasLoaded) {
     SCOPED_TRACE("kill " + std::to_string(i));
     const double upTo = i < kFirstRunKills ? runMs * 0.3 : runMs * 1.1;
     const auto delay = std::chrono::microseconds(static_cast<long>(std::uniform_real_distribution<>(0, upTo)(random) * 1000));
+    const auto spawned = Clock::now();
     const pid_t pid = Spawn(runArgs(i + 1));
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) ++killed;
-    else ASSERT_EQ(WEXITSTATUS(status), 0) << "a run that was not killed ends normally";
+    bool ended = false;
+    while (Clock::now() - spawned < delay) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    if (WIFSIGNALED(status)) {
+      ++killed;
+    } else {
+      ASSERT_EQ(WEXITSTATUS(status), 0) << "a run that was not killed ends normally";
+      runMs = std::chrono::duration<double, std::milli>(Clock::now() - spawned).count();
+    }
 
     if (!fs::exists(data / "prefs.sqlite")) continue;  // killed before the store was made
     std::map<std::string, std::string> keys;
