@@ -14,6 +14,7 @@
 #include "data/DataConfig/BattleChecks.h"
 #include "data/DataConfig/ItemChecks.h"
 #include "data/DataConfig/ProgressChecks.h"
+#include "data/DataConfig/RowIndex.h"
 #include "data/DataConfig/RowSchema.h"
 #include "data/Define/BattleDefine.h"
 
@@ -34,12 +35,6 @@ constexpr const char* kAdditional[] = {"hpTop",       "defenIgnore", "goldMore",
 // Smallest typeSkillProp length each hit shape reads, shared with the loader's rejection.
 using Game::Scripts::Game::Define::PropsNeeded;
 
-template <class Row>
-std::unordered_map<int, const Row*> IndexById(const std::vector<Row>& rows, int Row::*key) {
-  std::unordered_map<int, const Row*> index;
-  for (const Row& r : rows) index.emplace(r.*key, &r);
-  return index;
-}
 
 class Checker {
  public:

@@ -3,12 +3,11 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "data/DataConfig/ConfigTables.h"
 #include "data/DataConfig/CsvRows.h"
+#include "data/DataConfig/RowIndex.h"
 #include "framework/Common/SingletonManager.h"
 
 namespace Framework::DataConfig {
@@ -61,16 +60,17 @@ class DataManager final : public Common::SingletonManager<DataManager> {
   DataManager& operator=(const DataManager&) = delete;
 
  private:
-  // Position of the first row of each whole-number key.
-  using IdIndex = std::unordered_map<int, uint32_t>;
-  template <class Row>
-  static IdIndex IndexOf(const std::vector<Row>& rows, int Row::*key);
-  template <class Row>
-  static const Row* Lookup(const IdIndex& index, const std::vector<Row>& rows, int id);
-
   ConfigTables tables_;
-  IdIndex wizardIndex_, towerIndex_, itemIndex_, questIndex_, skillIndex_, equipupIndex_, buffIndex_,
-      tiaoxiIndex_, dropIndex_;
+  // Into tables_, which never changes once read.
+  RowIndex<CsvWizard> wizardIndex_;
+  RowIndex<CsvTower> towerIndex_;
+  RowIndex<CsvItem> itemIndex_;
+  RowIndex<CsvQuest> questIndex_;
+  RowIndex<CsvSkill> skillIndex_;
+  RowIndex<CsvEquipUp> equipupIndex_;
+  RowIndex<CsvBuff> buffIndex_;
+  RowIndex<CsvTiaoXi> tiaoxiIndex_;
+  RowIndex<CsvDrop> dropIndex_;
   bool isInit = false;
 };
 
