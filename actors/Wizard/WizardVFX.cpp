@@ -49,6 +49,20 @@ Tag* Find(const VFXCache<Tag>& cache, const std::string& path) {
   return it == cache.end() ? nullptr : it->second.get();
 }
 
+// Plays a cached effect again from its start; its completion no longer clears it.
+template <class Tag>
+void Restart(const VFXCache<Tag>& cache, const std::string& path) {
+  if (auto* tag = Find(cache, path)) {
+    tag->SetOnPlayComplete(nullptr);
+    tag->ResetStart();
+  }
+}
+
+template <class Tag>
+void ResetOne(const VFXCache<Tag>& cache, const std::string& path) {
+  if (auto* tag = Find(cache, path)) tag->ResetVFX();
+}
+
 template <class Tag>
 void DisposeAll(VFXCache<Tag>& cache) {
   for (auto& [path, ref] : cache)
@@ -236,16 +250,9 @@ void WizardSelfVFX::AddSelfVFX(Tags::SelfVFXTag* vfxTag) {
   });
 }
 
-void WizardSelfVFX::RestartSelfVFX(const std::string& path) {
-  if (auto* tag = Find(_selfVfxTags, path)) {
-    tag->SetOnPlayComplete(nullptr);
-    tag->ResetStart();
-  }
-}
+void WizardSelfVFX::RestartSelfVFX(const std::string& path) { Restart(_selfVfxTags, path); }
 
-void WizardSelfVFX::RemoveSelfVFX(const std::string& path) {
-  if (auto* tag = Find(_selfVfxTags, path)) tag->ResetVFX();
-}
+void WizardSelfVFX::RemoveSelfVFX(const std::string& path) { ResetOne(_selfVfxTags, path); }
 
 void WizardSelfVFX::ClearSelfVFX() { DisposeAll(_selfVfxTags); }
 
@@ -343,12 +350,7 @@ void WizardHitVFX::TearDown() {
 void WizardHitVFX::HitEffectHandler(const std::string& /*parentPath*/, int skillId) {
   auto* data = Framework::DataConfig::DataManager::Instance();
   if (!data) return;
-  const Framework::DataConfig::CsvSkill* row = nullptr;
-  for (const auto& s : data->skillList())
-    if (s.skillId == skillId) {
-      row = &s;
-      break;
-    }
+  const Framework::DataConfig::CsvSkill* row = data->GetSkillById(skillId);
   if (!row) return;
   const std::string path = AssetUtility::GetVFXPath("game", row->effectHit);
   if (HasHitVFX(path)) {
@@ -387,16 +389,9 @@ void WizardHitVFX::AddHitVFX(Tags::HitVFXTag* vfxTag) {
   });
 }
 
-void WizardHitVFX::RestartHitVFX(const std::string& path) {
-  if (auto* tag = Find(_hitVfxTags, path)) {
-    tag->SetOnPlayComplete(nullptr);
-    tag->ResetStart();
-  }
-}
+void WizardHitVFX::RestartHitVFX(const std::string& path) { Restart(_hitVfxTags, path); }
 
-void WizardHitVFX::ResetHitVFX(const std::string& path) {
-  if (auto* tag = Find(_hitVfxTags, path)) tag->ResetVFX();
-}
+void WizardHitVFX::ResetHitVFX(const std::string& path) { ResetOne(_hitVfxTags, path); }
 
 void WizardHitVFX::ClearHitVFX() { DisposeAll(_hitVfxTags); }
 
