@@ -67,7 +67,7 @@ void WizardAudio::TearDown() {
 
 // ---- WizardRealAttack ----
 
-void WizardRealAttack::AddBullet(Bullet* bullet) {
+void WizardRealAttack::AddBullet(Bullet::Bullet* bullet) {
   if (bullet) _bullets.emplace_back(bullet);
 }
 

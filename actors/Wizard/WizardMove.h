@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/Bullet/Bullet.h"
 #include "actors/Wizard/WizardVFX.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
@@ -19,13 +20,6 @@ class UIHpBarView;
 namespace EventArgs {
 class LiveSliderChangedValueEventArgs;
 }
-
-// A projectile an actor fired. The bullets' own flight lives with the bullets; the actor only
-// keeps them so that their effects go back to the pool when it is torn down.
-class Bullet : public engine::Component {
- public:
-  engine::Ref<Tags::VFXTag> VFX;
-};
 
 // What the battle joystick offers an actor: its four actions, bound once.
 class IGameJoystick {
@@ -54,14 +48,15 @@ class WizardRealAttack : public WizardAudio {
  public:
   WizardRealAttack() { _bullets.reserve(32); }
   // Hand-over point of the attack handlers: every projectile fired stays listed until teardown.
-  void AddBullet(Bullet* bullet);
+  // The actor keeps the bullets it fired so that their effects go back to the pool at teardown.
+  void AddBullet(Bullet::Bullet* bullet);
   size_t BulletCount() const { return _bullets.size(); }
 
  protected:
   void TearDown() override;
 
  private:
-  std::vector<engine::Ref<Bullet>> _bullets;
+  std::vector<engine::Ref<Bullet::Bullet>> _bullets;
 };
 
 class WizardMove : public WizardRealAttack {
