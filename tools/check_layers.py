@@ -27,8 +27,9 @@ LAYERS = [
     ("engine_platform", ["engine/platform"], ["engine", "engine_ui"]),
     ("framework", ["framework"], ["engine", "engine_ui"]),
     ("data", ["data"], ["engine", "engine_ui", "framework"]),
-    # The fighters stand on the battle's vocabulary and scene state; the battle flow reaches the
-    # fighters through the bus and the interfaces it declares itself.
+    # battle: the battle's vocabulary, scene state that needs no fighter, the coordinator and the
+    # battle views. actors: the fighters and the managers that own them (lead, enemy waves, the
+    # launcher that drives both), which the fighters call back into.
     ("battle", ["battle"], ["engine", "engine_ui", "framework", "data"]),
     ("actors", ["actors"], ["engine", "engine_ui", "framework", "data", "battle"]),
     ("lobby", ["lobby"], ["engine", "engine_ui", "framework", "data", "battle", "actors"]),
