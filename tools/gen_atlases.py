@@ -28,6 +28,9 @@ UI_SPRITES = [
     "move_left", "move_middle", "move_right", "red_dot", "btn_common", "bg_panel",
     "icon_lock", "icon_gold", "icon_diamond", "icon_exp",
 ]
+# The low-life warning's full-screen vignettes (the battle's "ui_battle" atlas): colour and the
+# alpha at the screen's edge, clear in the middle; "touming" is clear all over.
+VIGNETTES = {"xue1": ((200, 24, 24), 150), "xue2": ((235, 0, 0), 225), "touming": ((0, 0, 0), 0)}
 # Used while the configuration has not listed its icons yet.
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]
 
@@ -86,7 +89,21 @@ def label_of(name):
     return text[:7]
 
 
+def draw_vignette(canvas, side, ox, oy, name):
+    (r, g, b), edge = VIGNETTES[name]
+    half = (TILE - 1) / 2.0
+    for y in range(TILE):
+        row = ((oy + y) * side + ox) * 4
+        for x in range(TILE):
+            d = max(abs(x - half), abs(y - half)) / half  # 0 in the middle, 1 at the edge
+            a = int(round(edge * max(0.0, (d - 0.45) / 0.55) ** 1.6))
+            canvas[row + x * 4:row + x * 4 + 4] = bytes((r, g, b, a))
+
+
 def draw_tile(canvas, side, ox, oy, name):
+    if name in VIGNETTES:
+        draw_vignette(canvas, side, ox, oy, name)
+        return
     r, g, b = tile_colour(name)
     frame = name in QUALITY_COLOURS
     dark = (r // 2, g // 2, b // 2)
@@ -160,8 +177,8 @@ def main():
     out_dir = os.path.join(args.assets, "AtlasIcon")
     os.makedirs(out_dir, exist_ok=True)
 
-    groups = {"ui_common": list(UI_SPRITES)}
-    seen = set(UI_SPRITES)
+    groups = {"ui_common": list(UI_SPRITES), "ui_battle": list(VIGNETTES)}
+    seen = set(UI_SPRITES) | set(VIGNETTES)
     for name in sorted(set(load_icon_names(config_dir))):
         if name in seen:
             continue
