@@ -1,5 +1,5 @@
-// The battle's views on the 720x1280 portrait screen: every text fits its box inside the screen at
-// a readable size and overlaps no other; and in a real window (a display is needed; CI runs under
+// The battle's views on the 720x1280 portrait screen: every image lies on the screen and every text
+// fits its box there at a readable size and overlaps no other; and in a real window (a display is needed; CI runs under
 // xvfb-run) the dialogue and the vignette are drawn where they belong.
 #include <gtest/gtest.h>
 
@@ -61,10 +61,11 @@ Box TextBox(const engine::Text* t) {
   return b;
 }
 
-void CollectTexts(GameObject* go, std::vector<engine::Text*>& out) {
+void Collect(GameObject* go, std::vector<engine::Text*>& texts, std::vector<engine::Image*>& images) {
   if (!go->activeSelf()) return;
-  if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) out.push_back(t);
-  for (size_t i = 0; i < go->childCount(); ++i) CollectTexts(go->GetChild(i), out);
+  if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) texts.push_back(t);
+  if (auto* i = go->GetComponent<engine::Image>(); i && i->enabled()) images.push_back(i);
+  for (size_t i = 0; i < go->childCount(); ++i) Collect(go->GetChild(i), texts, images);
 }
 
 class ViewsOnPortrait : public viewstest::ViewsWorldTest {
@@ -80,7 +81,10 @@ class ViewsOnPortrait : public viewstest::ViewsWorldTest {
     engine->Frame();  // laid out
     const Box screen = BoxOf(root->parent());
     std::vector<engine::Text*> texts;
-    CollectTexts(root, texts);
+    std::vector<engine::Image*> images;
+    Collect(root, texts, images);
+    for (const engine::Image* i : images)
+      EXPECT_TRUE(BoxOf(i->gameObject()).Inside(screen)) << i->gameObject()->name() << " lies on the screen";
     ASSERT_FALSE(texts.empty());
     for (size_t i = 0; i < texts.size(); ++i) {
       const engine::Text* t = texts[i];
@@ -106,7 +110,7 @@ class ViewsOnPortrait : public viewstest::ViewsWorldTest {
   }
 };
 
-TEST_F(ViewsOnPortrait, EveryBattleViewsTextFitsTheScreenReadablyAndOverlapsNoOther) {
+TEST_F(ViewsOnPortrait, EveryBattleViewLiesOnTheScreenWithReadableTextsThatOverlapNoOther) {
   // The longest line of the stories, with its speaker's name; then the player's side.
   coordinator.groupId = 9;
   Show(UIRootLayer::Load, "StoryDialogView", "game");
