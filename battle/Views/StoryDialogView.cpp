@@ -91,6 +91,14 @@ void StoryDialogView::Show() {
   InitTalk();
 }
 
+void StoryDialogView::Hide() {
+  BaseView::Hide();
+  shown_ = false;
+  ended_ = true;
+  StopTimer();
+  typing_.Kill();
+}
+
 void StoryDialogView::SubscribeEvents() {
   BaseView::SubscribeEvents();
   // The view manager subscribes at every showing; a connection replaced drops the earlier one.

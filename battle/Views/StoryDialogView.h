@@ -51,7 +51,9 @@ class StoryDialogView : public BaseView {
   void Awake() override;
   void Init() override;
   void Show() override;
-  void Hide() override { shown_ = false; }
+  // Closed by anyone but itself (the battle left mid-story), the story is dropped unreported: its
+  // countdown stops with the view.
+  void Hide() override;
   bool IsShow() override { return shown_; }
   void SubscribeEvents() override;
   void UnSubscribeEvents() override;

@@ -157,6 +157,17 @@ TEST_F(StoryDialogTest, StoriesEndOnceByTheirLastLineTheirCountdownOrTheSkip) {
   }
 }
 
+// The dialogue closed by someone else mid-story (the battle was left) reports nothing later.
+TEST_F(StoryDialogTest, ADialogueClosedByOthersMidStoryReportsNoEnd) {
+  StoryDialogView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  Seconds(3.0);
+  Close(UIRootLayer::Load, "StoryDialogView");
+  Seconds(40.0);
+  EXPECT_EQ(Ends(), 0u);
+  EXPECT_EQ(view->list.size(), 3u) << "no line advanced unseen";
+}
+
 // A story shown again starts over from its first line with a full countdown.
 TEST_F(StoryDialogTest, ShowingTheDialogueAgainStartsTheStoryOver) {
   StoryDialogView* view = Open(7);
