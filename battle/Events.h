@@ -82,4 +82,8 @@ inline constexpr EventKey<void> OnGamePause{"OnGamePause"};
 inline constexpr EventKey<void> OnGameResume{"OnGameResume"};
 inline constexpr EventKey<void> OnGameOver{"OnGameOver"};
 
+// The battle's views. The power-up effect has shown a rise of the combat power: the top bar
+// shows the power again.
+inline constexpr EventKey<void> Player_AddPower{"Player_AddPower"};
+
 }  // namespace Framework::Events

@@ -5,6 +5,10 @@
 #include "battle/BodyMask.h"
 #include "battle/Manager/GameModule.h"
 #include "battle/Tags/SceneTags.h"
+#include "battle/Views/AddPowerEffectView.h"
+#include "battle/Views/BossPlayEffectView.h"
+#include "battle/Views/HealthWarningView.h"
+#include "battle/Views/StoryDialogView.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Module/ModuleRegistry.h"
@@ -17,6 +21,13 @@ void InstallBattle(engine::Engine& engine) {
                                                                [] { return std::make_unique<GameModule>(); });
   engine::ComponentRegistry::Of(engine).Register<BodyMask>("BodyMask");
   Tags::RegisterSceneTags(engine);
+  {  // The battle's views.
+    auto& registry = engine::ComponentRegistry::Of(engine);
+    registry.Register<UIViews::StoryDialog::StoryDialogView>("StoryDialogView");
+    registry.Register<UIViews::BossPlayEffect::BossPlayEffectView>("BossPlayEffectView");
+    registry.Register<UIViews::HealthWarning::HealthWarningView>("HealthWarningView");
+    registry.Register<AddPowerEffectView>("AddPowerEffectView");
+  }
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   // Step 1, GameAppLauncher::Init (the battle launcher), joins here with the battle flow; made
   // only now, so start-up's "OnGameAssetLoadComplete" never starts a battle load.

@@ -1,5 +1,6 @@
 #pragma once
 // The lobby's events, in the one namespace of all event keys (framework/Events.h).
+#include "battle/Events.h"
 #include "data/Events.h"
 #include "framework/Manager/EventKey.h"
 #include "lobby/Items/TipsItemInfo.h"
@@ -25,7 +26,7 @@ inline constexpr EventKey<void> UpJhAndBxCanUse{"UpJhAndBxCanUse"};
 // The chapter screen's buttons and goal card.
 inline constexpr EventKey<void> UpRedTips_WarView{"UpRedTips_WarView"};
 inline constexpr EventKey<void> MyTargetUp{"MyTargetUp"};
-// The combat power may have changed: the top bar shows it again.
-inline constexpr EventKey<void> Player_AddPower{"Player_AddPower"};
+// "Player_AddPower" (the top bar shows the combat power again) is declared with the power-up
+// effect that sends it (battle/Events.h).
 
 }  // namespace Framework::Events

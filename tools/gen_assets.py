@@ -10,6 +10,7 @@ rewrites, under assets/:
   maps/<towerName>/<towerName>.prefab      one map per level map name
   game/vfx/<name>.prefab                   common, skill, buff, hit and warning effects; goods
   main/vfx/fx_14_UI_bosslaixi.prefab       the boss banner's effect
+  main/vfx/fx_18_UI_zhandouli.prefab       the power-up effect's burst
   game/ui/<view>.prefab                    the battle's views
   scenes/BattleCameras.prefab              the main camera with the battle's camera rigs, also
                                            written into the persistent scene scenes/Start.prefab
@@ -37,7 +38,8 @@ What the code may rely on:
   effect    root ParticleSystem (finite, not looping except buffs and warnings) and child "Shape"
             with a VisualMarker; warnings add WarningTipTag with "Full" and "Progress"; goods add
             GoodsDataTag whose ItemRenderer is the child "Icon"
-  views     game/ui/<view>: engine UI only, each control a child named as the view's field
+  views     game/ui/<view>: engine UI, each control a child named as the view's field; the story
+            dialogue, boss banner and low-life warning also carry their view component
   cameras   "Main Camera" (tag MainCamera, Camera, CameraBrain), "MainFollow" (VirtualCamera,
             MainCameraAttackTag), "AttackCameras" (AttackCameraListTag) holding one inactive rig
             per school-skill clip name (attack7 a dolly: Track SmoothPath, Cart DollyCart) and
@@ -474,27 +476,68 @@ def views():
         node("mBg", rect((0, 0), (0, 0), (200, 200), (220, 220)), [image("#FFFFFF30")], [
             node("mDirection", rect(CENTRE, CENTRE, (0, 0), (220, 220)), [image("#FFFFFF20")]),
             node("mTouch", rect(CENTRE, CENTRE, (0, 0), (90, 90)), [image("#FFFFFF80")])], active=False)])
-    out["StoryDialogView"] = node("StoryDialogView", FULL, [], [
-        node("m_talkBg", rect((0, 0), (1, 0), (0, 130), (0, 240)), [image("#101420E0"), {"type": "Button"}], [
-            node("m_playerImg", rect((0, 0), (0, 0), (120, 200), (200, 260)), [image("#FFFFFFFF")]),
-            node("m_npcImg", rect((1, 0), (1, 0), (-120, 200), (200, 260)), [image("#FFFFFFFF")]),
-            node("playerName_img", rect((0, 1), (0, 1), (330, -24), (200, 40)), [image("#3A4256FF")],
-                 [node("m_playerName", FULL, [text("", 22, "#F2D58CFF")])]),
-            node("npcName_img", rect((1, 1), (1, 1), (-330, -24), (200, 40)), [image("#3A4256FF")],
-                 [node("m_npcName", FULL, [text("", 22, "#F2D58CFF")])]),
-            node("m_playerTalk", rect(CENTRE, CENTRE, (0, -10), (760, 140)), [text("", 24, align="UpperLeft")]),
-            node("m_npcTalk", rect(CENTRE, CENTRE, (0, -10), (760, 140)), [text("", 24, align="UpperLeft")]),
-            node("timeTxt", rect((1, 0), (1, 0), (-60, 30), (100, 30)), [text("(10)", 20)])]),
-        button("m_entTalk", "跳过", (-80, -50), (120, 56), (1, 1), (1, 1))])
-    out["BossPlayEffect"] = node("BossPlayEffect", FULL, [], [
-        node("Banner", rect(CENTRE, CENTRE, (0, 120), (1280, 140)), [image("#80101080")], [
-            node("Title", FULL, [text("BOSS来袭", 64, "#FF5040FF")])])])
-    out["HealthWarning"] = node("HealthWarning", FULL, [], [node("bg", FULL, [image("#FF000040")])])
+    out["StoryDialogView"] = story_dialog()
+    out["BossPlayEffect"] = boss_banner()
+    out["HealthWarning"] = health_warning()
     out["KillAllEffect"] = node("KillAllEffect", FULL, [], [
         node("m_skillBg", rect(CENTRE, CENTRE, (0, 60), (1280, 160)), [image("#000000A0")]),
         node("m_skillIcon", rect(CENTRE, CENTRE, (0, 60), (600, 140)), [image("#FFFFFF00")], [
             node("Title", FULL, [text("全部击杀", 72, "#FFD24AFF")])])])
     return out
+
+
+# The battle's story dialogue, boss banner and low-life warning, laid out for a 720x1280 portrait
+# screen (stretched anchors, so a landscape one works too). Fields are paths from the view's root.
+
+def label(value, size, colour="#FFFFFFFF", align="MiddleCenter", wrap=False):
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "alignment": align, "wrap": wrap}
+
+
+def story_side(side, portrait):
+    """One speaker's side of the dialogue: portrait over the panel's corner, name plate beside it
+    and the line across the panel (children of the portrait, so hiding it hides them)."""
+    sign = 1 if side == "player" else -1
+    corner = (0, 1) if side == "player" else (1, 1)
+    return node("m_%sImg" % side, rect(corner, corner, (130 * sign, 120), (200, 260)),
+                [{"type": "Image", "color": "#FFFFFFFF", "sprite": portrait, "raycastTarget": False}], [
+        node("%sName_img" % side, rect(CENTRE, CENTRE, (220 * sign, -95), (200, 52)),
+             [{"type": "Image", "color": "#3A4256FF", "raycastTarget": False}],
+             [node("m_%sName" % side, FULL, [label("", 28, "#F2D58CFF")])]),
+        node("m_%sTalk" % side, rect(CENTRE, CENTRE, (230 * sign, -280), (660, 220)),
+             [label("", 30, align="UpperLeft", wrap=True)])])
+
+
+def story_dialog():
+    fields = {"m_talkBg": "m_talkBg", "m_entTalk": "m_entTalk", "timeTxt": "m_talkBg/timeTxt"}
+    for side in ("player", "npc"):
+        fields["m_%sImg" % side] = "m_talkBg/m_%sImg" % side
+        fields["m_%sName" % side] = "m_talkBg/m_%sImg/%sName_img/m_%sName" % (side, side, side)
+        fields["m_%sTalk" % side] = "m_talkBg/m_%sImg/m_%sTalk" % (side, side)
+    view = dict({"type": "StoryDialogView"}, **fields)
+    return node("StoryDialogView", FULL, [view], [
+        node("m_talkBg", rect((0, 0), (1, 0), (0, 190), (0, 320)), [image("#0E1220E6"), {"type": "Button"}], [
+            story_side("player", "head_lead_1"),
+            story_side("npc", "npc"),
+            node("timeTxt", rect((1, 0), (1, 0), (-70, 28), (120, 36)), [label("(10)", 24, "#B8BCC8FF")])]),
+        node("m_entTalk", rect((1, 1), (1, 1), (-90, -70), (150, 64)), [image("#3A4256E6"), {"type": "Button"}],
+             [node("Label", FULL, [label("跳过", 30)])])])
+
+
+def boss_banner():
+    view = {"type": "BossPlayEffectView", "m_effectGo": "Effect", "_effectImg": "Banner"}
+    return node("BossPlayEffect", FULL, [view], [
+        node("Banner", rect((0, 0.5), (1, 0.5), (0, 180), (0, 200)),
+             [{"type": "Image", "color": "#A01818C0", "raycastTarget": False}], [
+            node("Title", rect(CENTRE, CENTRE, (0, 22), (700, 100)), [label("BOSS来袭", 80, "#FFD040FF")]),
+            node("Hint", rect(CENTRE, CENTRE, (0, -60), (700, 44)), [label("强敌出现，小心应战！", 30, "#FFE8D0FF")])]),
+        node("Effect", rect(CENTRE, CENTRE, (0, 180), (0, 0)))])
+
+
+def health_warning():
+    view = {"type": "HealthWarningView", "bg": "bg", "xue1": "xue1", "xue2": "xue2", "touming": "touming",
+            "speed": 1.0}
+    return node("HealthWarning", FULL, [view], [
+        node("bg", FULL, [{"type": "Image", "color": "#FFFFFFFF", "sprite": "xue1", "raycastTarget": False}])])
 
 
 def cameras(lead_clips_by_school, prefix=""):
@@ -614,6 +657,7 @@ def main():
     for name, doc in sorted(effects.items()):
         write("game/vfx/%s.prefab" % name, doc)
     write("main/vfx/fx_14_UI_bosslaixi.prefab", effect("fx_14_UI_bosslaixi", "Ring", "#FF4040C0", 3.0, 2.0))
+    write("main/vfx/fx_18_UI_zhandouli.prefab", effect("fx_18_UI_zhandouli", "Ring", "#FFD24AC0", 2.0, 0.5))
 
     # Maps: birth points cover the largest enemy total of every level on the map.
     totals, types, by_map = {}, {}, {}

@@ -28,6 +28,10 @@ UI_SPRITES = [
     "move_left", "move_middle", "move_right", "red_dot", "btn_common", "bg_panel",
     "icon_lock", "icon_gold", "icon_diamond", "icon_exp",
 ]
+# The low-life warning's full-screen vignettes (the battle's "ui_battle" atlas): colour and the
+# alpha at the screen's edge, clear in the middle; "touming" is clear all over.
+VIGNETTES = {"xue1": ((200, 24, 24), 150), "xue2": ((235, 0, 0), 225), "touming": ((0, 0, 0), 0)}
+VIGNETTE_TILE = 256  # stretched over the whole screen: larger tiles keep the gradient smooth
 # Used while the configuration has not listed its icons yet.
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]
 
@@ -86,6 +90,17 @@ def label_of(name):
     return text[:7]
 
 
+def draw_vignette(canvas, side, ox, oy, name, tile):
+    (r, g, b), edge = VIGNETTES[name]
+    half = (tile - 1) / 2.0
+    for y in range(tile):
+        row = ((oy + y) * side + ox) * 4
+        for x in range(tile):
+            d = max(abs(x - half), abs(y - half)) / half  # 0 in the middle, 1 at the edge
+            a = int(round(edge * max(0.0, (d - 0.45) / 0.55) ** 1.6))
+            canvas[row + x * 4:row + x * 4 + 4] = bytes((r, g, b, a))
+
+
 def draw_tile(canvas, side, ox, oy, name):
     r, g, b = tile_colour(name)
     frame = name in QUALITY_COLOURS
@@ -123,16 +138,19 @@ def draw_tile(canvas, side, ox, oy, name):
                         canvas[p:p + 4] = b"\xff\xff\xff\xff"
 
 
-def build_atlas(names):
-    cols = min(len(names), MAX_SIDE // TILE)
+def build_atlas(names, tile=TILE):
+    cols = min(len(names), MAX_SIDE // tile)
     rows = (len(names) + cols - 1) // cols
-    side_w, side_h = cols * TILE, rows * TILE
+    side_w, side_h = cols * tile, rows * tile
     canvas = bytearray(side_w * side_h * 4)
     sprites = []
     for i, name in enumerate(names):
-        x, y = (i % cols) * TILE, (i // cols) * TILE
-        draw_tile(canvas, side_w, x, y, name)
-        sprites.append({"name": name, "x": x, "y": y, "w": TILE, "h": TILE})
+        x, y = (i % cols) * tile, (i // cols) * tile
+        if name in VIGNETTES:
+            draw_vignette(canvas, side_w, x, y, name, tile)
+        else:
+            draw_tile(canvas, side_w, x, y, name)
+        sprites.append({"name": name, "x": x, "y": y, "w": tile, "h": tile})
     return side_w, side_h, canvas, sprites
 
 
@@ -160,8 +178,8 @@ def main():
     out_dir = os.path.join(args.assets, "AtlasIcon")
     os.makedirs(out_dir, exist_ok=True)
 
-    groups = {"ui_common": list(UI_SPRITES)}
-    seen = set(UI_SPRITES)
+    groups = {"ui_common": list(UI_SPRITES), "ui_battle": list(VIGNETTES)}
+    seen = set(UI_SPRITES) | set(VIGNETTES)
     for name in sorted(set(load_icon_names(config_dir))):
         if name in seen:
             continue
@@ -174,7 +192,7 @@ def main():
         for part in range(0, len(names), PER_ATLAS):
             chunk = names[part:part + PER_ATLAS]
             atlas = group if part == 0 else f"{group}_{part // PER_ATLAS}"
-            w, h, pixels, sprites = build_atlas(chunk)
+            w, h, pixels, sprites = build_atlas(chunk, VIGNETTE_TILE if group == "ui_battle" else TILE)
             with open(os.path.join(out_dir, atlas + ".png"), "wb") as f:
                 f.write(png_bytes(w, h, pixels))
             with open(os.path.join(out_dir, atlas + ".atlas"), "w", encoding="utf-8") as f:
