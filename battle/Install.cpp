@@ -5,6 +5,7 @@
 #include "battle/BodyMask.h"
 #include "battle/Manager/GameModule.h"
 #include "battle/Tags/SceneTags.h"
+#include "battle/Views/ManualViews.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Module/ModuleRegistry.h"
@@ -24,6 +25,8 @@ void InstallBattle(engine::Engine& engine) {
     auto* modules = Framework::IInterface::ModuleRegistry::Current();
     if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();
   });
+  // Skill manual views.
+  UIViews::InstallManualViews(engine);
 }
 
 }  // namespace Game::Scripts::Game::Manager
