@@ -534,13 +534,16 @@ def manual_views():
         {"type": "SkillManualPanelView",
          "skillIconList": ["Skills/SkillIcon%d" % i for i in range(4)]}], [
         node("Skills", FULL, [], [manual_skill_icon(i, 380 + 135 * i) for i in range(4)])])
+    # The banner jumps to y 0 of its parent: the parent places it above the manual-skill buttons.
     out["SkillPlayEffect"] = node("SkillPlayEffect", FULL, [
-        {"type": "SkillPlayEffectView", "m_skillBg": "m_skillBg", "m_skillIcon": "m_skillIcon"}], [
-        node("m_skillBg", rect(CENTRE, CENTRE, (0, 0), (900, 200)), [dict(image("#000000B0"), raycastTarget=False)], [
-            node("Title", rect(CENTRE, CENTRE, (230, 0), (220, 90)), [dict(text("绝技", 72, "#FFD24AFF"),
-                                                                           raycastTarget=False)])]),
-        node("m_skillIcon", rect(CENTRE, CENTRE, (0, 0), (160, 160)),
-             [dict(image("#FFFFFFFF"), sprite="skill_1_3", raycastTarget=False)])])
+        {"type": "SkillPlayEffectView", "m_skillBg": "Banner/m_skillBg", "m_skillIcon": "Banner/m_skillIcon"}], [
+        node("Banner", rect(CENTRE, CENTRE, (0, 330), (900, 200)), [], [
+            node("m_skillBg", rect(CENTRE, CENTRE, (0, 0), (900, 200)),
+                 [dict(image("#000000B0"), raycastTarget=False)], [
+                node("Title", rect(CENTRE, CENTRE, (170, 0), (200, 90)),
+                     [dict(text("绝技", 72, "#FFD24AFF"), raycastTarget=False)])]),
+            node("m_skillIcon", rect(CENTRE, CENTRE, (0, 0), (160, 160)),
+                 [dict(image("#FFFFFFFF"), sprite="skill_1_3", raycastTarget=False)])])])
     frame = "Frame/"
     numbers = [node("Num%d" % n, rect(CENTRE, CENTRE, (-210 + 140 * (n - 1), -20), (120, 120)),
                     [image("#5A6A8AFF"), {"type": "Button"}],

@@ -71,7 +71,8 @@ void SkillCountDownIcon::SubscribeEvents() {
 
 void SkillCountDownIcon::UnSubscribeEvents() {
   if (!feedToken_) return;
-  SkillCooldownFeed::Of(gameObject()->engine()).Leave(feedToken_);
+  // Also reached from OnDestroy while the engine shuts down: never make the feed here.
+  if (auto* feed = gameObject()->engine().Get<SkillCooldownFeed>()) feed->Leave(feedToken_);
   feedToken_ = 0;
 }
 
