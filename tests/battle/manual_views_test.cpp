@@ -21,6 +21,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "framework/Common/StartupSequence.h"
 #include "tests/kit/TestKit.h"
 #include "ManualWorld.h"
 
@@ -342,8 +343,8 @@ TEST_F(ChanceDialogTest, RandomNumDrawsDistinctValuesOfItsRange) {
 
 class BannerTest : public manualtest::ManualWorldTest {
  protected:
-  void BigSkill(const std::string& clip) {
-    LastBigSkill::Of(*engine).Listen();
+  void BigSkill(const std::string& clip, bool listen = true) {
+    if (listen) LastBigSkill::Of(*engine).Listen();
     Bus()->DispatchEvent(Framework::Events::OnAttackReleaseBigSkill,
                          std::make_shared<Game::Scripts::Game::EventArgs::AttackReleaseBigSkillEventArgs>(
                              Player()->wizardEntity.GetWizardSkillEntities().back(), clip));
@@ -389,6 +390,18 @@ TEST_F(BannerTest, SlidesInWithTheBigSkillsIconAndClosesItselfAfterOneSecond) {
     engine->Step(6);  // past 1.0 s: closed and disposed
     EXPECT_EQ(Framework::Manager::UIManager::Instance()->Find(SkillPlayEffectView::kViewName), nullptr);
   }
+}
+
+// The record of the last big skill listens from the lobby's start on, so the banner made at its
+// first showing still finds the skill cast before it.
+TEST_F(BannerTest, TheLobbyStartArmsTheRecordOfTheLastBigSkill) {
+  BigSkill("attack4", false);
+  EXPECT_EQ(LastBigSkill::Of(*engine).Get(), nullptr);
+  Framework::Common::StartupSequence::Of(*engine).Run(Framework::Common::StartupStage::LobbyStart);
+  BigSkill("attack7", false);
+  ASSERT_NE(LastBigSkill::Of(*engine).Get(), nullptr);
+  EXPECT_EQ(LastBigSkill::Of(*engine).Get()->AnimationName, "attack7");
+  EXPECT_EQ(LastBigSkill::Of(*engine).Get()->WizardSkillEntity->skillId, 14001);
 }
 
 // --- the templates on the portrait screen ----------------------------------------------------------
