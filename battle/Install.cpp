@@ -8,6 +8,7 @@
 #include "battle/Views/AddPowerEffectView.h"
 #include "battle/Views/BossPlayEffectView.h"
 #include "battle/Views/HealthWarningView.h"
+#include "battle/Views/ManualViews.h"
 #include "battle/Views/StoryDialogView.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
@@ -35,6 +36,8 @@ void InstallBattle(engine::Engine& engine) {
     auto* modules = Framework::IInterface::ModuleRegistry::Current();
     if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();
   });
+  // Skill manual views.
+  UIViews::InstallManualViews(engine);
 }
 
 }  // namespace Game::Scripts::Game::Manager

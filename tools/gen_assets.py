@@ -538,6 +538,86 @@ def health_warning():
             "speed": 1.0}
     return node("HealthWarning", FULL, [view], [
         node("bg", FULL, [{"type": "Image", "color": "#FFFFFFFF", "sprite": "xue1", "raycastTarget": False}])])
+# ---- skill manual views ----------------------------------------------------------------------------
+def manual_skill_icon(i, y):
+    """One button of the manual-skill panel, a column at the right edge above the joystick's reach.
+    The cooldown fill, the mask and the seconds lie on the icon, which is the button."""
+    icon = "Skills/SkillIcon%d/Icon" % i
+    return node("SkillIcon%d" % i, rect((1, 0), (1, 0), (-76, y), (112, 112)),
+                [{"type": "SkillCountDownIcon", "m_skillIconImg": icon, "m_percentImg": icon + "/Cooldown",
+                  "m_maskImg": icon + "/Mask", "m_skillName": icon + "/Seconds", "m_skillBtn": icon}], [
+        node("Frame", FULL, [image("#F2D58CFF")]),
+        node("Icon", rect(CENTRE, CENTRE, (0, 0), (100, 100)), [image("#FFFFFFFF"), {"type": "Button"}], [
+            node("Cooldown", FULL, [dict(image("#000000A0", 0), fillMethod="Vertical", fillOrigin=1,
+                                         raycastTarget=False)]),
+            node("Mask", FULL, [dict(image("#00000060"), raycastTarget=False)], active=False),
+            node("Seconds", rect(CENTRE, CENTRE, (0, 0), (100, 60)), [dict(text("", 40), raycastTarget=False)])])])
+
+
+def manual_cell():
+    """A manual of the choice panel: icon, name and level, the manual's note, the take button."""
+    cell = "Pool/Cell/"
+    return node("Cell", rect(CENTRE, CENTRE, (0, 0), (580, 150)),
+                [image("#3A3046FF"), {"type": "GameChangeMiJiItem", "miJi_name": cell + "Name",
+                                      "miJi_icon": cell + "Icon", "miJi_lv": cell + "Lv",
+                                      "miJi_tip": cell + "Tip", "getBtn": cell + "Get"}], [
+        node("Icon", rect((0, 0.5), (0, 0.5), (75, 0), (110, 110)), [image("#FFFFFFFF")]),
+        node("Name", rect((0, 0.5), (0, 0.5), (240, 30), (200, 44)), [text("", 30, "#F2D58CFF", "MiddleLeft")]),
+        node("Lv", rect((0, 0.5), (0, 0.5), (380, 30), (80, 44)), [text("", 24, "#A8E0A0FF", "MiddleLeft")]),
+        node("Tip", rect((0, 0.5), (0, 0.5), (260, -30), (240, 40)), [text("参悟秘籍，功力大增", 22, "#D8D0C0FF",
+                                                                       "MiddleLeft")]),
+        button("Get", "领取", (-70, 0), (110, 64), (1, 0.5), (1, 0.5), "#8A5A2AFF")], active=False)
+
+
+def manual_views():
+    out = {}
+    out["SkillManualPanelView"] = node("SkillManualPanelView", FULL, [
+        {"type": "SkillManualPanelView",
+         "skillIconList": ["Skills/SkillIcon%d" % i for i in range(4)]}], [
+        node("Skills", FULL, [], [manual_skill_icon(i, 380 + 135 * i) for i in range(4)])])
+    # The banner jumps to y 0 of its parent: the parent places it above the manual-skill buttons.
+    out["SkillPlayEffect"] = node("SkillPlayEffect", FULL, [
+        {"type": "SkillPlayEffectView", "m_skillBg": "Banner/m_skillBg", "m_skillIcon": "Banner/m_skillIcon"}], [
+        node("Banner", rect(CENTRE, CENTRE, (0, 330), (900, 200)), [], [
+            node("m_skillBg", rect(CENTRE, CENTRE, (0, 0), (900, 200)),
+                 [dict(image("#000000B0"), raycastTarget=False)], [
+                node("Title", rect(CENTRE, CENTRE, (170, 0), (200, 90)),
+                     [dict(text("绝技", 72, "#FFD24AFF"), raycastTarget=False)])]),
+            node("m_skillIcon", rect(CENTRE, CENTRE, (0, 0), (160, 160)),
+                 [dict(image("#FFFFFFFF"), sprite="skill_1_3", raycastTarget=False)])])])
+    frame = "Frame/"
+    numbers = [node("Num%d" % n, rect(CENTRE, CENTRE, (-210 + 140 * (n - 1), -20), (120, 120)),
+                    [image("#5A6A8AFF"), {"type": "Button"}],
+                    [node("Image", rect(CENTRE, CENTRE, (0, -48), (90, 10)), [image("#FFD24AFF")]),
+                     node("Label", rect(CENTRE, CENTRE, (0, 8), (120, 80)), [text(str(n), 56)])]) for n in range(1, 5)]
+    out["GameChangeMiJi"] = node("GameChangeMiJi", FULL, [
+        {"type": "GameChangeMiJi", "m_MijiObj": frame + "MiJi", "m_objPool": "Pool",
+         "m_poolTransform": frame + "MiJi/Cells", "adUpBtn": frame + "MiJi/AdUp", "closeBtn": frame + "Close",
+         "m_NumObj": frame + "Num", "numBtn_list": [frame + "Num/Num%d" % n for n in range(1, 5)],
+         "m_QiYuObj": frame + "QiYu", "getBtn_qy": frame + "QiYu/Get"}], [
+        node("Mask", FULL, [image("#000000B0")]),
+        node("Frame", rect(CENTRE, CENTRE, (0, 0), (660, 820)), [image("#2A2233F0")], [
+            button("Close", "关闭", (-70, -46), (110, 56), (1, 1), (1, 1)),
+            node("MiJi", FULL, [], [
+                node("Title", rect((0.5, 1), (0.5, 1), (0, -46), (380, 60)), [text("机缘·秘籍", 40, "#F2D58CFF")]),
+                node("Hint", rect((0.5, 1), (0.5, 1), (0, -112), (600, 40)), [text("三本秘籍任选其一", 24, "#D8D0C0FF")]),
+                node("Cells", rect(CENTRE, CENTRE, (0, 0), (580, 490)),
+                     [{"type": "VerticalLayoutGroup", "spacing": 20, "childAlignment": "MiddleCenter",
+                       "childControlWidth": False, "childControlHeight": False,
+                       "childForceExpandWidth": False, "childForceExpandHeight": False}]),
+                button("AdUp", "换一批", (0, 70), (220, 70), (0.5, 0), (0.5, 0), "#3A6A4AFF")], active=False),
+            node("Num", FULL, [], [
+                node("Title", rect((0.5, 1), (0.5, 1), (0, -46), (380, 60)), [text("机缘·悟道", 40, "#F2D58CFF")]),
+                node("Hint", rect(CENTRE, CENTRE, (0, 160), (600, 40)), [text("依次点亮一至四", 26, "#D8D0C0FF")])]
+                 + numbers, active=False),
+            node("QiYu", FULL, [], [
+                node("Title", rect((0.5, 1), (0.5, 1), (0, -46), (380, 60)), [text("机缘·奇遇", 40, "#F2D58CFF")]),
+                node("Story", rect(CENTRE, CENTRE, (0, 80), (560, 200)),
+                     [dict(text("山间偶遇一位云游老者，\n赠你一缕仙缘。", 30, "#E8E0D0FF"), wrap=True)]),
+                button("Get", "收下", (0, 90), (220, 70), (0.5, 0), (0.5, 0), "#8A5A2AFF")], active=False)]),
+        node("Pool", rect(CENTRE, CENTRE, (0, 0), (0, 0)), [{"type": "ObjectPool", "prefab": "Pool/Cell"}],
+             [manual_cell()])])
+    return out
 
 
 def cameras(lead_clips_by_school, prefix=""):
@@ -675,6 +755,8 @@ def main():
         write("maps/%s/%s.prefab" % (name, name), doc)
 
     for name, doc in views().items():
+        write("game/ui/%s.prefab" % name, doc)
+    for name, doc in manual_views().items():
         write("game/ui/%s.prefab" % name, doc)
     write("scenes/BattleCameras.prefab", cameras(lead_clip_names))
     rigs = cameras(lead_clip_names, "BattleCameras/")
