@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/Entity/SkillEntity.h"
-#include "economy/Views/ConfirmLatch.h"
+#include "framework/Views/ConfirmLatch.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -52,6 +52,6 @@ class LiXianShouYiView : public BaseView {
 
   bool shown_ = false;
   Game::Scripts::Entity::SkillEntity::OfflineIncome quote_;
-  Game::Scripts::Economy::ConfirmLatch latch_;
+  Framework::Common::ConfirmLatch latch_;
   uint64_t request_ = 0;
 };
