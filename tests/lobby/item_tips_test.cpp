@@ -94,14 +94,15 @@ struct CompareCase {
   bool compared;
   bool equip;
   const char* compare;
+  const char* props;
 };
 
 TEST_F(ItemTipsTest, ABagEquipmentItemIsComparedWithTheWornOne) {
   const CompareCase cases[] = {
-      {"better sword from the bag", 2001, 2002, true, true, true, "战力 +5"},
-      {"worse sword from the bag", 2002, 2001, true, true, true, "战力 -5"},
-      {"helmet, none worn", 2001, 2003, true, false, true, ""},
-      {"sword in a reward list", 2001, 2002, false, false, false, ""},
+      {"better sword from the bag", 2001, 2002, true, true, true, "战力 +5", "物理攻击 +9"},
+      {"worse sword from the bag", 2002, 2001, true, true, true, "战力 -5", "物理攻击 +4"},
+      {"helmet, none worn", 2001, 2003, true, false, true, "", "生命上限 +3"},
+      {"sword in a reward list", 2001, 2002, false, false, false, "", "物理攻击 +9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +115,7 @@ TEST_F(ItemTipsTest, ABagEquipmentItemIsComparedWithTheWornOne) {
     EXPECT_EQ(view->m_wornPanel->activeSelf(), c.compared);
     EXPECT_EQ(view->m_equipBtn->gameObject()->activeSelf(), c.equip);
     EXPECT_EQ(view->m_itemCompare->text(), c.compare);
+    EXPECT_EQ(view->m_itemProps->text(), c.props);
     if (c.compared) {
       EXPECT_EQ(view->m_wornName->text(), Item(c.worn)->itemName);
     }
@@ -136,6 +138,22 @@ TEST_F(ItemTipsTest, TheEquipButtonPutsTheItemOnOnce) {
   EXPECT_NE(Delivered("TipsEquiptItem")[0].find("\"itemId\":2002"), std::string::npos);
   EXPECT_EQ(CountOf("HideTips"), 1u);
   EXPECT_FALSE(Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemTipsText, AttributesAreListedBaseFirstAtMostFourLines) {
+  Framework::DataConfig::CsvItem item;
+  EXPECT_EQ(EquiptTips::PropsText(item), "");
+  item.hpTop = 50;
+  item.attackPhys = 7;
+  item.attackSpeed = 3;
+  EXPECT_EQ(EquiptTips::PropsText(item), "生命上限 +50\n物理攻击 +7\n攻击速度 +3");
+  item.defenPhys = 2;
+  item.defenFir = 1;
+  EXPECT_EQ(EquiptTips::PropsText(item), "生命上限 +50\n物理攻击 +7\n物理防御 +2\n火焰抵抗 +1");
 }
 
 }  // namespace
