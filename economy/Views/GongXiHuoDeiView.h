@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
-#include "framework/Views/ConfirmLatch.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Views/ConfirmLatch.h"
 
 namespace Game::Scripts::Entity {
 class SkillEarnings;

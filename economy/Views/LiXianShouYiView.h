@@ -7,13 +7,13 @@
 #include <string>
 
 #include "data/Entity/SkillEntity.h"
-#include "framework/Views/ConfirmLatch.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Advertisement/AdvertisementEventArgs.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Views/ConfirmLatch.h"
 
 class LiXianShouYiView : public BaseView {
  public:
