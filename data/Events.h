@@ -33,6 +33,9 @@ inline constexpr EventKey<void> PlayerChangeEquipt{"Player_ChangeEquipt"};
 // Wearing an item took this one off; its owner puts it back into the bag.
 inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> PlayerCutEquipt{"Player_CutEquipt"};
 
+// The item tip's equip button: the battle coordinator puts a copy of this bag item on.
+inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> TipsEquiptItem{"TipsEquiptItem"};
+
 // The tutorial step moved on (the lobby and the reward pop-ups send it).
 inline constexpr EventKey<void> YinDao{"YinDao"};
 

@@ -10,6 +10,7 @@
 #include "framework/Manager/ApplicationEventArgs.h"
 #include "framework/Manager/EventKey.h"
 #include "framework/Manager/SysTipsData.h"
+#include "framework/Manager/TipsItemArgs.h"
 #include "framework/Manager/ViewEventArgs.h"
 
 namespace Framework::Events {
@@ -66,5 +67,12 @@ inline constexpr EventKey<Manager::AdvertisementRewardPlayClosedEventArgs> OnAdv
 inline constexpr EventKey<Manager::AdvertisementRewardPlayClickEventArgs> OnAdvertisementRewardPlayClick{
     "OnAdvertisementRewardPlayClick"};
 inline constexpr EventKey<Manager::AdvertisementRewardEventArgs> OnAdvertisementReward{"OnAdvertisementReward"};
+
+// Tips and the confirm dialog. An item cell was tapped: the tips broker shows the item tip view;
+// "HideTips" hides it. The chapter screen refreshes its red dots after a confirm dialog closed
+// (a lobby event, here because the dialog dispatches it).
+inline constexpr EventKey<Manager::TipsItemArgs> ShowItemTips{"ShowItemTips"};
+inline constexpr EventKey<void> HideTips{"HideTips"};
+inline constexpr EventKey<void> UpRedTips_WarView{"UpRedTips_WarView"};
 
 }  // namespace Framework::Events

@@ -6,6 +6,7 @@
 #include "engine/ui/RegisterUi.h"
 #include "framework/Manager/MonoEventDispenser.h"
 #include "framework/Views/AdverLoadView.h"
+#include "framework/Views/CommonHintView.h"
 #include "framework/Widgets/ButtonHandler.h"
 #include "framework/Widgets/CanvasScalerEx.h"
 #include "framework/Widgets/EventSystemCtrl.h"
@@ -56,6 +57,8 @@ void InstallFramework(engine::Engine& engine) {
   registry.Register<ButtonHandler>("ButtonHandler");
   registry.Register<FPSDisplay>("FPSDisplay");
   registry.Register<VFXSpeed>("VFXSpeed");
+  // Tips and the confirm dialog.
+  registry.Register<CommonHintView>("CommonHintView");
 }
 
 }  // namespace Framework

@@ -2,6 +2,7 @@
 // The lobby's events, in the one namespace of all event keys (framework/Events.h).
 #include "battle/Events.h"
 #include "data/Events.h"
+#include "framework/Events.h"
 #include "framework/Manager/EventKey.h"
 #include "lobby/Items/TipsItemInfo.h"
 
@@ -9,10 +10,8 @@ namespace Framework::Events {
 
 using Manager::EventKey;
 
-// An item cell was tapped: the tip broker explains the item. Nobody listens until the item tips
-// are built.
-inline constexpr EventKey<Game::Scripts::Game::UIViews::TipsItemInfo> ShowItemTips{"ShowItemTips"};
-
+// "ShowItemTips" (an item cell was tapped) and "UpRedTips_WarView" are declared with the tips
+// broker (framework/Events.h).
 // Routing between the lobby's pages (Go_Player, Go_ShenFa, Go_JiangHu, Go_BaoXiang) is declared
 // with the goals that send it (data/Events.h).
 // The decomposition page over the current tab (full-bag dialogs, the bag's decompose button).
@@ -23,8 +22,7 @@ inline constexpr EventKey<int> Jianghu_ClickItem{"Jianghu_ClickItem"};
 inline constexpr EventKey<void> Skill_Return{"Skill_Return"};
 // Feature locks may have changed: the bottom bar re-greys its tabs.
 inline constexpr EventKey<void> UpJhAndBxCanUse{"UpJhAndBxCanUse"};
-// The chapter screen's buttons and goal card.
-inline constexpr EventKey<void> UpRedTips_WarView{"UpRedTips_WarView"};
+// The chapter screen's goal card.
 inline constexpr EventKey<void> MyTargetUp{"MyTargetUp"};
 // "Player_AddPower" (the top bar shows the combat power again) is declared with the power-up
 // effect that sends it (battle/Events.h).

@@ -11,9 +11,11 @@
 #include "framework/Manager/ViewEventArgs.h"
 #include "lobby/Items/DropItem.h"
 #include "lobby/Items/ItemIcon.h"
+#include "lobby/Views/EquiptTips.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
 #include "lobby/Views/RedTipView.h"
+#include "lobby/Views/TipsDialogActions.h"
 #include "lobby/Views/WarView.h"
 
 namespace Game::Scripts::Game::UIViews {
@@ -43,6 +45,9 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<ChangeLevelItemView>("ChangeLevelItemView");
   registry.Register<ItemIcon>("ItemIcon");
   registry.Register<DropItem>("DropItem");
+  // The item tip and the battle flow's confirm dialogs.
+  registry.Register<EquiptTips>("EquiptTips");
+  InstallTipsDialogActions(engine);
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIRootLayer.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Module/ModuleRegistry.h"
@@ -257,11 +258,9 @@ void ClientGlobalManager::RecordSettlement() {
 }
 
 void ClientGlobalManager::AskToContinueUnfinishedBattle() {
-  // The question "您有未完成战斗，是否继续" with TipsManager::WarConfirmDelayCall and
-  // TipsManager::WarCancelDelayCall goes into TipsManager's hint record here once the tips
-  // manager has the confirm dialog; the dialog is opened either way.
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "CommonHintView", "main", ""));
+  if (auto* tips = TipsManager::Instance())
+    tips->ShowHint(std::make_shared<HintInfo>("您有未完成战斗，是否继续", &TipsManager::WarConfirmDelayCall,
+                                              &TipsManager::WarCancelDelayCall));
 }
 
 void ClientGlobalManager::OnCloseTiaoxi() {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
-#include "economy/Views/ConfirmLatch.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Views/ConfirmLatch.h"
 
 namespace Game::Scripts::Entity {
 class SkillEarnings;
@@ -80,6 +80,6 @@ class GongXiHuoDeiView : public BaseView {
   int64_t allJade_ = 0;
   float panelHeight_ = 850.0f;
   bool scrolls_ = false;
-  Game::Scripts::Economy::ConfirmLatch latch_;
+  Framework::Common::ConfirmLatch latch_;
   engine::UiConnection confirm_;
 };

@@ -15,6 +15,7 @@
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
+#include "framework/Manager/TipsManager.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utilities.h"
 
@@ -126,6 +127,10 @@ void LiXianShouYiView::Claim(bool doubled) {
 
 void LiXianShouYiView::ShowEnterWar() {
   const auto tower = Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->GetCurrentGameTower();
-  // The question's text and actions join the hint record once the tips broker carries one.
-  if (tower.CurrentNode > 1) Game::Scripts::Economy::ShowLoadView("CommonHintView");
+  using Framework::Manager::HintInfo;
+  using Framework::Manager::TipsManager;
+  if (tower.CurrentNode <= 1) return;
+  if (auto* tips = TipsManager::Instance())
+    tips->ShowHint(std::make_shared<HintInfo>("是否继续上场战斗？", &TipsManager::WarConfirmDelayCall,
+                                              &TipsManager::WarCancelDelayCall));
 }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "data/Entity/SkillEntity.h"
-#include "economy/Views/ConfirmLatch.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Advertisement/AdvertisementEventArgs.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Views/ConfirmLatch.h"
 
 class LiXianShouYiView : public BaseView {
  public:
@@ -52,6 +52,6 @@ class LiXianShouYiView : public BaseView {
 
   bool shown_ = false;
   Game::Scripts::Entity::SkillEntity::OfflineIncome quote_;
-  Game::Scripts::Economy::ConfirmLatch latch_;
+  Framework::Common::ConfirmLatch latch_;
   uint64_t request_ = 0;
 };

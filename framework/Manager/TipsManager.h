@@ -1,38 +1,95 @@
 #pragma once
-// The broker through which views show short messages to the player.
+// The broker through which views show short messages and confirmations and hand data to one
+// another: floating system tips, the item tip view for any item cell, the model of the shared
+// confirm dialog "CommonHintView" with the handlers of the battle flow's dialogs, and the records
+// one view prepares for the next.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "framework/Common/SingletonManager.h"
+#include "framework/IInterface/IAwardTally.h"
+#include "framework/IInterface/IItemTips.h"
+#include "framework/Manager/TipsItemArgs.h"
+
+namespace engine {
+class Component;
+class Engine;
+}  // namespace engine
 
 namespace Framework::Manager {
 
-// The model of the confirm dialog "CommonHintView": title "提示", the text and the actions. Made
-// without a cancel action it hides its cancel button.
+// The model of the confirm dialog. Made with a cancel action it shows both buttons; made without
+// one it hides its cancel button.
 class HintInfo {
  public:
-  HintInfo(std::string text, std::function<void()> confirm) : text(std::move(text)), confirm(std::move(confirm)) {}
-  HintInfo(std::string text, std::function<void()> confirm, std::function<void()> cancel)
-      : text(std::move(text)), confirm(std::move(confirm)), cancel(std::move(cancel)), showCancel(true) {}
-  std::string title = "提示";
-  std::string text;
-  std::function<void()> confirm;
-  std::function<void()> cancel;
-  bool showCancel = false;
+  HintInfo() = default;
+  HintInfo(std::string info, std::function<void()> confirm, std::function<void()> cancel)
+      : sInfo(std::move(info)), confirmAction(std::move(confirm)), cancelAction(std::move(cancel)) {}
+  HintInfo(std::string info, std::function<void()> confirm)
+      : sInfo(std::move(info)), isShowCanconel(false), confirmAction(std::move(confirm)) {}
+
+  std::string sTitle = "提示";
+  std::string sInfo;
+  bool isShowConfirm = true;
+  bool isShowCanconel = true;
+  std::function<void()> confirmAction;
+  std::function<void()> cancelAction;
+};
+
+// The handlers of the battle flow's dialogs. They credit rewards, restore the lead and start or
+// leave battles, which the framework cannot see: the library that can installs them per engine.
+struct TipsDialogActions {
+  std::function<void()> confirmExit;  // the pause view's "leave the battle"
+  std::function<void()> cancelExit;   // the pause view's "go on"
+  std::function<void()> warConfirm;   // "continue the unfinished battle"
+  std::function<void()> warCancel;    // "leave it"
+  static TipsDialogActions& Of(engine::Engine& engine);
 };
 
 class TipsManager final : public Common::SingletonManager<TipsManager> {
  public:
-  // Registers the broker's own bus listeners (the item tips join them later); once, at start-up.
+  // The tab the character screen opens on.
+  enum UIIndex : int { UpgradeIndex = 0, EquiptIndex = 1, QiangHuaIndex = 2, JingLianIndex = 3, PropertyIndex = 4 };
+
+  static constexpr const char* kHintViewName = "CommonHintView";
+  static constexpr const char* kItemTipsViewName = "EquiptTips";
+
+  // Registers "ShowItemTips" -> OnShowItemTips and "HideTips" -> OnHideTips; once, at start-up.
   void AddEvent();
   // A floating system tip: dispatches "Lobby_SystemTips" with SysTipsData("0", "4", text).
   static void ShowSystemTips(const std::string& text);
 
+  // The item tip: shown at once when the tip view exists, else the view is requested and the
+  // payload waits for it. A payload without an item is dropped with an info line.
+  void OnShowItemTips(const TipsItemArgs& info);
+  // The view manager hands over the tip view it created (a component implementing IItemTips);
+  // a waiting payload is shown then.
+  void SetEquiptTips(engine::Component* view);
+  void OnHideTips();
+  IInterface::IItemTips* equiptTips() const;
+
+  // Stores the model and opens "CommonHintView" on the Load layer.
+  void ShowHint(std::shared_ptr<HintInfo> hint);
+
+  // The battle flow's dialog handlers (TipsDialogActions); one that was never installed is logged.
+  static void ConfirmDelayCall();
+  static void CancelDelayCall();
+  static void WarConfirmDelayCall();
+  static void WarCancelDelayCall();
+
+  // The tab the character screen opens on (UIIndex).
+  int uiDefaultIndex = UpgradeIndex;
+  // The item tip view, once created.
+  engine::Ref<engine::Component> m_equiptTips;
   // What the next "CommonHintView" shows; its opener stores it first.
   std::shared_ptr<HintInfo> mHintInfo;
-  // The tab the character screen opens on (0 level-up, 1 bag, 2 enhance, 3 refine, 4 re-roll).
-  int uiDefaultIndex = 0;
+  // An item tip waiting for the tip view to be created.
+  std::shared_ptr<const TipsItemArgs> m_showTipsItem;
+  // The rewards of the battle the player is leaving; consumed by the exit confirmation that
+  // credits them, so a later confirmation cannot credit them again.
+  std::shared_ptr<IInterface::IAwardTally> dropItemInfo;
 };
 
 }  // namespace Framework::Manager

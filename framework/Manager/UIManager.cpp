@@ -6,8 +6,10 @@
 #include "engine/core/Transform.h"
 #include "framework/Events.h"
 #include "framework/IInterface/IBaseView.h"
+#include "framework/IInterface/IItemTips.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/GameStatisticsManager.h"
+#include "framework/Manager/TipsManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
@@ -83,7 +85,10 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
     if (viewName == "MainBottomView") mMainBottomView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
     if (viewName == "MainTopView") mainTopView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
   }
-  // On the Load layer "EquiptTips" is handed to TipsManager::SetEquiptTips once the item tip view exists.
+  if (layer == UIRootLayer::Load && viewName == TipsManager::kItemTipsViewName) {
+    auto* tipView = dynamic_cast<engine::Component*>(made.root->GetComponent<IInterface::IItemTips>());
+    if (auto* tips = TipsManager::Instance(); tips && tipView) tips->SetEquiptTips(tipView);
+  }
   ShowUI(made.root);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
+#include "framework/IInterface/IAwardTally.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +21,7 @@ namespace Game::Scripts::Game::UIViews {
 
 class DropItem;
 
-class DropItemInfo {
+class DropItemInfo : public Framework::IInterface::IAwardTally {
  public:
   using CsvItem = Framework::DataConfig::CsvItem;
   using ObjectPool = Framework::Pool::ObjectPool;
@@ -54,7 +55,7 @@ class DropItemInfo {
   // The listed items into the bag (the sums go to the currency fly-in).
   void AddDoubleDropItem();
   // The two sums to the player and the listed items into the bag.
-  void AddAwardItem();
+  void AddAwardItem() override;
 
  protected:
   // The pairs of a reward list, currencies at half value when `halfCurrency` (a dungeon's tally).

@@ -345,9 +345,9 @@ TEST_F(StartTest, TheChapterScreenShowsTheLevelsUpToTheCurrentOneAndStartsThePre
                 R"(Lobby_ShowGo {"Layer":4,"UIName":"CommonHintView","ParentUIName":"","ModuleName":"main"})");
       auto hint = Framework::Manager::TipsManager::Instance()->mHintInfo;
       ASSERT_TRUE(hint);
-      EXPECT_EQ(hint->text, "背包空间太小了，分解一下装备吧！");
-      EXPECT_FALSE(hint->showCancel);
-      hint->confirm();
+      EXPECT_EQ(hint->sInfo, "背包空间太小了，分解一下装备吧！");
+      EXPECT_FALSE(hint->isShowCanconel);
+      hint->confirmAction();
       Drain();
       EXPECT_EQ(CountOf("Player_OpenFenjieView"), 1u);
     }

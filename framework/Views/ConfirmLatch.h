@@ -1,8 +1,8 @@
 #pragma once
 // A confirm button acts once per showing: the close it asks for is only queued, so a second press
-// in the same frame (or before the close is delivered) must not pay again. Armed when the view is
+// in the same frame (or before the close is delivered) must not act again. Armed when the view is
 // shown, spent by the first press.
-namespace Game::Scripts::Economy {
+namespace Framework::Common {
 
 class ConfirmLatch {
  public:
@@ -19,4 +19,4 @@ class ConfirmLatch {
   bool armed_ = false;
 };
 
-}  // namespace Game::Scripts::Economy
+}  // namespace Framework::Common
