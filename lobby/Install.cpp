@@ -11,6 +11,7 @@
 #include "framework/Manager/ViewEventArgs.h"
 #include "lobby/Items/DropItem.h"
 #include "lobby/Items/ItemIcon.h"
+#include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
 #include "lobby/Views/RedTipView.h"
@@ -43,6 +44,7 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<ChangeLevelItemView>("ChangeLevelItemView");
   registry.Register<ItemIcon>("ItemIcon");
   registry.Register<DropItem>("DropItem");
+  registry.Register<ShouShiTip>("ShouShiTip");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

@@ -26,7 +26,7 @@ PER_ATLAS = (MAX_SIDE // TILE) ** 2
 UI_SPRITES = [
     "pinzhibai", "pinzhilv", "pinzhilan", "pinzhizi", "pinzhicheng",
     "move_left", "move_middle", "move_right", "red_dot", "btn_common", "bg_panel",
-    "icon_lock", "icon_gold", "icon_diamond", "icon_exp",
+    "icon_lock", "icon_gold", "icon_diamond", "icon_exp", "shou1", "shou2",
 ]
 # Used while the configuration has not listed its icons yet.
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]
