@@ -215,8 +215,10 @@ void WarView::SetScrollRectShow() {
   auto* scroll = m_scrollRect.get();
   engine::GameObject* target = scroll ? scroll->gameObject() : (m_uiHorizontal.get() ? m_uiHorizontal->gameObject() : nullptr);
   if (!target) return;
-  auto* group = target->GetComponent<engine::CanvasGroup>();
+  auto* group = scrollGroup_.get();
+  if (!group) group = target->GetComponent<engine::CanvasGroup>();
   if (!group) group = target->AddComponent<engine::CanvasGroup>();
+  scrollGroup_ = engine::Ref<engine::CanvasGroup>(group);
   group->alpha = 0.01f;
   fadeIn_.Kill();
   engine::Ref<engine::CanvasGroup> ref(group);

@@ -11,6 +11,7 @@
 #include "data/DataConfig/CsvRows.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
@@ -125,6 +126,7 @@ class WarView : public BaseView {
   bool isTx = true;
   bool shown_ = false;
   engine::Tween fadeIn_;
+  engine::Ref<engine::CanvasGroup> scrollGroup_;
   float vctIn_ = -1;  // seconds to storing the marker positions; negative: none pending
   float vitalityTipIn_ = -1;  // seconds to the stamina tip; negative: none pending
   int vitalityTipCost_ = 0;
