@@ -364,12 +364,15 @@ void WarView::RedTips() {
   SetGrey(m_questBtn.get(), !questOpen);
   bool claimable = false;
   if (auto* quests = ds ? ds->mainQuest() : nullptr; quests && questOpen) {
-    for (const auto* listOf : {&quests->mDailyQuestList, &quests->mAchievementList}) {
-      for (const auto& q : *listOf)
-        if (q.CanGetAward > 0) {
+    // Progress read afresh; a quest already claimed lights nothing.
+    for (auto* listOf : {&quests->mDailyQuestList, &quests->mAchievementList}) {
+      for (auto& q : *listOf) {
+        q.GetFinishNum();
+        if (q.GetCanGetAward()) {
           claimable = true;
           break;
         }
+      }
       if (claimable) break;
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Events.h"
 #include "lobby/Events.h"
@@ -166,6 +167,43 @@ TEST_F(ChapterPageTest, PressingTheGoalCardStartsTheLevelRoutesOrOpensTheGoal) {
       EXPECT_NE(Delivered("Lobby_ShowGo").back().find("\"MyTargetView\""), std::string::npos);
     }
     EXPECT_EQ(Player()->YinDaoNum, c.stepAfter);
+  }
+}
+
+TEST_F(ChapterPageTest, TheQuestDotReadsEachQuestsProgressAfreshAndSkipsClaimedOnes) {
+  Framework::DataSource::LobbyDS::Instance()->functionOpenEntity()->Function_Missions = true;
+  auto* page = Page();
+  auto quest = [](int id, int finish, int target, int claimed) {
+    Framework::DataConfig::CsvQuest row;
+    row.questId = id;
+    row.Finish = finish;
+    row.FinshNum = target;
+    Game::Scripts::Entity::QuestInfo q(row);
+    q.IsGetAward = claimed;
+    q.CanGetAward = claimed;  // a flag left from an earlier pass
+    return q;
+  };
+  struct Case {
+    const char* name;
+    int groupsToday;    // daily quest 8 wants 2
+    int questsClaimed;  // achievement 301 wants 3
+    int achievementClaimed;
+    bool dot;
+  } cases[] = {
+      {"nothing reached", 1, 2, 0, false},
+      {"only the achievement reached", 0, 3, 0, true},
+      {"the achievement reached but claimed", 0, 3, 1, false},
+      {"the daily quest reached", 2, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quests()->mDailyQuestList = {quest(1, 8, 2, 0)};
+    Quests()->mAchievementList = {quest(2, 301, 3, c.achievementClaimed)};
+    Quests()->mZhuXianDayTime = c.groupsToday;
+    Quests()->maxFinishQuestNums = c.questsClaimed;
+    Bus()->DispatchEvent(Framework::Events::UpRedTips_WarView);
+    Drain();
+    EXPECT_EQ(page->m_questRedTip->gameObject()->activeSelf(), c.dot);
   }
 }
 
