@@ -1,7 +1,10 @@
 #include "lobby/Tutorial/ShouShiTip.h"
 
+#include <memory>
+
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
+#include "battle/Events.h"
 #include "data/Events.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
@@ -59,6 +62,7 @@ void ShouShiTip::Awake() {
   gameObject()->engine().GetOrAdd<ShouShiSlot>().current = engine::Ref<ShouShiTip>(this);
   parent = gameObject()->Find(kCopyParentName);
   if (!parent.get()) parent = engine::Ref<engine::GameObject>(gameObject());
+  if (auto* panel = tipsImage.get()) baquan = engine::Ref<engine::GameObject>(panel->Find("baquan"));
 }
 
 void ShouShiTip::Start() {
@@ -66,9 +70,11 @@ void ShouShiTip::Start() {
   if (auto* hand = shouShi.get()) hand->gameObject()->SetActive(false);
   SetActive(tipsImage.get(), false);
   SetActive(tips.get(), false);
+  Subscribe(true);
 }
 
 void ShouShiTip::OnDestroy() {
+  Subscribe(false);
   copyConnection_.Disconnect();
   pendingTimer_.Kill();
   handMove_.Kill();
@@ -257,4 +263,126 @@ void ShouShiTip::OnToggle() {
   }
   CloseView();
   if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::YinDao);
+}
+
+// ---- the first battle ----
+
+void ShouShiTip::Subscribe(bool on) {
+  namespace Ev = Framework::Events;
+  if (on) {
+    auto* bus = Framework::Manager::EventManager::Instance();
+    if (!bus || subscribed_) return;
+    subscribed_ = true;
+    bus->AddListener(Ev::OnGameLoadComplete, this, &ShouShiTip::EnemyStop);
+    bus->AddListener(Ev::OnLeadMoveSuccess, this, &ShouShiTip::EnemyStart);
+    bus->AddListener(Ev::OnWarningShow, this, &ShouShiTip::PlayerMove);
+    bus->AddListener(Ev::OnLeadRushSuccess, this, &ShouShiTip::PlayerMove);
+    bus->AddListener(Ev::OnEnemyDeadComplete, this, "OnEnemyDeadComplete", [this](const auto&) { OnEnemyDeadComplete(); });
+    bus->AddListener(Ev::OnEnterNextLevel, this, &ShouShiTip::OnEnterNextLevel);
+    return;
+  }
+  // Only while the bus still exists: at the application's end it may have gone first.
+  auto* bus = Framework::Manager::EventManager::Existing();
+  if (!bus || !subscribed_) return;
+  subscribed_ = false;
+  bus->RemoveListener(Ev::OnGameLoadComplete, this, &ShouShiTip::EnemyStop);
+  bus->RemoveListener(Ev::OnLeadMoveSuccess, this, &ShouShiTip::EnemyStart);
+  bus->RemoveListener(Ev::OnWarningShow, this, &ShouShiTip::PlayerMove);
+  bus->RemoveListener(Ev::OnLeadRushSuccess, this, &ShouShiTip::PlayerMove);
+  bus->RemoveListener(Ev::OnEnemyDeadComplete,
+                      Framework::Manager::EventCallback::Make(Ev::OnEnemyDeadComplete, this, "OnEnemyDeadComplete",
+                                                              [](const auto&) {}));
+  bus->RemoveListener(Ev::OnEnterNextLevel, this, &ShouShiTip::OnEnterNextLevel);
+}
+
+void ShouShiTip::ShowGesture(const char* effect) {
+  engine::GameObject* anchor = baquan.get();
+  if (!anchor) return;
+  anchor->SetActive(true);
+  HideGesture();
+  auto* store = engine::AssetStore::Current();
+  const std::string path = Framework::Utilities::AssetUtility::GetVFXPath("main", effect);
+  auto tmpl = store ? store->Load<engine::TemplateAsset>(path) : nullptr;
+  if (!tmpl || !tmpl->doc) return;
+  auto made = engine::Templates::Instantiate(tmpl->doc, path, anchor);
+  if (!made.root) return;
+  tx_yindao = engine::Ref<engine::GameObject>(made.root);
+  if (auto* ps = made.root->GetComponent<engine::ParticleSystem>()) ps->Play();
+}
+
+void ShouShiTip::HideGesture() {
+  if (auto* fx = tx_yindao.get()) engine::Destroy(fx);
+  tx_yindao = {};
+}
+
+void ShouShiTip::EnemyStop() {
+  auto* player = Player();
+  auto* bus = Framework::Manager::EventManager::Instance();
+  if (!player || !bus) return;
+  if (player->YinDaoNum == 2) {
+    player->YinDaoNum = 3;
+    bus->DispatchEvent(Framework::Events::OnIsGenerateEnemy,
+                       std::make_shared<Game::Scripts::Game::EventArgs::IsGenerateEnemyEventArgs>(false));
+    SetTipsText("按住屏幕左右滑动实现人物移动");
+    ShowGesture("fx_yindao_dong1");
+  } else if (player->YinDaoNum == 4) {
+    player->YinDaoNum = 5;
+    // The delayed freeze runs whatever the step is by then.
+    engine::tw::Delay(kPlayerStopDelay, [] {
+      if (auto* b = Framework::Manager::EventManager::Instance())
+        b->DispatchEvent(Framework::Events::OnLeadIsCanMoving,
+                         std::make_shared<Game::Scripts::Game::EventArgs::LeadIsCanMovingEventArgs>(false));
+    }).SetTarget(gameObject());
+  }
+}
+
+void ShouShiTip::EnemyStart() {
+  auto* player = Player();
+  if (!player || player->YinDaoNum != 3) return;
+  player->YinDaoNum = 4;
+  engine::Ref<ShouShiTip> self(this);
+  engine::tw::Delay(kEnemyStartDelay, [self] {
+    ShouShiTip* tip = self.get();
+    if (!tip) return;
+    tip->CloseView();
+    SetActive(tip->baquan.get(), false);
+    tip->HideGesture();
+    if (auto* b = Framework::Manager::EventManager::Instance())
+      b->DispatchEvent(Framework::Events::OnIsGenerateEnemy,
+                       std::make_shared<Game::Scripts::Game::EventArgs::IsGenerateEnemyEventArgs>(true));
+  }).SetTarget(gameObject());
+}
+
+void ShouShiTip::PlayerMove() {
+  auto* player = Player();
+  auto* bus = Framework::Manager::EventManager::Instance();
+  if (!player || !bus) return;
+  if (player->YinDaoNum == 5) {
+    player->YinDaoNum = 6;
+    bus->DispatchEvent(Framework::Events::OnPauseGame);
+    SetTipsText("快速滑动屏幕冲刺躲避伤害");
+    if (auto* anchor = baquan.get()) {
+      // The anchor shows its effect, not its own picture.
+      if (auto* img = anchor->GetComponent<engine::Image>()) img->SetEnabled(false);
+    }
+    ShowGesture("fx_yindao_dong2");
+  } else if (player->YinDaoNum == 6) {
+    player->YinDaoNum = 7;
+    CloseView();
+    SetActive(baquan.get(), false);
+    HideGesture();
+    bus->DispatchEvent(Framework::Events::OnLeadIsCanMoving,
+                       std::make_shared<Game::Scripts::Game::EventArgs::LeadIsCanMovingEventArgs>(true));
+    bus->DispatchEvent(Framework::Events::OnResumeGame);
+  }
+}
+
+void ShouShiTip::OnEnemyDeadComplete() {
+  auto* player = Player();
+  if (player && player->YinDaoNum == 4) SetTipsText("穿过传送门，进行下一场战斗吧！");
+}
+
+void ShouShiTip::OnEnterNextLevel() {
+  auto* player = Player();
+  if (player && player->YinDaoNum == 4) CloseView();
 }

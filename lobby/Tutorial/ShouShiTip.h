@@ -3,7 +3,10 @@
 // the control the player should press over the dimmed layer so that only the copy takes the
 // press, moves a tapping hand onto it and can show a speech bubble beside it. A press on the copy
 // is passed on to the real control. Hints come in three forms: a button at once, a toggle at once
-// (a bottom-bar tab, whose press moves the tutorial step on) and a button after a delay.
+// (a bottom-bar tab, whose press moves the tutorial step on) and a button after a delay. The same
+// overlay carries the first battle's tutorial (steps 2 to 7): it stops and restarts the enemies,
+// freezes and frees the lead, pauses and resumes the battle and shows the battle tip with its
+// gesture effects.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -53,6 +56,17 @@ class ShouShiTip : public engine::Component {
   void OnClick();
   void OnToggle();
 
+  // The first battle's tutorial, by the step (nothing at any other step).
+  void EnemyStop();
+  void EnemyStart();
+  void PlayerMove();
+  void OnEnemyDeadComplete();
+  void OnEnterNextLevel();
+  // Seconds before the enemies come once the lead has moved, and before the lead is frozen once
+  // the second level has loaded.
+  static constexpr float kEnemyStartDelay = 1.5f;
+  static constexpr float kPlayerStopDelay = 0.5f;
+
   // What tests and the screens read.
   engine::GameObject* copy() const { return _obj.get(); }
   bool acceptsPress() const { return isOnClick; }
@@ -76,6 +90,10 @@ class ShouShiTip : public engine::Component {
   void Point(const Hint& hint, bool toggle);
   void Move();
   void DestroyCopy();
+  void Subscribe(bool on);
+  // A gesture effect of module "main" under `baquan`, kept in tx_yindao and played.
+  void ShowGesture(const char* effect);
+  void HideGesture();
   Vector3 LocalOf(const engine::GameObject* target) const;
 
   engine::Ref<engine::GameObject> parent;
@@ -86,6 +104,9 @@ class ShouShiTip : public engine::Component {
   bool startMove = true;
   bool isOnClick = false;
   engine::Ref<engine::GameObject> tx_yindaobtn;
+  engine::Ref<engine::GameObject> baquan;  // the child "baquan" of the battle tip panel
+  engine::Ref<engine::GameObject> tx_yindao;
+  bool subscribed_ = false;
   // The delayed hint's stored arguments and its timer.
   Hint pending_;
   engine::Ref<engine::GameObject> pendingTarget_;

@@ -6,10 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "battle/Events.h"
 #include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Events.h"
@@ -444,6 +446,72 @@ TEST_F(TutorialTest, TheThirdLevelsCellPointsAtItsStartButtonAtStep21) {
       real->onClick.AddListener(real, [&started] { ++started; });
       tip->copy()->GetComponent<engine::Button>()->onClick.Invoke();
       EXPECT_EQ(started, 1) << "the press reaches the real start button";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class BattleTutorialTest : public TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    for (const char* f : {"main/vfx/fx_yindao_dong1.prefab", "main/vfx/fx_yindao_dong2.prefab"}) CopyShipped(f);
+    tip = Overlay();
+  }
+  GameObject* Panel() { return tip->tipsImage.get(); }
+  std::string PanelText() { return tip->tipsTxt->text(); }
+  ShouShiTip* tip = nullptr;
+};
+
+TEST_F(BattleTutorialTest, TheFirstBattleWalksThroughMoveRushAndResume) {
+  namespace Ev = Framework::Events;
+  using Game::Scripts::Game::EventArgs::EnemyDeadCompleteEventArgs;
+  Player()->YinDaoNum = 2;
+  struct Step {
+    const char* name;
+    std::function<void()> happen;
+    float wait;
+    int step;
+    std::vector<std::string> sent;  // what the overlay dispatches in answer, in order
+    const char* tip;                // the battle tip shown, "" hidden
+  };
+  auto dispatch = [this](auto key) { return [this, key] { Bus()->DispatchEvent(key); }; };
+  const std::vector<Step> steps = {
+      {"the first level loads", dispatch(Ev::OnGameLoadComplete), 0.1f, 3,
+       {R"(OnIsGenerateEnemy {"IsGenerator":false})"}, "按住屏幕左右滑动实现人物移动"},
+      {"the lead is dragged: enemies come 1.5 s later", dispatch(Ev::OnLeadMoveSuccess), 1.6f, 4,
+       {R"(OnIsGenerateEnemy {"IsGenerator":true})"}, ""},
+      {"the enemies are dead", [this] { Bus()->DispatchEvent(Ev::OnEnemyDeadComplete, std::make_shared<EnemyDeadCompleteEventArgs>(Game::Scripts::Game::EventArgs::NodeRef{})); },
+       0.1f, 4, {}, "穿过传送门，进行下一场战斗吧！"},
+      {"the portal is taken", dispatch(Ev::OnEnterNextLevel), 0.1f, 4, {}, ""},
+      {"the second level loads: the lead freezes 0.5 s later", dispatch(Ev::OnGameLoadComplete), 0.6f, 5,
+       {R"(OnLeadIsCanMoving {"IsCanMoving":false})"}, ""},
+      {"a rush before any warning pauses the battle", dispatch(Ev::OnLeadRushSuccess), 0.1f, 6, {"OnPauseGame null"},
+       "快速滑动屏幕冲刺躲避伤害"},
+      {"the next rush resumes it", dispatch(Ev::OnLeadRushSuccess), 0.1f, 7,
+       {R"(OnLeadIsCanMoving {"IsCanMoving":true})", "OnResumeGame null"}, ""},
+      {"after the tutorial the battle events change nothing", dispatch(Ev::OnWarningShow), 0.1f, 7, {}, ""},
+  };
+  const std::vector<std::string> answers = {"OnIsGenerateEnemy", "OnLeadIsCanMoving", "OnPauseGame", "OnResumeGame"};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    delivered.clear();
+    s.happen();
+    Drain();
+    Seconds(s.wait);
+    Drain();
+    EXPECT_EQ(Player()->YinDaoNum, s.step);
+    std::vector<std::string> sent;
+    for (const auto& d : delivered)
+      for (const auto& a : answers)
+        if (d.rfind(a + " ", 0) == 0) sent.push_back(d);
+    EXPECT_EQ(sent, s.sent);
+    EXPECT_EQ(Panel()->activeSelf(), *s.tip != '\0');
+    if (*s.tip) {
+      EXPECT_EQ(PanelText(), s.tip);
     }
   }
 }
