@@ -1,5 +1,6 @@
 #include "lobby/Tutorial/ShouShiTip.h"
 
+#include <cmath>
 #include <memory>
 
 #include "data/DataSource/LobbyDS.h"
@@ -85,6 +86,25 @@ engine::Vector3 ShouShiTip::LocalOf(const engine::GameObject* target) const {
   return target ? gameObject()->transform()->InverseTransformPoint(target->transform()->position()) : Vector3(0.0f);
 }
 
+void ShouShiTip::PlaceOver(engine::GameObject* copy, const engine::GameObject* target) const {
+  auto* rt = copy->rectTransform();
+  const auto* from = target->rectTransform();
+  auto* holder = copy->parent();
+  if (!rt || !from || !holder) {
+    copy->transform()->SetPosition(target->transform()->position());
+    return;
+  }
+  // The target's anchors meant its own parent: the copy takes the rectangle it covers on screen.
+  Vector3 c[4];
+  from->GetWorldCorners(c);
+  const Vector3 a = holder->transform()->InverseTransformPoint(c[0]);
+  const Vector3 b = holder->transform()->InverseTransformPoint(c[2]);
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+  copy->transform()->SetPosition((c[0] + c[2]) * 0.5f);
+}
+
 void ShouShiTip::DestroyCopy() {
   copyConnection_.Disconnect();
   if (auto* old = _obj.get()) engine::Destroy(old);
@@ -138,7 +158,7 @@ void ShouShiTip::Point(const Hint& hint, bool toggle) {
     if (copy) {
       _obj = engine::Ref<engine::GameObject>(copy);
       copy->SetActive(true);
-      copy->transform()->SetPosition(target->transform()->position());
+      PlaceOver(copy, target);
       if (toggle) {
         if (auto* t = copy->GetComponent<engine::Toggle>()) {
           t->SetGroup(nullptr);

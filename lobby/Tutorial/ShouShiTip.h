@@ -90,6 +90,8 @@ class ShouShiTip : public engine::Component {
   void Point(const Hint& hint, bool toggle);
   void Move();
   void DestroyCopy();
+  // Lays the copy over the target's rectangle on screen.
+  void PlaceOver(engine::GameObject* copy, const engine::GameObject* target) const;
   void Subscribe(bool on);
   // A gesture effect of module "main" under `baquan`, kept in tx_yindao and played.
   void ShowGesture(const char* effect);

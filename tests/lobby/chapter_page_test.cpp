@@ -354,6 +354,16 @@ TEST_F(TutorialTest, TheBottomBarsHintsCopyTheirTabAndAPressedTabCopyMovesTheSte
     }
     ASSERT_NE(tip->copy(), nullptr);
     EXPECT_EQ(tip->copy()->name(), c.copied);
+    // The copy covers its target's rectangle on screen, whatever anchors the target had.
+    GameObject* real = bar->gameObject()->Find(std::string(c.copied) == "Btn" ? "Return/Btn" : std::string("Tabs/") + c.copied);
+    ASSERT_NE(real, nullptr);
+    engine::Vector3 want[4], got[4];
+    real->rectTransform()->GetWorldCorners(want);
+    tip->copy()->rectTransform()->GetWorldCorners(got);
+    for (int k : {0, 2}) {
+      EXPECT_NEAR(got[k].x, want[k].x, 0.5f);
+      EXPECT_NEAR(got[k].y, want[k].y, 0.5f);
+    }
     EXPECT_EQ(tip->tips->activeSelf(), *c.bubble != '\0');
     if (*c.bubble) {
       EXPECT_EQ(tip->tip_text->text(), c.bubble);
