@@ -24,6 +24,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/input/InputQueue.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Widgets/ScrollRectBase.h"
@@ -262,6 +264,40 @@ TEST_F(ChapterPageTest, TheCarouselPagesThroughTheChapterAndRestsOnTheCurrentLev
     engine::Destroy(page->gameObject());
     Frames(1);
   }
+}
+
+TEST_F(ChapterPageTest, DraggingTheCarouselSelectsTheLevelItSettlesOnAndItsStartReplaysIt) {
+  engine->Get<engine::PreferenceStore>()->SetInt("local_save_game_level", 10203);
+  Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->Init();
+  auto* page = Page();
+  Seconds(1.5f);
+  ASSERT_EQ(page->levels().size(), 3u);
+  auto& input = engine->GetOrAdd<engine::InputQueue>();
+  // A slow drag of about half a page to the right, on the carousel beside the picture.
+  engine::Vector2 at = engine::ui::ScreenCenter(page->m_scrollRect->gameObject()->rectTransform()) + engine::Vector2(-150, 100);
+  input.PushPointerDown(at.x, at.y);
+  engine->Frame();
+  for (int i = 0; i < 60; ++i) {
+    at.x += 5;
+    input.PushPointerMove(at.x, at.y);
+    engine->Frame();
+  }
+  input.PushPointerUp(at.x, at.y);
+  engine->Frame();
+  Seconds(1.0f);
+  EXPECT_EQ(page->onId(), 1);
+  EXPECT_EQ(TextAt(page, "Level"), "2/12");
+  EXPECT_EQ(Player()->leveId, 10202);
+  EXPECT_EQ(Player()->needVitality, 2);
+  const float x = page->m_scrollRect->content->rectTransform()->anchoredPosition().x;
+  EXPECT_NEAR(-x, 560.0f, 3.0f) << "the carousel rests on the second page";
+  Player()->coinPower = 20;
+  delivered.clear();
+  ASSERT_TRUE(page->m_scrollRect->content->Find("Item_1/Start")->GetComponent<engine::Button>()->Press());
+  Drain();
+  ASSERT_EQ(CountOf("OnStartGame"), 1u);
+  EXPECT_EQ(Delivered("OnStartGame")[0], R"(OnStartGame {"Mode":1,"LevelId":10202})");
+  EXPECT_EQ(Player()->coinPower, 18);
 }
 
 class TutorialTest : public ChapterPageTest {
