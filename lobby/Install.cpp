@@ -11,6 +11,7 @@
 #include "framework/Manager/ViewEventArgs.h"
 #include "lobby/Items/DropItem.h"
 #include "lobby/Items/ItemIcon.h"
+#include "lobby/Tutorial/HollowOutMask.h"
 #include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
@@ -45,6 +46,7 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<ItemIcon>("ItemIcon");
   registry.Register<DropItem>("DropItem");
   registry.Register<ShouShiTip>("ShouShiTip");
+  registry.Register<HollowOutMask>("HollowOutMask");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

@@ -25,10 +25,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/input/InputQueue.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Widgets/ScrollRectBase.h"
+#include "lobby/Tutorial/HollowOutMask.h"
 #include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Tutorial/YinDaoManager.h"
 #include "lobby/Views/MainBottomView.h"
@@ -560,6 +562,62 @@ TEST_F(BattleTutorialTest, TheFirstBattleWalksThroughMoveRushAndResume) {
       EXPECT_EQ(PanelText(), s.tip);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialTest, AHollowMaskCoversAllButItsTargetAndLetsTouchesThroughTheHoleOnly) {
+  auto node = [this](const char* name, engine::Vector2 pos, engine::Vector2 size, bool mask) {
+    nlohmann::json comps = mask ? nlohmann::json{{{"type", "HollowOutMask"}}} : nlohmann::json{{{"type", "Image"}}, {{"type", "Button"}}};
+    auto made = engine::Templates::Instantiate(
+        std::make_shared<const nlohmann::json>(nlohmann::json{
+            {"name", name},
+            {"layer", "UI"},
+            {"rect", {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pivot", {0.5, 0.5}}, {"pos", {pos.x, pos.y}}, {"size", {size.x, size.y}}}},
+            {"components", comps}}),
+        name, canvasRoot.get());
+    return made.root;
+  };
+  GameObject* target = node("Target", {100, 50}, {80, 40}, false);
+  GameObject* maskObj = node("Mask", {0, 0}, {600, 600}, true);
+  auto* mask = maskObj->GetComponent<HollowOutMask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(HollowOutMask::Instance(), mask);
+  auto* ui = engine::UiSystem::Find();
+  const engine::Vector2 centre(360, 640);  // the canvas centre on the 720x1280 screen
+  struct Case {
+    const char* name;
+    GameObject* target;
+    engine::Vector2 touch;  // from the screen centre
+    const char* hit;        // the object the touch reaches
+  } cases[] = {
+      {"no target: the cover catches the target's touch", nullptr, {100, 50}, "Mask"},
+      {"through the hole to the target", target, {100, 50}, "Target"},
+      {"just inside the hole's edge", target, {139, 69}, "Target"},
+      {"one pixel outside the hole", target, {141, 50}, "Mask"},
+      {"elsewhere on the cover", target, {-200, -200}, "Mask"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mask->SetTarget(c.target);
+    Frames(1);
+    GameObject* hit = ui->Raycast(centre + c.touch);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), c.hit);
+    if (c.target) {
+      EXPECT_NEAR(mask->holeMin().x, 60, 0.01f);
+      EXPECT_NEAR(mask->holeMax().y, 70, 0.01f);
+    }
+  }
+  // A target of no size at the mask's origin leaves no hole: the full rectangle is drawn.
+  GameObject* dot = GameObject::Create("Dot", canvasRoot.get(), true);
+  dot->rectTransform()->SetSizeDelta({0, 0});
+  mask->SetTarget(dot);
+  Frames(1);
+  EXPECT_EQ(maskObj->GetComponent<engine::MeshGraphic>()->vertices.size(), 4u);
+  EXPECT_EQ(ui->Raycast(centre)->name(), "Mask");
 }
 
 }  // namespace
