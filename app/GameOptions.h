@@ -8,7 +8,7 @@
 struct GameOptions {
   bool headless = false;
   bool window = false;
-  int width = 1280, height = 720;
+  int width = 720, height = 1280;  // the portrait phone screen the lobby is laid out for
   int64_t frames = -1;
   double seconds = -1;
   std::string dataDir;    // empty: the default data folder

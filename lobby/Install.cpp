@@ -12,6 +12,8 @@
 #include "lobby/Items/DropItem.h"
 #include "lobby/Items/ItemIcon.h"
 #include "lobby/Views/EquiptTips.h"
+#include "lobby/Tutorial/HollowOutMask.h"
+#include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
 #include "lobby/Views/RedTipView.h"
@@ -48,6 +50,8 @@ void InstallLobby(engine::Engine& engine) {
   // The item tip and the battle flow's confirm dialogs.
   registry.Register<EquiptTips>("EquiptTips");
   InstallTipsDialogActions(engine);
+  registry.Register<ShouShiTip>("ShouShiTip");
+  registry.Register<HollowOutMask>("HollowOutMask");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

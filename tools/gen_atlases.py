@@ -26,7 +26,7 @@ PER_ATLAS = (MAX_SIDE // TILE) ** 2
 UI_SPRITES = [
     "pinzhibai", "pinzhilv", "pinzhilan", "pinzhizi", "pinzhicheng",
     "move_left", "move_middle", "move_right", "red_dot", "btn_common", "bg_panel",
-    "icon_lock", "icon_gold", "icon_diamond", "icon_exp",
+    "icon_lock", "icon_gold", "icon_diamond", "icon_exp", "shou1", "shou2",
 ]
 # The low-life warning's full-screen vignettes (the battle's "ui_battle" atlas): colour and the
 # alpha at the screen's edge, clear in the middle; "touming" is clear all over.

@@ -17,6 +17,7 @@
 #include "framework/Manager/ViewEventArgs.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "lobby/Events.h"
+#include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/LobbyFeatures.h"
 #include "lobby/Views/RedTipView.h"
 
@@ -268,8 +269,27 @@ void MainBottomView::OnClickReturn() {
 }
 
 void MainBottomView::YinDao() {
-  // The tutorial's pointer overlay points at the tabs (steps 13, 15, 19, 25, 30, 34) and the
-  // return button (step 29) once it exists; nothing to show before that.
+  auto* ds = Ds();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  auto* tip = ShouShiTip::Instance();
+  if (!player || !tip) return;
+  const engine::Vector3 zero{0, 0, 0};
+  const engine::Vector3 bubble{0, -29.9f, 0}, text{80, 220, 0};
+  switch (player->YinDaoNum) {
+    case 13:
+      tip->ShowShouShi_Tog({360, 180}, bubble, text, "等级可以提升啦！", ToggleAt(1), vct_yindao, 0);
+      break;
+    case 15:
+      tip->ShowShouShi_Tog({485, 180}, bubble, text, "又有奖励可以领取了！", ToggleAt(2), vct_yindao, 0);
+      break;
+    case 19: case 25: case 30: case 34:
+      tip->ShowShouShi_Tog({0, 0}, zero, zero, "", ToggleAt(2), vct_yindao, 0);
+      break;
+    case 29:
+      tip->ShowShouShi({0, 0}, zero, zero, "", m_returnBtn.get(), {280, 0, 0}, 0);
+      break;
+    default: break;
+  }
 }
 
 void MainBottomView::EndDragItem(int id) {

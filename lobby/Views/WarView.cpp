@@ -10,10 +10,21 @@
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SignInEntity.h"
 #include "data/Entity/SkillEntity.h"
+#include "data/DataConfig/DataManager.h"
+#include "data/Entity/PlacementPlayerEntity.h"
+#include "data/Events.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/template/FieldTable.h"
+#include "engine/template/Template.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/IconSourceManager.h"
@@ -25,6 +36,8 @@
 #include "framework/Widgets/ScrollRectBase.h"
 #include "framework/Widgets/UIHorizontal.h"
 #include "lobby/Events.h"
+#include "lobby/Tutorial/ShouShiTip.h"
+#include "lobby/Tutorial/YinDaoManager.h"
 #include "lobby/Views/LobbyFeatures.h"
 #include "lobby/Views/StartLevelSequence.h"
 
@@ -58,6 +71,34 @@ void SetGrey(engine::Button* btn, bool grey) {
 void ShowDot(engine::Image* dot, bool shown) {
   if (dot) dot->gameObject()->SetActive(shown);
 }
+
+int TutorialStep() {
+  auto* player = Player();
+  return player ? player->YinDaoNum : -1;
+}
+
+// An effect of module "main" made under `parent`, named as an instance of it; null when the
+// effect is missing (logged by the store).
+engine::GameObject* MakeEffect(const char* name, engine::GameObject* parent) {
+  auto* store = engine::AssetStore::Current();
+  const std::string path = Framework::Utilities::AssetUtility::GetVFXPath("main", name);
+  auto tmpl = store ? store->Load<engine::TemplateAsset>(path) : nullptr;
+  if (!tmpl || !tmpl->doc || !parent) return nullptr;
+  auto made = engine::Templates::Instantiate(tmpl->doc, path, parent);
+  if (!made.root) return nullptr;
+  made.root->SetName(std::string(name) + "(Clone)");
+  if (auto* ps = made.root->GetComponent<engine::ParticleSystem>()) ps->Play();
+  return made.root;
+}
+
+// "3.5" for 3.5, "10" for 10.
+std::string FloatText(float v) {
+  if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  std::string s = std::to_string(v);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
 }  // namespace
 
 // ---- ChangeLevelItemView ----
@@ -71,9 +112,20 @@ const engine::FieldTable& ChangeLevelItemView::Schema() {
 
 void ChangeLevelItemView::Awake() {
   if (auto* btn = startGameBtn.get()) startConnection_ = btn->onClick.AddListener(this, [this] { StartGame(); });
+  if (auto* bus = EventManager::Instance()) bus->AddListener(Framework::Events::YinDao, this, &ChangeLevelItemView::YinDao);
 }
 
-void ChangeLevelItemView::OnDestroy() { startConnection_.Disconnect(); }
+void ChangeLevelItemView::OnDestroy() {
+  startConnection_.Disconnect();
+  if (auto* bus = EventManager::Existing()) bus->RemoveListener(Framework::Events::YinDao, this, &ChangeLevelItemView::YinDao);
+}
+
+void ChangeLevelItemView::YinDao() {
+  // The list names its cells "Item_" + index: the third level's cell.
+  if (TutorialStep() != 21 || gameObject()->name() != "Item_2") return;
+  auto* tip = ShouShiTip::Instance();
+  if (tip && startGameBtn.get()) tip->ShowShouShi({0, 0}, {0, 0, 0}, {0, 0, 0}, "", startGameBtn.get(), {650, -530, 0}, 0);
+}
 
 void ChangeLevelItemView::InitTower(const CsvTower* info, std::function<void(const CsvTower*)> action) {
   info_ = info;
@@ -107,8 +159,84 @@ const engine::FieldTable& WarView::Schema() {
                                               .Field("m_currentLevelText", &WarView::m_currentLevelText)
                                               .Field("m_titleTxt", &WarView::m_titleTxt)
                                               .Field("m_uiHorizontal", &WarView::m_uiHorizontal)
-                                              .Field("m_scrollRect", &WarView::m_scrollRect);
+                                              .Field("m_scrollRect", &WarView::m_scrollRect)
+                                              .Field("m_mainwar", &WarView::m_mainwar)
+                                              .Field("vct_signIn", &WarView::vct_signIn)
+                                              .Field("vct_quest", &WarView::vct_quest)
+                                              .Field("mytargetBtn", &WarView::mytargetBtn)
+                                              .Field("quest", &WarView::quest)
+                                              .Field("questJingDu", &WarView::questJingDu)
+                                              .Field("rewardIcon", &WarView::rewardIcon)
+                                              .Field("rewardNum", &WarView::rewardNum);
   return table;
+}
+
+void WarView::OnEnable() {
+  // Back from a battle (the Content layer active again) the selection is the progress again.
+  auto* levels = GameLevelDataManager::Instance();
+  if (levels && levels->GetCurrentData()) {
+    levelId_ = levels->GetCurrentLevelValue();
+    if (auto* player = Player()) player->leveId = levelId_;
+  }
+  SetScrollRectShow();
+}
+
+void WarView::Start() {
+  if (auto* guide = YinDaoManager::Instance()) guide->StartYinDao(mytargetBtn.get());
+  MainWarTX();
+  auto* prefs = gameObject()->engine().Get<engine::PreferenceStore>();
+  if (prefs && prefs->GetInt("Vct_sq", 0) == 0) {
+    prefs->SetInt("Vct_sq", 1);
+    vctIn_ = 2.0f;
+  }
+}
+
+void WarView::OnDestroy() {
+  fadeIn_.Kill();
+  signInConnection_.Disconnect();
+  questConnection_.Disconnect();
+  targetConnection_.Disconnect();
+}
+
+void WarView::MainWarTX() {
+  if (!isTx) return;
+  isTx = false;
+  MakeEffect("fx_mainwar", m_mainwar.get());
+}
+
+void WarView::Time_Vct() {
+  auto* player = Player();
+  if (!player) return;
+  if (auto* go = vct_signIn.get()) player->vct_signIn = go->transform()->position();
+  if (auto* go = vct_quest.get()) player->vct_quest = go->transform()->position();
+}
+
+void WarView::SetScrollRectShow() {
+  auto* scroll = m_scrollRect.get();
+  engine::GameObject* target = scroll ? scroll->gameObject() : (m_uiHorizontal.get() ? m_uiHorizontal->gameObject() : nullptr);
+  if (!target) return;
+  auto* group = scrollGroup_.get();
+  if (!group) group = target->GetComponent<engine::CanvasGroup>();
+  if (!group) group = target->AddComponent<engine::CanvasGroup>();
+  scrollGroup_ = engine::Ref<engine::CanvasGroup>(group);
+  group->alpha = 0.01f;
+  fadeIn_.Kill();
+  engine::Ref<engine::CanvasGroup> ref(group);
+  fadeIn_ = engine::tw::FadeTo([ref] { return ref.get() ? ref->alpha : 1.0f; },
+                               [ref](float a) {
+                                 if (auto* g = ref.get()) g->alpha = a;
+                               },
+                               1.0f, 0.5f)
+                .SetDelay(0.4f)
+                .SetTarget(target);
+}
+
+void WarView::PopIn(engine::Button* btn) {
+  if (!btn) return;
+  engine::Transform* t = btn->gameObject()->transform();
+  engine::tw::KillTweensOf(t);
+  t->SetLocalScale(engine::Vector3(0.0f));
+  engine::tw::Scale(t, engine::Vector3(1.0f), 0.2f).SetDelay(0.2f);
 }
 
 void WarView::Init() {
@@ -117,23 +245,30 @@ void WarView::Init() {
   RedTips();
   UpLevelDrag();
   SetCurrentLevelValue(false);
+  MyTargetInfo();
+  PopIn(m_questBtn.get());
+  PopIn(m_signInBtn.get());
 }
 
 void WarView::SubscribeEvents() {
   if (auto* b = m_signInBtn.get()) signInConnection_ = b->onClick.AddListener(this, [this] { OnSignIn(); });
   if (auto* b = m_questBtn.get()) questConnection_ = b->onClick.AddListener(this, [this] { OnClickQuest(); });
+  if (auto* b = mytargetBtn.get()) targetConnection_ = b->onClick.AddListener(this, [this] { OnClickMyTatger(); });
   auto* bus = EventManager::Instance();
   if (!bus) return;
   bus->AddListener(Framework::Events::UpRedTips_WarView, this, &WarView::RedTips);
+  bus->AddListener(Framework::Events::MyTargetUp, this, &WarView::MyTargetInfo);
   bus->AddListener(Framework::Events::OnLeadSection, this, "OnLeadSection", [this](const auto&) { OnLeadSection(); });
 }
 
 void WarView::UnSubscribeEvents() {
   signInConnection_.Disconnect();
   questConnection_.Disconnect();
+  targetConnection_.Disconnect();
   auto* bus = EventManager::Instance();
   if (!bus) return;
   bus->RemoveListener(Framework::Events::UpRedTips_WarView, this, &WarView::RedTips);
+  bus->RemoveListener(Framework::Events::MyTargetUp, this, &WarView::MyTargetInfo);
   bus->RemoveListener(Framework::Events::OnLeadSection,
                       Framework::Manager::EventCallback::Make(Framework::Events::OnLeadSection, this, "OnLeadSection",
                                                               [](const auto&) {}));
@@ -158,10 +293,21 @@ void WarView::UpLevelDrag() {
     if (const CsvTower* row = levels->GetDataFirstByGroupAndSectionId(k, c)) list.push_back(row);
   const int pages = static_cast<int>(list.size());
   auto* scroll = m_scrollRect.get();
-  if (scroll && pages > 0) scroll->SetWhole(scroll->Whole_PerOne > 0 ? scroll->Whole_PerOne : 1.0f, pages);
-  if (auto* strip = m_uiHorizontal.get()) {
+  auto* strip = m_uiHorizontal.get();
+  // One page a cell: the page is the cell's width and its gap.
+  const float page = strip && strip->itemWidth > 0 ? static_cast<float>(strip->itemWidth + strip->offsetX)
+                     : scroll && scroll->Whole_PerOne > 0 ? scroll->Whole_PerOne : 1.0f;
+  if (scroll && pages > 0) scroll->SetWhole(page, pages);
+  if (strip) {
     if (!_isInit) {
       strip->InitData();
+      // The pager drives the scrolling: the list follows its position to recycle its cells.
+      if (scroll) {
+        engine::Ref<UIHorizontal> ref(strip);
+        scroll->ValueChanged = [ref](engine::Vector2 p) {
+          if (auto* s = ref.get()) s->OnValueChange(p);
+        };
+      }
       _isInit = true;
     }
     strip->InitList(pages, [this](engine::GameObject* cell, int i) {
@@ -175,6 +321,7 @@ void WarView::UpLevelDrag() {
     if (pages > 0) scroll->SetPage(pages - 1, true);
   }
   onId_ = pages - 1;
+  SetScrollRectShow();
 }
 
 void WarView::SetCurrentLevelValue(bool isUp) {
@@ -217,12 +364,15 @@ void WarView::RedTips() {
   SetGrey(m_questBtn.get(), !questOpen);
   bool claimable = false;
   if (auto* quests = ds ? ds->mainQuest() : nullptr; quests && questOpen) {
-    for (const auto* listOf : {&quests->mDailyQuestList, &quests->mAchievementList}) {
-      for (const auto& q : *listOf)
-        if (q.CanGetAward > 0) {
+    // Progress read afresh; a quest already claimed lights nothing.
+    for (auto* listOf : {&quests->mDailyQuestList, &quests->mAchievementList}) {
+      for (auto& q : *listOf) {
+        q.GetFinishNum();
+        if (q.GetCanGetAward()) {
           claimable = true;
           break;
         }
+      }
       if (claimable) break;
     }
   }
@@ -255,6 +405,10 @@ void WarView::OnEnterGame(const CsvTower* pressed) {
 }
 
 void WarView::Update() {
+  if (vctIn_ >= 0) {
+    vctIn_ -= engine::Time::deltaTime();
+    if (vctIn_ < 0) Time_Vct();
+  }
   if (vitalityTipIn_ < 0) return;
   vitalityTipIn_ -= engine::Time::deltaTime();
   if (vitalityTipIn_ >= 0) return;
@@ -295,4 +449,72 @@ void WarView::OnLeadSection() {
     ++quests->mZhuXianDayTime;
   }
   if (auto* bus = EventManager::Instance()) bus->DispatchEvent(Framework::Events::UpJhAndBxCanUse);
+}
+
+void WarView::MyTargetInfo() {
+  auto* ds = Ds();
+  auto* quests = ds ? ds->mainQuest() : nullptr;
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  const auto iconOf = [data](int itemId) -> std::string {
+    const auto* item = data ? data->GetItemById(itemId) : nullptr;
+    return item ? item->iconName : std::string();
+  };
+  const auto setText = [](engine::Text* t, const std::string& s) {
+    if (t) t->SetText(s);
+  };
+  if (!quests || quests->myTargetList.empty()) {
+    setText(quest.get(), "目标全部完成");
+    if (auto* icon = rewardIcon.get()) icon->SetSprite(iconOf(1003));
+    setText(questJingDu.get(), "1/1");
+    setText(rewardNum.get(), "");
+    return;
+  }
+  const auto g = quests->myTargetList.front();
+  if (quests->isClear) {
+    quests->ClearEntity(g.Finish);
+    quests->isClear = false;
+  }
+  const float p = quests->GetFinishNum(g.Finish);
+  if (auto* placement = ds->placementEntity()) placement->SetTargetQuest(g, static_cast<int32_t>(p));
+  setText(quest.get(), g.Name);
+  engine::GameObject* card = mytargetBtn.get() ? mytargetBtn->gameObject() : nullptr;
+  if (p >= static_cast<float>(g.FinshNum)) {
+    setText(questJingDu.get(), std::to_string(g.FinshNum) + "/" + std::to_string(g.FinshNum));
+    if (card && !card->Find(kTargetFxName))
+      if (engine::GameObject* fx = MakeEffect("fx_mytarget", card))
+        if (engine::GameObject* hidden = fx->Find(kTargetFxHiddenChild)) hidden->SetActive(false);
+  } else {
+    setText(questJingDu.get(), FloatText(p) + "/" + std::to_string(g.FinshNum));
+    if (card)
+      for (size_t i = card->childCount(); i-- > 0;)
+        if (engine::GameObject* child = card->GetChild(i); child->name() == kTargetFxName) {
+          // Renamed at once, so a refresh in the same frame does not count it.
+          child->SetName("");
+          engine::Destroy(child);
+        }
+  }
+  if (g.Reward.size() >= 2) {
+    if (auto* icon = rewardIcon.get()) icon->SetSprite(iconOf(g.Reward[0]));
+    setText(rewardNum.get(), std::to_string(g.Reward[1]));
+  }
+}
+
+void WarView::OnClickMyTatger() {
+  if (auto* guide = YinDaoManager::Instance()) guide->SetMyTargetYinDaoNum();
+  auto* ds = Ds();
+  auto* quests = ds ? ds->mainQuest() : nullptr;
+  if (!quests || quests->myTargetList.empty()) return;
+  const auto g = quests->myTargetList.front();
+  const float p = quests->GetFinishNum(g.Finish);
+  if (p < static_cast<float>(g.FinshNum)) {
+    if (g.Finish == 406) {
+      if (auto* player = Player(); player && player->YinDaoNum == 10) player->YinDaoNum = 11;
+      OnEnterGame();
+    } else {
+      quests->GoView(g.Finish);
+    }
+    return;
+  }
+  ClickSound();
+  ShowOnLoad("MyTargetView");
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The chapter screen (tab 2, "Main_WarView"): the levels of the current chapter up to the current
 // one as a paged carousel resting on the current level, the chapter's number and name, the
-// level's position, the sign-in and quest buttons and the start of the selected level. It also
-// counts cleared main-line groups for the quests and tells the bottom bar to re-check its locks.
+// level's position, the sign-in and quest buttons, the personal goal card and the start of the
+// selected level. It also counts cleared main-line groups for the quests and tells the bottom bar
+// to re-check its locks.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "data/DataConfig/CsvRows.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/tween/Tween.h"
 #include "framework/Views/BaseView.h"
 
 class UIHorizontal;
@@ -36,6 +39,9 @@ class ChangeLevelItemView : public engine::Component {
   void OnDestroy() override;
   static const engine::FieldTable& Schema();
 
+  // The tutorial's pointer at the third level's start button (step 21).
+  void YinDao();
+
  private:
   const CsvTower* info_ = nullptr;
   std::function<void(const CsvTower*)> _clickAction;
@@ -47,6 +53,10 @@ class WarView : public BaseView {
  public:
   using CsvTower = Framework::DataConfig::CsvTower;
   static constexpr float kVitalityTipDelay = 0.2f;
+  // The name an instance of the goal card's effect carries.
+  static constexpr const char* kTargetFxName = "fx_mytarget(Clone)";
+  // The child of the goal card's effect that the card switches off.
+  static constexpr const char* kTargetFxHiddenChild = "Flash";
 
   engine::Ref<engine::Button> m_signInBtn;
   engine::Ref<engine::Image> m_signInRedTip;
@@ -57,6 +67,15 @@ class WarView : public BaseView {
   engine::Ref<engine::Text> m_titleTxt;
   engine::Ref<UIHorizontal> m_uiHorizontal;
   engine::Ref<ScrollRectBase> m_scrollRect;
+  engine::Ref<engine::GameObject> m_mainwar;  // parent of the ambient effect
+  engine::Ref<engine::GameObject> vct_signIn;
+  engine::Ref<engine::GameObject> vct_quest;
+  // The personal goal card.
+  engine::Ref<engine::Button> mytargetBtn;
+  engine::Ref<engine::Text> quest;
+  engine::Ref<engine::Text> questJingDu;
+  engine::Ref<engine::Image> rewardIcon;
+  engine::Ref<engine::Text> rewardNum;
 
   void Init() override;
   void SubscribeEvents() override;
@@ -74,16 +93,27 @@ class WarView : public BaseView {
   void OnSignIn();
   void OnClickQuest();
   void OnLeadSection();
+  void MyTargetInfo();
+  void OnClickMyTatger();
+  void MainWarTX();
+  void Time_Vct();
+  // Fades the carousel in: 0.01 now, to 1 over 0.5 s after 0.4 s.
+  void SetScrollRectShow();
 
   const std::vector<const CsvTower*>& levels() const { return list; }
   int onId() const { return onId_; }
   int levelId() const { return levelId_; }
   int needVitality() const { return m_needVitality; }
 
+  void OnEnable() override;
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
   static const engine::FieldTable& Schema();
 
  private:
+  // The sign-in and quest buttons pop in from scale 0.
+  void PopIn(engine::Button* btn);
   // Selects a level of the carousel: the progress row itself for the current level, otherwise
   // the level's first row; the cost is always the level's first row's.
   void Select(int index);
@@ -93,9 +123,14 @@ class WarView : public BaseView {
   int levelId_ = 0;
   int m_needVitality = 0;
   bool _isInit = false;
+  bool isTx = true;
   bool shown_ = false;
+  engine::Tween fadeIn_;
+  engine::Ref<engine::CanvasGroup> scrollGroup_;
+  float vctIn_ = -1;  // seconds to storing the marker positions; negative: none pending
   float vitalityTipIn_ = -1;  // seconds to the stamina tip; negative: none pending
   int vitalityTipCost_ = 0;
   engine::UiConnection signInConnection_;
   engine::UiConnection questConnection_;
+  engine::UiConnection targetConnection_;
 };
