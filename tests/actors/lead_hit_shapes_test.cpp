@@ -141,11 +141,14 @@ TEST_F(StrikeWorld, SelectionAndScopeShapes) {
                {"own spot, reach 3", {0, 0, 0}, 3, true},
                {"point exactly at the reach", {0, 0, 5}, 5, true},
                {"point just beyond the reach", {0, 0, 5.01f}, 5, false}};
+  EnemyBaseController* inside = MakeEnemy({0, 0, -2.49f});
   for (const Case& c : cases) {
     onEdge->Entity->ResetHpValue();
+    inside->Entity->ResetHpValue();
     auto hit = LeadAttackTypeHandler::ScopeAroundAttack(*lead, c.point, *Skill(900), c.distance, 2.5f);
-    EXPECT_EQ(hit.size(), c.hit ? 1u : 0u) << c.what;
+    EXPECT_EQ(hit.size(), c.hit ? 2u : 0u) << c.what;
     EXPECT_EQ(Hurt(onEdge), c.hit) << c.what;
+    EXPECT_EQ(Hurt(inside), c.hit) << c.what;
     EXPECT_FALSE(Hurt(outside)) << c.what;
   }
 }
