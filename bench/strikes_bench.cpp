@@ -1,7 +1,7 @@
 // Blows in a battle frame.
 // - 20 homing bullets chasing 20 targets that keep moving: each re-aims at most every 0.2 s and
 //   rebuilds its 20-point path only then. Goal: a frame within 50 µs; allocations only at the
-//   re-aims (about 20 × 60 / 12 = 100 paths a second).
+//   re-aims (a check every 13 frames at 60 a second: about 1.5 paths a frame).
 // - The same bullets chasing targets that stand still: no path is ever rebuilt. Goal: no
 //   allocation in steady state.
 #include <benchmark/benchmark.h>

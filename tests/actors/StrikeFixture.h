@@ -31,8 +31,8 @@ using Game::Scripts::Game::Entity::WizardState;
 using engine::Vector3;
 
 // Lead 5001 strikes with physical attack; enemies 6001 have a deep life and no dodge. Skills: a
-// plain fan (900), a fan with a stat buff (901), a skill without row (none), the typed shapes
-// 910 to 919, and the around-line skill 930 (touch radius 0.5).
+// plain fan (900), a fan with a stat buff (901), one naming a buff without row (902), the typed
+// shapes 910 to 919, and the around-line skill 930 (touch radius 0.5).
 inline const char* kStrikeConfig = R"({
   "storyList":[],"dropList":[],"levelList":[],"coefList":[],"itemList":[],"questList":[],"towerList":[],
   "equipupList":[],"tiaoxiList":[],
