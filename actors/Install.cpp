@@ -1,5 +1,6 @@
 #include "actors/Install.h"
 
+#include "actors/Bullet/Bullet.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -24,6 +25,25 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::BuffVFXTag>("BuffVFXTag");
   registry.Register<UIViews::HpBar::UIHpBarView>("UIHpBarView");
   registry.Register<UIViews::HurtText::UIHurtTextView>("UIHurtTextView");
+  // Bullets: effect templates may carry them.
+  {
+    namespace E = Bullet::Enemy;
+    namespace L = Bullet::Lead;
+    registry.Register<E::EnemySingleTrackBullet>("EnemySingleTrackBullet");
+    registry.Register<E::EnemySingleLineBullet>("EnemySingleLineBullet");
+    registry.Register<E::EnemyScopePointBullet>("EnemyScopePointBullet");
+    registry.Register<E::EnemySingleLineAroundBullet>("EnemySingleLineAroundBullet");
+    registry.Register<E::EnemyAroundBullet>("EnemyAroundBullet");
+    registry.Register<E::EnemyLineBullet>("EnemyLineBullet");
+    registry.Register<E::EnemySingleBullet>("EnemySingleBullet");
+    registry.Register<L::LeadSingleTrackBullet>("LeadSingleTrackBullet");
+    registry.Register<L::LeadSingleLineBullet>("LeadSingleLineBullet");
+    registry.Register<L::LeadSingleLineAroundBullet>("LeadSingleLineAroundBullet");
+    registry.Register<L::LeadScopePointBullet>("LeadScopePointBullet");
+    registry.Register<L::LeadAroundBullet>("LeadAroundBullet");
+    registry.Register<L::LeadLineBullet>("LeadLineBullet");
+    registry.Register<L::LeadSingleBullet>("LeadSingleBullet");
+  }
 }
 
 }  // namespace Game::Scripts::Game

@@ -1,23 +1,129 @@
 #include "actors/Lead/LeadAttackTypeHandler.h"
 
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "actors/Bullet/StrikeTargets.h"
 #include "actors/Enemy/EnemyBaseController.h"
+#include "data/DataConfig/DataManager.h"
+#include "data/Entity/WizardBuffEntity.h"
+#include "data/Entity/WizardEntity.h"
+#include "data/Entity/WizardSkillEntity.h"
+#include "engine/core/Transform.h"
+#include "framework/Utilities/Logger.h"
+#include "framework/Utilities/Utility.h"
 
 namespace Game::Scripts::Game::Lead {
 
 using EnemyList = LeadAttackTypeHandler::EnemyList;
+using Framework::Utilities::Logger;
+using Framework::Utilities::Utility;
 
-EnemyList LeadAttackTypeHandler::RectAttack(WizardBase&, const Skill&, float, float) { return {}; }
-EnemyList LeadAttackTypeHandler::GetAroundAttackList(WizardBase&, const Skill&, float) { return {}; }
-EnemyList LeadAttackTypeHandler::AroundAttack(WizardBase&, const Skill&, float) { return {}; }
-EnemyList LeadAttackTypeHandler::ScopeAroundAttack(WizardBase&, const engine::Vector3&, const Skill&, float, float) {
-  return {};
+namespace {
+
+// The attacker's node: the lead's model object (the object the actor was initialised with).
+const engine::GameObject* ModelOf(const WizardBase& source) {
+  if (const engine::GameObject* model = source.WizardGo.get()) return model;
+  return source.gameObject();
 }
-EnemyList LeadAttackTypeHandler::FanAttack(WizardBase&, const Skill&, float, float) { return {}; }
-bool LeadAttackTypeHandler::CircleAttack(const engine::GameObject&, const engine::Vector3&, float) { return false; }
-bool LeadAttackTypeHandler::RectAttackJudge(const engine::GameObject&, const engine::GameObject&, float, float) {
-  return false;
+
+// The candidates near the attacker that are still live, with their model and unit.
+template <class Test>
+EnemyList Strike(WizardBase& source, const LeadAttackTypeHandler::Skill* skill, float reach, Test&& test) {
+  EnemyList hit;
+  const engine::GameObject* attacker = ModelOf(source);
+  if (!attacker) return hit;
+  for (Enemy::EnemyBaseController* enemy : StrikeTargets::EnemiesNear(attacker->transform()->position(), reach)) {
+    if (!enemy || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
+    const engine::GameObject* model = enemy->WizardGo.get();
+    if (!model || !test(*attacker, *model)) continue;
+    hit.push_back(enemy);
+    if (skill && enemy->Entity) LeadAttackTypeHandler::AttackSuccess(source, *enemy->Entity, *skill);
+  }
+  return hit;
 }
-void LeadAttackTypeHandler::AttackSuccess(WizardBase&, Unit&, const Skill&) {}
-void LeadAttackTypeHandler::AttackBuff(Unit&, const Skill&) {}
+
+}  // namespace
+
+EnemyList LeadAttackTypeHandler::RectAttack(WizardBase& attackSource, const Skill& skillEntity, float length,
+                                            float width) {
+  return Strike(attackSource, &skillEntity, length,
+                [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+                  return RectAttackJudge(attacker, attacked, length, width);
+                });
+}
+
+EnemyList LeadAttackTypeHandler::GetAroundAttackList(WizardBase& attackSource, const Skill&, float radius) {
+  // Selection only: the caller adds a reaction without a damage roll.
+  return Strike(attackSource, nullptr, radius, [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+    return CircleAttack(attacked, attacker.transform()->position(), radius);
+  });
+}
+
+EnemyList LeadAttackTypeHandler::AroundAttack(WizardBase& attackSource, const Skill& skillEntity, float radius) {
+  return Strike(attackSource, &skillEntity, radius,
+                [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+                  return CircleAttack(attacked, attacker.transform()->position(), radius);
+                });
+}
+
+EnemyList LeadAttackTypeHandler::ScopeAroundAttack(WizardBase& attackSource, const engine::Vector3& targetPosition,
+                                                   const Skill& skillEntity, float distance, float radius) {
+  const engine::GameObject* attacker = ModelOf(attackSource);
+  if (!attacker || engine::math::Distance(attacker->transform()->position(), targetPosition) > distance) return {};
+  return AroundAttack(attackSource, skillEntity, radius);
+}
+
+EnemyList LeadAttackTypeHandler::FanAttack(WizardBase& attackSource, const Skill& skillEntity, float radius,
+                                           float angle) {
+  // A fan of (about) 180 degrees is the half-disc ahead, whose straight-ahead edge is inclusive.
+  const bool halfDisc = std::fabs(angle - 180.0f) < 0.1f;
+  return Strike(attackSource, &skillEntity, radius,
+                [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+                  return halfDisc ? Utility::YesInFan180(attacker.transform(), radius, attacked.transform())
+                                  : Utility::YesInFan(attacker.transform(), angle, radius, attacked.transform());
+                });
+}
+
+bool LeadAttackTypeHandler::CircleAttack(const engine::GameObject& attacked, const engine::Vector3& skillPosition,
+                                         float radius) {
+  return engine::math::Distance(attacked.transform()->position(), skillPosition) <= radius;
+}
+
+bool LeadAttackTypeHandler::RectAttackJudge(const engine::GameObject& attacker, const engine::GameObject& attacked,
+                                            float forwardDistance, float rightDistance) {
+  const engine::Transform* from = attacker.transform();
+  const engine::Vector3 v = attacked.transform()->position() - from->position();
+  const float ahead = glm::dot(v, engine::math::Normalize(from->forward()));
+  if (!(ahead > 0.0f && ahead <= forwardDistance)) return false;
+  // Strict: an enemy exactly on the side edge is outside the box.
+  return std::fabs(glm::dot(v, engine::math::Normalize(from->right()))) < rightDistance;
+}
+
+void LeadAttackTypeHandler::AttackSuccess(WizardBase& attackSource, Unit& enemy, const Skill& skillEntity) {
+  if (!skillEntity.mCsvSkill) {
+    Logger::Error("技能数据错误==>" + skillEntity.actionSkill);
+    return;
+  }
+  Unit::AttackExecute(attackSource.Entity.get(), &enemy, skillEntity.mCsvSkill);
+  AttackBuff(enemy, skillEntity);
+}
+
+void LeadAttackTypeHandler::AttackBuff(Unit& enemyEntity, const Skill& wizardSkillEntity) {
+  const auto* row = wizardSkillEntity.mCsvSkill;
+  if (!row || row->buffId <= 0) return;
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  const auto* buffRow = data ? data->GetBuffById(row->buffId) : nullptr;
+  if (!buffRow) {
+    // A buff that names no row would expire at its first step; it is not laid at all.
+    Logger::Error("技能 " + std::to_string(row->skillId) + " 的Buff不存在==>" + std::to_string(row->buffId));
+    return;
+  }
+  auto buff = std::make_shared<Scripts::Entity::WizardBuffEntity>();
+  buff->InitFromCsv(buffRow);
+  // A buff already under the key only restarts its timers (AddBuffByEntity drops the new one).
+  enemyEntity.AddBuffByEntity(std::to_string(row->buffId), std::move(buff));
+}
 
 }  // namespace Game::Scripts::Game::Lead

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "actors/Pools/GameSceneVFXDataManager.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
@@ -68,15 +69,20 @@ void WizardAudio::TearDown() {
 // ---- WizardRealAttack ----
 
 void WizardRealAttack::AddBullet(Bullet::Bullet* bullet) {
-  if (bullet) _bullets.emplace_back(bullet);
+  if (!bullet) return;
+  bullet->SetOwner(this);
+  RemoveBullet(bullet);
+  _bullets.emplace_back(bullet);
+}
+
+void WizardRealAttack::RemoveBullet(const Bullet::Bullet* bullet) {
+  std::erase_if(_bullets, [bullet](const engine::Ref<Bullet::Bullet>& ref) { return ref.Is(bullet) || ref.Expired(); });
 }
 
 void WizardRealAttack::TearDown() {
-  auto* pools = Manager::GameSceneVFXDataManager::Instance();
-  for (auto& ref : _bullets)
-    if (auto* bullet = ref.get(); bullet && pools)
-      if (auto* vfx = bullet->VFX.get()) pools->ReturnObject(vfx);
-  _bullets.clear();
+  // Only the flights still running are this actor's: each ends and gives back its own effect.
+  for (auto& ref : std::exchange(_bullets, {}))
+    if (auto* bullet = ref.get()) bullet->Abandon(this);
   WizardAudio::TearDown();
 }
 

@@ -47,9 +47,11 @@ class WizardAudio : public WizardBuffVFX {
 class WizardRealAttack : public WizardAudio {
  public:
   WizardRealAttack() { _bullets.reserve(32); }
-  // Hand-over point of the attack handlers: every projectile fired stays listed until teardown.
-  // The actor keeps the bullets it fired so that their effects go back to the pool at teardown.
+  // Hand-over point of the attack handlers: a projectile fired stays listed while it flies, so
+  // that teardown ends the flights still running and gives back their effects.
   void AddBullet(Bullet::Bullet* bullet);
+  // A flight that ended leaves the list (the bullet calls it).
+  void RemoveBullet(const Bullet::Bullet* bullet);
   size_t BulletCount() const { return _bullets.size(); }
 
  protected:

@@ -49,9 +49,9 @@ bool Utility::YesInFan(const engine::Transform* attacker, float skillAngle, floa
   const engine::Vector3 d = attacked->position() - attacker->position();
   const float distance = glm::length(d);
   if (!(distance < skillDistance)) return false;
-  // On the attacker's own spot there is no direction to measure: the blow lands.
-  if (distance < 1e-6f) return true;
-  const float cosine = glm::dot(engine::math::Normalize(attacker->forward()), d / distance);
+  // On the attacker's own spot the direction is the zero vector: its dot product with forward is
+  // 0, an angle of 90 degrees, so only fans of 180 degrees or more reach it.
+  const float cosine = glm::dot(engine::math::Normalize(attacker->forward()), engine::math::Normalize(d));
   // Rounding can push the dot product of two unit vectors just past 1; acos would give NaN.
   const float degrees = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * kRadToDegree;
   return degrees <= skillAngle * 0.5f + kEdgeDegrees;

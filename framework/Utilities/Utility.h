@@ -26,7 +26,7 @@ class Utility {
   static bool YesInRect(const engine::Transform* attacker, float width, float height,
                         const engine::Transform* attacked);
   // A fan of `skillAngle` degrees: distance < skillDistance and the angle off the attacker's
-  // forward direction at most half the fan. A target standing on the attacker counts as inside.
+  // forward direction at most half the fan. A target standing on the attacker lies at 90 degrees.
   static bool YesInFan(const engine::Transform* attacker, float skillAngle, float skillDistance,
                        const engine::Transform* attacked);
   // The half-disc ahead: 0 < ahead <= skillDistance and distance <= skillDistance.
