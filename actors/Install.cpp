@@ -1,5 +1,6 @@
 #include "actors/Install.h"
 
+#include "actors/Enemy/EnemyBaseController.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -24,6 +25,8 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::BuffVFXTag>("BuffVFXTag");
   registry.Register<UIViews::HpBar::UIHpBarView>("UIHpBarView");
   registry.Register<UIViews::HurtText::UIHurtTextView>("UIHurtTextView");
+  // Enemy waves.
+  registry.Register<Enemy::EnemyBaseController>("EnemyBaseController");
 }
 
 }  // namespace Game::Scripts::Game
