@@ -29,7 +29,8 @@ namespace entest {
 
 // Kinds: 101 and 102 ordinary (reach 1.5, a 1.5 s fan warning on 102), 201 a boss, 103 reaches
 // less than the trace ring, 104 has no skill. Levels: 1001 the batch example, 1002 a short batch
-// list, 1003 trial, 1004 guard, 1005 no enemy, 1006 a zero batch, 1007 no batch list.
+// list, 1003 trial, 1004 guard, 1005 no enemy, 1006 a zero batch, 1007 no batch list; 1101,
+// 1102, 1103 and 1201 one enemy of kind 101, 102, 103 and 201.
 inline const char* kEnemyConfig = R"({
   "storyList":[],"dropList":[],"levelList":[],"coefList":[],"itemList":[],"questList":[],
   "equipupList":[],"tiaoxiList":[],
@@ -58,7 +59,11 @@ inline const char* kEnemyConfig = R"({
     {"towerId": 1004, "towerType": 2, "mosterList": [101, 4], "batchList": [2, 2], "birthType": [500, 500]},
     {"towerId": 1005, "towerType": 1, "mosterList": [], "bossList": [], "batchList": [], "birthType": [1, 100]},
     {"towerId": 1006, "towerType": 1, "mosterList": [101, 2], "batchList": [0, 2], "birthType": [0, 100]},
-    {"towerId": 1007, "towerType": 1, "mosterList": [101, 2], "batchList": [], "birthType": [0, 100]}
+    {"towerId": 1007, "towerType": 1, "mosterList": [101, 2], "batchList": [], "birthType": [0, 100]},
+    {"towerId": 1101, "towerType": 1, "mosterList": [101, 1], "batchList": [1], "birthType": [0, 100]},
+    {"towerId": 1102, "towerType": 1, "mosterList": [102, 1], "batchList": [1], "birthType": [0, 100]},
+    {"towerId": 1103, "towerType": 1, "mosterList": [103, 1], "batchList": [1], "birthType": [0, 100]},
+    {"towerId": 1201, "towerType": 1, "bossList": [201, 1], "batchList": [1], "birthType": [0, 100]}
   ]
 })";
 
@@ -229,6 +234,15 @@ class EnemyWorld : public fwtest::AssetWorldTest {
       Enemies()->TickEnemies();
     }
     return pred();
+  }
+
+  // One enemy of level `tower` born at `at` and past its birth clip (it has made its first
+  // decision).
+  Controller* SpawnOne(int tower, engine::Vector3 at) {
+    if (!LoadLevel(tower, {at})) return nullptr;
+    Enemies()->GenerateEnemy();
+    if (!RunUntil([&] { return Spawned().size() == 1 && Started(Spawned()[0]); }, 2.0f)) return nullptr;
+    return Spawned()[0];
   }
 
   std::vector<Controller*> Spawned() { return Enemies()->GetEnemyList(); }
