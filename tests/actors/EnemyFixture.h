@@ -30,7 +30,8 @@ namespace entest {
 // Kinds: 101 and 102 ordinary (reach 1.5, a 1.5 s fan warning on 102), 201 a boss, 103 reaches
 // less than the trace ring, 104 has no skill. Levels: 1001 the batch example, 1002 a short batch
 // list, 1003 trial, 1004 guard, 1005 no enemy, 1006 a zero batch, 1007 no batch list; 1101,
-// 1102, 1103 and 1201 one enemy of kind 101, 102, 103 and 201.
+// 1102, 1103 and 1201 one enemy of kind 101, 102, 103 and 201; 1104 one of 101 and one of 105,
+// whose template does not exist.
 inline const char* kEnemyConfig = R"({
   "storyList":[],"dropList":[],"levelList":[],"coefList":[],"itemList":[],"questList":[],
   "equipupList":[],"tiaoxiList":[],
@@ -40,6 +41,7 @@ inline const char* kEnemyConfig = R"({
     {"wizardId": 102, "type": 7, "lv": 1, "hpTop": 1000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [901]},
     {"wizardId": 103, "type": 7, "lv": 1, "hpTop": 1000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [902]},
     {"wizardId": 104, "type": 9, "lv": 1, "hpTop": 1000, "moveSpeed": 200, "resName": "e101", "skillList": [0]},
+    {"wizardId": 105, "type": 7, "lv": 1, "hpTop": 1000, "moveSpeed": 200, "resName": "missing", "skillList": [900]},
     {"wizardId": 201, "type": 5, "lv": 1, "hpTop": 5000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [903]}
   ],
   "skillList": [
@@ -63,6 +65,7 @@ inline const char* kEnemyConfig = R"({
     {"towerId": 1101, "towerType": 1, "mosterList": [101, 1], "batchList": [1], "birthType": [0, 100]},
     {"towerId": 1102, "towerType": 1, "mosterList": [102, 1], "batchList": [1], "birthType": [0, 100]},
     {"towerId": 1103, "towerType": 1, "mosterList": [103, 1], "batchList": [1], "birthType": [0, 100]},
+    {"towerId": 1104, "towerType": 1, "mosterList": [105, 1, 101, 1], "batchList": [2], "birthType": [0, 100]},
     {"towerId": 1201, "towerType": 1, "bossList": [201, 1], "batchList": [1], "birthType": [0, 100]}
   ]
 })";

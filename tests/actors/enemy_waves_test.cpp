@@ -129,6 +129,19 @@ TEST_F(EnemyWaves, ALevelWithoutEnemiesLoadsAndIsClearedByItsFirstRelease) {
   EXPECT_TRUE(Enemies()->IsKillAll());
 }
 
+TEST_F(EnemyWaves, AnEnemyWhoseTemplateIsMissingLeavesTheTotal) {
+  EventLog log(Bus());
+  engine::LogCapture capture;
+  ASSERT_TRUE(LoadLevel(1104, Row(2)));
+  Enemies()->GenerateEnemy();
+  ASSERT_TRUE(RunUntil([&] { return AllStarted(1) && Enemies()->QueuedCount() == 0; }, 2.0f));
+  EXPECT_TRUE(capture.ContainsError("怪物加载失败=>assets/game/prefab/missing/missing"));
+  EXPECT_EQ(Enemies()->GetTotalCount(), 1);
+  Kill(1);
+  EXPECT_TRUE(Enemies()->IsKillAll());
+  EXPECT_EQ(log.Count("OnEnemyDeadComplete"), 1);
+}
+
 TEST_F(EnemyWaves, ADeathReportedTwiceCountsOnce) {
   EventLog log(Bus());
   ASSERT_TRUE(LoadLevel(1002, Row(3)));
