@@ -183,7 +183,7 @@ void EnemyBaseController::Chase() {
   auto* model = WizardGo.get();
   if (model && !_isNotAttack && PlanarGap(model, goal) <= kArrived) {
     if (IsMove) MoveStop();
-    if (WizardStateEntity->WizardState == S::Moving) PlayAnimation("idle");
+    if (CurrentAnimationName() == "run") PlayAnimation("idle");
     UseSkill();
     return;
   }
