@@ -31,7 +31,8 @@ namespace entest {
 // less than the trace ring, 104 has no skill. Levels: 1001 the batch example, 1002 a short batch
 // list, 1003 trial, 1004 guard, 1005 no enemy, 1006 a zero batch, 1007 no batch list; 1101,
 // 1102, 1103 and 1201 one enemy of kind 101, 102, 103 and 201; 1104 one of 101 and one of 105,
-// whose template does not exist.
+// whose template does not exist; 1106, 1107 and 1108 one enemy warning of a scope (reach 3,
+// radius 1), a line (3 by 0.5) and an around blow (radius 1.5).
 inline const char* kEnemyConfig = R"({
   "storyList":[],"dropList":[],"levelList":[],"coefList":[],"itemList":[],"questList":[],
   "equipupList":[],"tiaoxiList":[],
@@ -42,6 +43,9 @@ inline const char* kEnemyConfig = R"({
     {"wizardId": 103, "type": 7, "lv": 1, "hpTop": 1000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [902]},
     {"wizardId": 104, "type": 9, "lv": 1, "hpTop": 1000, "moveSpeed": 200, "resName": "e101", "skillList": [0]},
     {"wizardId": 105, "type": 7, "lv": 1, "hpTop": 1000, "moveSpeed": 200, "resName": "missing", "skillList": [900]},
+    {"wizardId": 106, "type": 7, "lv": 1, "hpTop": 1000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [905]},
+    {"wizardId": 107, "type": 7, "lv": 1, "hpTop": 1000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [906]},
+    {"wizardId": 108, "type": 7, "lv": 1, "hpTop": 1000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [907]},
     {"wizardId": 201, "type": 5, "lv": 1, "hpTop": 5000, "attackPhys": 10, "moveSpeed": 200, "resName": "e101", "skillList": [903]}
   ],
   "skillList": [
@@ -49,6 +53,9 @@ inline const char* kEnemyConfig = R"({
     {"skillId": 901, "typeSkill": 5, "typeSkillProp": [150, 90], "attackPhys": 10, "cdSkill": 1000, "warningTime": 1500, "actionSkill": "attack1"},
     {"skillId": 902, "typeSkill": 1, "typeSkillProp": [80], "attackPhys": 10, "cdSkill": 1000, "actionSkill": "attack1"},
     {"skillId": 903, "typeSkill": 5, "typeSkillProp": [150, 90], "attackPhys": 10, "cdSkill": 1000, "warningTime": 1500, "actionSkill": "attack1"},
+    {"skillId": 905, "typeSkill": 4, "typeSkillProp": [300, 100], "attackPhys": 10, "cdSkill": 1000, "warningTime": 500, "actionSkill": "attack1"},
+    {"skillId": 906, "typeSkill": 2, "typeSkillProp": [300, 50], "attackPhys": 10, "cdSkill": 1000, "warningTime": 500, "actionSkill": "attack1"},
+    {"skillId": 907, "typeSkill": 3, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "warningTime": 500, "actionSkill": "attack1"},
     {"skillId": 904, "typeSkill": 3, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "buffId": 7, "actionSkill": "attack1"}
   ],
   "buffList": [
@@ -66,6 +73,9 @@ inline const char* kEnemyConfig = R"({
     {"towerId": 1102, "towerType": 1, "mosterList": [102, 1], "batchList": [1], "birthType": [0, 100]},
     {"towerId": 1103, "towerType": 1, "mosterList": [103, 1], "batchList": [1], "birthType": [0, 100]},
     {"towerId": 1104, "towerType": 1, "mosterList": [105, 1, 101, 1], "batchList": [2], "birthType": [0, 100]},
+    {"towerId": 1106, "towerType": 1, "mosterList": [106, 1], "batchList": [1], "birthType": [0, 100]},
+    {"towerId": 1107, "towerType": 1, "mosterList": [107, 1], "batchList": [1], "birthType": [0, 100]},
+    {"towerId": 1108, "towerType": 1, "mosterList": [108, 1], "batchList": [1], "birthType": [0, 100]},
     {"towerId": 1201, "towerType": 1, "bossList": [201, 1], "batchList": [1], "birthType": [0, 100]}
   ]
 })";

@@ -120,6 +120,56 @@ TEST_F(EnemyControl, AWarningFillsItsMarkerForItsTimeAndThenTheBlowLands) {
   }
 }
 
+TEST_F(EnemyControl, EachWarningIsLaidWhereAndAsLargeAsItsBlow) {
+  struct Case {
+    int tower;
+    const char* marker;
+    engine::Vector3 scale;
+    bool atTheLead;  // a scope lands round the lead; the others start at the enemy
+  };
+  const engine::Vector3 lead(1, 0, -1);
+  for (const Case c : {Case{1102, EnemyAttackHandler::kWarningFan, {1.5f, 1.5f, 1.5f}, false},
+                       Case{1107, EnemyAttackHandler::kWarningLine, {0.5f, 1, 3}, false},
+                       Case{1108, EnemyAttackHandler::kWarningAround, {3, 3, 3}, false},
+                       Case{1106, EnemyAttackHandler::kWarningAround, {1, 1, 1}, true}}) {
+    SCOPED_TRACE(c.tower);
+    Refresh();
+    PlaceLead(lead, 3.0f);
+    Controller* enemy = SpawnOne(c.tower, {1, 0, 0});
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(enemy->IsShowWarning);
+    ASSERT_TRUE(enemy->HasVFX(c.marker));
+    const auto* marker = enemy->PooledVFX(c.marker)->gameObject()->transform();
+    EXPECT_EQ(marker->localScale(), c.scale);
+    EXPECT_EQ(marker->position(), c.atTheLead ? lead : engine::Vector3(1, 0, 0));
+    if (c.atTheLead) {
+      EXPECT_EQ(enemy->ScopeHandler().targetPosition, lead);
+    }
+  }
+}
+
+TEST_F(EnemyControl, AScopeBlowNeedsTheLeadNearTheWarnedPointAndWithinReach) {
+  struct Case {
+    engine::Vector3 leadAtTheBlow;
+    bool hit;
+  };
+  // Warned round (0, 0, -1); the enemy at the origin reaches 3, the circle has radius 1.
+  for (const Case c : {Case{{0, 0, -1}, true}, Case{{0, 0, -1.99f}, true}, Case{{0, 0, -2.01f}, false},
+                       Case{{1.2f, 0, -1}, false}}) {
+    SCOPED_TRACE(c.leadAtTheBlow.z + c.leadAtTheBlow.x * 10);
+    Refresh();
+    PlaceLead({0, 0, -1}, 3.0f);
+    Controller* enemy = SpawnOne(1106, {0, 0, 0});
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(enemy->IsShowWarning);
+    lead_->node->transform()->SetPosition(c.leadAtTheBlow);
+    enemy->IsFindTarget = false;  // it holds its place rather than following
+    ASSERT_TRUE(RunUntil([&] { return Attacking(enemy); }, 1.0f));
+    Run(0.5f);  // key frame at 0.2 s, judged 0.15 s later
+    EXPECT_EQ(LeadLoss() > 0, c.hit);
+  }
+}
+
 TEST_F(EnemyControl, ASkillWithoutWarningTimeStrikesAtOnceWithoutAMarker) {
   PlaceLead({0, 0, 0}, 3.0f);
   EventLog log(Bus());
