@@ -170,6 +170,26 @@ TEST_F(EnemyControl, AScopeBlowNeedsTheLeadNearTheWarnedPointAndWithinReach) {
   }
 }
 
+TEST_F(EnemyControl, ABossIsBornOnItsCircleAnOrdinaryEnemyOnlyWithTheSpawnEffect) {
+  const std::string birth = "assets/game/vfx/Birth";
+  const std::string circle = "assets/game/vfx/fx_01_boss_fazhen";
+  for (const int tower : {1201, 1101}) {
+    SCOPED_TRACE(tower);
+    Refresh();
+    PlaceLead({0, 0, 0}, 3.0f);
+    ASSERT_TRUE(LoadLevel(tower, {{0, 0, 9}}));
+    Enemies()->GenerateEnemy();
+    ASSERT_TRUE(RunUntil([&] { return Spawned().size() == 1; }, 1.0f));
+    Controller* enemy = Spawned()[0];
+    EXPECT_EQ(Clip(enemy), "birth");
+    EXPECT_TRUE(enemy->HasVFX(birth));
+    EXPECT_EQ(enemy->HasVFX(circle), tower == 1201);
+    if (tower == 1201) {
+      EXPECT_EQ(enemy->PooledVFX(circle)->gameObject()->parent(), enemy->Mask()->FootMask.get());
+    }
+  }
+}
+
 TEST_F(EnemyControl, ASkillWithoutWarningTimeStrikesAtOnceWithoutAMarker) {
   PlaceLead({0, 0, 0}, 3.0f);
   EventLog log(Bus());
