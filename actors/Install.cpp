@@ -1,6 +1,7 @@
 #include "actors/Install.h"
 
 #include "actors/Bullet/Bullet.h"
+#include "actors/Enemy/EnemyBaseController.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -44,6 +45,8 @@ void InstallActors(engine::Engine& engine) {
     registry.Register<L::LeadLineBullet>("LeadLineBullet");
     registry.Register<L::LeadSingleBullet>("LeadSingleBullet");
   }
+  // Enemy waves.
+  registry.Register<Enemy::EnemyBaseController>("EnemyBaseController");
 }
 
 }  // namespace Game::Scripts::Game

@@ -4,48 +4,51 @@
 // decision: approach the lead, keep to the attack range, warn, attack (EnemyBaseController).
 #include <vector>
 
-#include "actors/Wizard/WizardMove.h"
+#include "actors/Enemy/EnemyHurtHandler.h"
 
 namespace Game::Scripts::Game::Enemy {
-
-class EnemyAttackHandler : public WizardMove {
- public:
-  using WizardMove::Init;
-  void Init() override;
-  void DeInit() override;
-  virtual void Scan() {}
-  virtual void UpdateWarningProgress(float /*current*/, float /*total*/) {}
-  void SetIDAndNumber(int id, int number, const std::vector<int>& skillList);
-
-  std::vector<int> SkillList;
-  int Id = 0;
-  int Number = 0;
-  engine::Vector3 BirthPosition;
-  bool IsShowWarning = false;
-};
-
-class EnemyHurtHandler : public EnemyAttackHandler {
- public:
-  using EnemyAttackHandler::Init;
-  void Init() override;
-  void DeInit() override;
-  virtual void OnSelfDead() {}
-};
 
 class EnemyBaseController : public EnemyHurtHandler {
  public:
   static constexpr int kUpdateOrder = 0;
+  // Closer than this the enemy backs off its cast and chases its trace point again.
+  static constexpr float kMinAttackDistance = 0.75f;
+
   using EnemyHurtHandler::Init;
   void OnStart() override;
   void OnStop() override;
   void DeInit() override;
   void InitData() override;
+  void OnSelfDead() override;
+  void Scan() override;
+  void PlayAnimationByName(const std::string& animationName, float clipLength) override;
   void SetBirthPosition(const engine::Vector3& position) { BirthPosition = position; }
   void OnBirth();
   // The per-frame decision, run by the enemy manager for every spawned enemy.
   void Updater();
+  void HandleAIByEnemy();
+  void UseSkill();
+  void CdOverFormSkill(Scripts::Entity::WizardSkillEntity& skill);
+  float GetThisToLeadDistance() const;
+  float GetThisToGuardDistance() const;
+
+  void OnDisable() override;
 
   float MaxAttackDistance = 0;
+  float WarningTotalTime = 0;
+  float WarningCurrentTime = 0;
+  bool IsFindTarget = false;
+  bool IsNotAttack() const { return _isNotAttack; }
+  engine::GameObject* TraceTargetPoint() const { return _traceTargetPoint.get(); }
+
+ protected:
+  void TearDown() override;
+
+ private:
+  void Chase();
+  void FreeTracePoint();
+  engine::Ref<engine::GameObject> _traceTargetPoint;
+  bool _isNotAttack = false;
 };
 
 }  // namespace Game::Scripts::Game::Enemy

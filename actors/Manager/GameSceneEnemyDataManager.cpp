@@ -1,35 +1,496 @@
 #include "actors/Manager/GameSceneEnemyDataManager.h"
 
+#include <algorithm>
+#include <mutex>
+#include <numeric>
+
 #include "actors/Enemy/EnemyBaseController.h"
-#include "data/DataConfig/CsvRows.h"
+#include "actors/Enemy/EnemyLeadLink.h"
+#include "battle/Events.h"
+#include "battle/Manager/GameSceneTerrainDataManager.h"
+#include "battle/Tags/SceneTags.h"
+#include "data/DataSource/GameEnemyDataManager.h"
 #include "data/Entity/WizardEntity.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ResourceRequestManager.h"
+#include "framework/Pool/SceneObjectExtension.h"
+#include "framework/Utilities/AssetUtility.h"
+#include "framework/Utilities/Logger.h"
+#include "framework/Utilities/Utilities.h"
+#include "framework/Utilities/Utility.h"
 
 namespace Game::Scripts::Game::Manager {
 
-void GameSceneEnemyDataManager::Init() {}
-void GameSceneEnemyDataManager::Deinit() {}
-void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower&, Completion onComplete,
-                                     std::shared_ptr<void> data) {
-  if (onComplete) onComplete(std::move(data));
+using Enemy::EnemyBaseController;
+using Framework::Manager::EventManager;
+using Framework::Utilities::Logger;
+namespace Events = Framework::Events;
+namespace GE = ::Game::Scripts::Game::Entity;
+
+namespace {
+
+constexpr int kMainLine = 1;
+constexpr int kGuard = 2;
+constexpr int kTrial = 3;
+
+EventManager* Bus() { return EventManager::Instance(); }
+
+bool Alive(const EnemyBaseController* c) {
+  return c && c->WizardStateEntity && c->WizardStateEntity->IsAliveForQueries();
 }
-void GameSceneEnemyDataManager::UnLoad() {}
-void GameSceneEnemyDataManager::GenerateEnemy() {}
-void GameSceneEnemyDataManager::UpdateEnemyBirthPointTags(int, bool) {}
-void GameSceneEnemyDataManager::GeneratorLineShouWei() {}
-void GameSceneEnemyDataManager::TickEnemies() {}
-void GameSceneEnemyDataManager::StopGame() {}
-void GameSceneEnemyDataManager::ResumeGame() {}
-std::shared_ptr<Scripts::Entity::WizardEntity> GameSceneEnemyDataManager::GetWizardEntity(int) const { return nullptr; }
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void GameSceneEnemyDataManager::Init() {
+  _idsToModels.clear();
+  _idsToModels.reserve(50);
+  _generateEnemies.clear();
+  auto* bus = Bus();
+  if (!bus || _listening) return;
+  _listening = true;
+  bus->AddListener(Events::OnEnemyDead, this, &GameSceneEnemyDataManager::OnEnemyDead);
+  bus->AddListener(Events::OnEnemyDeadDisappearComplete, this, &GameSceneEnemyDataManager::OnEnemyDeadDisappearComplete);
+  bus->AddListener(Events::OnGenerateNextBatchEnemy, this, &GameSceneEnemyDataManager::OnGenerateNextBatchEnemy);
+  bus->AddListener(Events::OnIsGenerateEnemy, this, &GameSceneEnemyDataManager::OnIsGenerateEnemy);
+}
+
+void GameSceneEnemyDataManager::Deinit() {
+  if (auto* bus = Bus(); bus && _listening) {
+    bus->RemoveListener(Events::OnEnemyDead, this, &GameSceneEnemyDataManager::OnEnemyDead);
+    bus->RemoveListener(Events::OnEnemyDeadDisappearComplete, this,
+                        &GameSceneEnemyDataManager::OnEnemyDeadDisappearComplete);
+    bus->RemoveListener(Events::OnGenerateNextBatchEnemy, this, &GameSceneEnemyDataManager::OnGenerateNextBatchEnemy);
+    bus->RemoveListener(Events::OnIsGenerateEnemy, this, &GameSceneEnemyDataManager::OnIsGenerateEnemy);
+  }
+  _listening = false;
+  _idsToModels.clear();
+}
+
+void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower& csvTower, Completion onComplete,
+                                     std::shared_ptr<void> data) {
+  _csvTower = csvTower;
+  _isDelayGenerateEnemy = false;
+  _isGenerateEnemy = true;
+  _intervalTime = TowerKind() == kMainLine && _csvTower.birthType.size() > 1
+                      ? Framework::Utilities::Utility::NormalizeNumber(_csvTower.birthType[1])
+                      : 0.5f;
+  mDeadedCount = 0;
+  _countedDeaths.clear();
+  _allDeadSent = false;
+  _reusePoint = 0;
+  CalculateBatchListAndTotalCount();
+  _currentBatchValue = 0;
+  m_onComplete = std::move(onComplete);
+  m_data = std::move(data);
+
+  auto* enemies = GameEnemyDataManager::Instance();
+  if (enemies && !enemies->IsInitialize()) enemies->Init();
+  std::vector<int> pairs = _csvTower.mosterList;
+  pairs.insert(pairs.end(), _csvTower.bossList.begin(), _csvTower.bossList.end());
+  const size_t first = _idsToModels.size();
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const int count = std::max(0, pairs[i + 1]);
+    const auto* row = enemies ? enemies->GetDataById(pairs[i]) : nullptr;
+    if (!row) {
+      // Enemies that can never spawn would keep the level from being cleared: they leave the total.
+      Logger::Error("怪物配置不存在=>" + std::to_string(pairs[i]));
+      _totalCount -= count;
+      continue;
+    }
+    auto model = std::make_unique<EnemyModel>();
+    model->EnemyConfig = row;
+    model->Id = row->wizardId;
+    model->TotalCount = count;
+    model->FullPath = Framework::Utilities::AssetUtility::GetWizardPath("game", row->resName);
+    _idsToModels.push_back(std::move(model));
+  }
+  if (_idsToModels.size() == first) {
+    // A row without enemies still finishes loading; its clear is signalled with the first batch.
+    FinishLoad();
+    return;
+  }
+  auto* resources = Framework::Manager::ResourceRequestManager::Instance();
+  for (size_t i = 0; i < _idsToModels.size(); ++i) {
+    const std::string path = _idsToModels[i]->FullPath;
+    OnCompleteAction(path, resources ? resources->GetAsset(path) : nullptr);
+  }
+}
+
+void GameSceneEnemyDataManager::CalculateBatchListAndTotalCount() {
+  _totalCount = 0;
+  for (const auto* list : {&_csvTower.mosterList, &_csvTower.bossList})
+    for (size_t i = 0; i + 1 < list->size(); i += 2) _totalCount += std::max(0, (*list)[i + 1]);
+  _batchList.clear();
+  _batchList.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  _batchList.assign(_csvTower.batchList.begin(), _csvTower.batchList.end());
+  if (std::accumulate(_batchList.begin(), _batchList.end(), 0) != _totalCount) Logger::Error("关卡数据批次配置错误");
+}
+
+void GameSceneEnemyDataManager::OnCompleteAction(const std::string& path, std::shared_ptr<engine::Asset> asset) {
+  for (auto& model : _idsToModels)
+    if (model->FullPath == path) {
+      model->Asset = asset;
+      model->IsLoadComplete = true;
+    }
+  for (const auto& model : _idsToModels)
+    if (!model->IsLoadComplete) return;
+  FinishLoad();
+}
+
+void GameSceneEnemyDataManager::FinishLoad() {
+  UpdateEnemyBirthPointTags(_csvTower.towerId, false);
+  if (auto done = std::move(m_onComplete)) {
+    m_onComplete = nullptr;
+    done(m_data);
+  }
+}
+
+void GameSceneEnemyDataManager::UnLoad() {
+  std::lock_guard lock(mLock());
+  _elapseTime = 0;
+  _generateEnemies.clear();
+  for (auto& model : _idsToModels)
+    for (auto& ref : model->Gos)
+      if (auto* enemy = ref.get()) enemy->DeInit();
+  if (auto* resources = Framework::Manager::ResourceRequestManager::Instance())
+    for (auto& model : _idsToModels) resources->UnLoad(model->FullPath);
+  _idsToModels.clear();
+  _batchList.clear();
+  m_onComplete = nullptr;
+  mDeadedCount = 0;
+  _totalCount = 0;
+  _countedDeaths.clear();
+  _allDeadSent = false;
+}
+
+void GameSceneEnemyDataManager::UpdateEnemyBirthPointTags(int levelId, bool isUpdate) {
+  auto* terrain = GameSceneTerrainDataManager::Instance();
+  if (!terrain) return;
+  SetEnemyBirthPointTags(isUpdate ? terrain->GetEnemyBirthPointTags(levelId) : terrain->GetEnemyBirthPointTags());
+}
+
+void GameSceneEnemyDataManager::SetEnemyBirthPointTags(const std::vector<Tags::EnemyBirthPointTag*>& points) {
+  _enemyBirthPointTags.clear();
+  for (auto* p : points)
+    if (p) _enemyBirthPointTags.emplace_back(p);
+  _reusePoint = 0;
+}
+
+// ---- batches ----
+
+int GameSceneEnemyDataManager::UnqueuedCount() const {
+  int left = 0;
+  for (const auto& model : _idsToModels) left += std::max(0, model->TotalCount - model->CurrentCount);
+  return left;
+}
+
+void GameSceneEnemyDataManager::GenerateEnemy() {
+  std::lock_guard lock(mLock());
+  if (TowerKind() == kTrial) {
+    GeneratorEnemy(_totalCount);
+    return;
+  }
+  if (_totalCount <= 0) {
+    CheckAllDead({});
+    return;
+  }
+  const int batches = static_cast<int>(_batchList.size());
+  while (_currentBatchValue < batches) {
+    if (auto* bus = Bus())
+      bus->DispatchEvent(Events::OnEnemyBatchUpdate,
+                         EventArgs::EnemyBatchUpdateEventArgs(_currentBatchValue + 1, batches));
+    const int size = _batchList[static_cast<size_t>(_currentBatchValue)];
+    if (size > 0) {
+      GeneratorEnemy(size);
+      return;
+    }
+    // An empty batch would hold the index for ever and no later batch would come.
+    Logger::Warning("空批次=>" + std::to_string(_currentBatchValue + 1));
+    ++_currentBatchValue;
+  }
+  // The batches are spent but enemies are left (they add up to fewer than the level holds):
+  // the rest come as one more wave, or the level could never be cleared.
+  if (const int left = UnqueuedCount(); left > 0) {
+    Logger::Warning("批次之外的怪物=>" + std::to_string(left));
+    GeneratorEnemy(left);
+  }
+}
+
+engine::Vector3 GameSceneEnemyDataManager::NextBirthPosition() {
+  for (auto& ref : _enemyBirthPointTags)
+    if (auto* point = ref.get(); point && !point->IsUsed) {
+      point->IsUsed = true;
+      return point->gameObject()->transform()->position();
+    }
+  // More enemies than free points: a point is used again rather than an enemy dropped, or the
+  // level could never be cleared.
+  std::vector<Tags::EnemyBirthPointTag*> live;
+  for (auto& ref : _enemyBirthPointTags)
+    if (auto* point = ref.get()) live.push_back(point);
+  if (live.empty()) {
+    Logger::Error("没有怪物出生点; 怪物出生在原点");
+    return engine::Vector3(0.0f);
+  }
+  Logger::Warning("出生点不足, 重复使用出生点");
+  return live[_reusePoint++ % live.size()]->gameObject()->transform()->position();
+}
+
+void GameSceneEnemyDataManager::GeneratorEnemy(int count) {
+  if (count <= 0) return;
+  int queued = 0;
+  for (auto& model : _idsToModels) {
+    while (model->CurrentCount < model->TotalCount && queued < count) {
+      _generateEnemies.push_back({NextBirthPosition(), model.get()});
+      ++model->CurrentCount;
+      ++queued;
+    }
+    if (queued >= count) break;
+  }
+  ++_currentBatchValue;
+}
+
+void GameSceneEnemyDataManager::GeneratorLineShouWei() {
+  if (_isDelayGenerateEnemy) return;
+  if (_csvTower.batchList.size() != _csvTower.birthType.size()) Logger::Error("怪物批次或怪物方式配置错误");
+  Logger::Info("更新怪物生成");
+  if (_currentBatchValue >= static_cast<int>(_csvTower.birthType.size()) && UnqueuedCount() <= 0 && _totalCount > 0) {
+    Logger::Info("已经没有怪物了");
+    return;
+  }
+  _isDelayGenerateEnemy = true;
+  GenerateEnemy();
+}
+
+// ---- the frame ----
+
+void GameSceneEnemyDataManager::TickEnemies() {
+  for (size_t m = 0; m < _idsToModels.size(); ++m) {
+    auto& gos = _idsToModels[m]->Gos;
+    for (size_t i = 0; i < gos.size(); ++i)
+      if (auto* enemy = gos[i].get()) enemy->Updater();
+  }
+  std::lock_guard lock(mLock());
+  if (!_isGenerateEnemy) return;
+  _elapseTime += engine::Time::deltaTime();
+  if (_elapseTime < _intervalTime) return;
+  _elapseTime = 0;
+  if (_generateEnemies.empty()) {
+    _isDelayGenerateEnemy = false;  // the wave is fully spawned
+    return;
+  }
+  GenerateEnemyModel next = _generateEnemies.front();
+  _generateEnemies.pop_front();
+  if (next.Model && !GenerateEnemy(next.Position, *next.Model)) LoseEnemy(*next.Model);
+}
+
+bool GameSceneEnemyDataManager::GenerateEnemy(const engine::Vector3& position, EnemyModel& enemyModel) {
+  auto tmpl = std::dynamic_pointer_cast<engine::TemplateAsset>(enemyModel.Asset);
+  if (!tmpl) {
+    Logger::Error("怪物加载失败=>" + enemyModel.FullPath);
+    return false;
+  }
+  const auto* row = enemyModel.EnemyConfig;
+  if (row && (row->type == 5 || row->type == 6))
+    if (auto* bus = Bus()) bus->DispatchEvent(Events::OnBossGenerator);
+  // Facing: from the enemy's own birth point towards the lead (or the lead's birth point).
+  engine::Vector3 leadAt(0.0f);
+  bool hasLead = false;
+  if (const engine::GameObject* lead = Enemy::EnemyLeadLink::Current().Node()) {
+    leadAt = lead->transform()->position();
+    hasLead = true;
+  } else if (auto* terrain = GameSceneTerrainDataManager::Instance()) {
+    if (auto* birth = terrain->GetLeadBirthPointTag()) {
+      leadAt = birth->gameObject()->transform()->position();
+      hasLead = true;
+    }
+  }
+  engine::Vector3 facing = leadAt - position;
+  facing.y = 0;
+  const engine::Quaternion rotation = hasLead && glm::length(facing) > 1e-6f
+                                          ? engine::math::LookRotation(engine::math::Normalize(facing))
+                                          : engine::math::Identity();
+  engine::GameObject* go = engine::Instantiate(*tmpl, nullptr, position, rotation).root;
+  if (!go) {
+    Logger::Error("怪物加载失败=>" + enemyModel.FullPath);
+    return false;
+  }
+  auto* animator = go->GetComponentInChildren<engine::Animator>(true);
+  if (!animator) {
+    // A body without clips would stand in the scene uncounted; it is not placed at all.
+    Logger::Error("怪物没有动画=>" + enemyModel.FullPath);
+    engine::Destroy(go);
+    return false;
+  }
+  static const std::vector<engine::AnimationClip> kNoClips;
+  const engine::ClipSetAsset* clips = animator->clipSet();
+  const auto& list = clips ? clips->clips() : kNoClips;
+  enemyModel.AnimationClipsCount = static_cast<int>(list.size());
+  enemyModel.AnimationClips = list;
+  auto* controller = Framework::Utilities::SceneObjectExtension::AddOrGetComponent<EnemyBaseController>(go);
+  enemyModel.Gos.emplace_back(controller);
+  controller->SetBirthPosition(position);
+  controller->Init(go);
+  controller->SetIDAndNumber(enemyModel.Id, Framework::Utilities::Utilities::GenerateRandomCode(8),
+                             row ? row->skillList : std::vector<int>{});
+  // The clip records point into the clip set the animator holds, which outlives every spawn.
+  controller->AddAnimationClips(list);
+  auto unit = std::make_shared<Scripts::Entity::WizardEntity>();
+  unit->InitFromCsv(row);
+  controller->SetEntity(std::move(unit));
+  controller->PlayDefaultAnimation();
+  controller->OnBirth();
+  return true;
+}
+
+void GameSceneEnemyDataManager::LoseEnemy(const EnemyModel& enemyModel) {
+  if (TowerKind() == kTrial) return;
+  Logger::Error("怪物无法生成, 不计入关卡总数=>" + enemyModel.FullPath);
+  _totalCount = std::max(mDeadedCount, _totalCount - 1);
+  CheckAllDead({});
+  ReleaseAfterLoss();
+}
+
+void GameSceneEnemyDataManager::CheckAllDead(engine::Ref<engine::GameObject> target) {
+  if (_allDeadSent || mDeadedCount < _totalCount) return;
+  _allDeadSent = true;
+  if (auto* bus = Bus()) {
+    bus->DispatchEvent(Events::OnEnemyDeadComplete, EventArgs::EnemyDeadCompleteEventArgs(target));
+    if (_totalCount <= 0) bus->DispatchEvent(Events::OnEnemyDeadCountChanged, EventArgs::EnemyDeadCountChangedEventArgs(0));
+  }
+}
+
+void GameSceneEnemyDataManager::ReleaseAfterLoss() {
+  const int live = GetEnemyLiveList();
+  if (TowerKind() == kGuard) {
+    if (live <= 0 && _generateEnemies.empty()) GeneratorLineShouWei();
+  } else {
+    const int keep = _csvTower.birthType.empty() ? 0 : _csvTower.birthType[0];
+    if (live <= keep) GenerateEnemy();
+  }
+}
+
+// ---- bus ----
+
+void GameSceneEnemyDataManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e) {
+  if (!_countedDeaths.insert(e.WizardEntityId).second) return;  // that death was counted already
+  if (TowerKind() == kTrial) {
+    for (auto& model : _idsToModels)
+      if (model->Id == e.Id) {
+        _generateEnemies.push_back({e.BirthPosition, model.get()});
+        break;
+      }
+    return;
+  }
+  ++mDeadedCount;
+  CheckAllDead(e.Target);
+  const int live = GetEnemyLiveList();
+  if (TowerKind() == kGuard) {
+    if (live <= 0) GeneratorLineShouWei();
+  } else {
+    const int keep = _csvTower.birthType.empty() ? 0 : _csvTower.birthType[0];
+    if (live <= keep) GenerateEnemy();
+  }
+  if (auto* bus = Bus())
+    bus->DispatchEvent(Events::OnEnemyDeadCountChanged,
+                       EventArgs::EnemyDeadCountChangedEventArgs(std::max(0, _totalCount - mDeadedCount)));
+}
+
+void GameSceneEnemyDataManager::OnEnemyDeadDisappearComplete(const EventArgs::EnemyDeadDisappearCompleteEventArgs& e) {
+  DestroyObj(e.Id, e.Number);
+}
+
+void GameSceneEnemyDataManager::OnGenerateNextBatchEnemy() { GeneratorLineShouWei(); }
+
+void GameSceneEnemyDataManager::OnIsGenerateEnemy(const EventArgs::IsGenerateEnemyEventArgs& e) {
+  _isGenerateEnemy = e.IsGenerator;
+}
+
+// ---- queries ----
+
+std::shared_ptr<Scripts::Entity::WizardEntity> GameSceneEnemyDataManager::GetWizardEntity(int id) const {
+  for (const auto& model : _idsToModels)
+    for (const auto& ref : model->Gos)
+      if (auto* enemy = ref.get(); enemy && enemy->Entity && enemy->Entity->WizardEntityId == id) return enemy->Entity;
+  return nullptr;
+}
+
 engine::GameObject* GameSceneEnemyDataManager::FindAttackLatestTarget(const engine::Vector3& p) const {
   return GetLatestEnemyByPosition(p);
 }
-engine::GameObject* GameSceneEnemyDataManager::GetLatestEnemyByPosition(const engine::Vector3&) const { return nullptr; }
-GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList() const { return {}; }
-GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList(const engine::Vector3&, float) const {
-  return {};
+
+engine::GameObject* GameSceneEnemyDataManager::GetLatestEnemyByPosition(const engine::Vector3& position) const {
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (auto* enemy : GetEnemyList()) {
+    if (!enemy->Entity || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
+    if (enemy->Entity->HpNow() < 1) continue;
+    const GE::WizardState s = enemy->WizardStateEntity->WizardState;
+    if (s == GE::WizardState::Birth || s == GE::WizardState::Hitted || s == GE::WizardState::Dead) continue;
+    const float d = glm::length(enemy->gameObject()->transform()->position() - position);
+    if (!best || d < bestDistance) {
+      best = enemy->gameObject();
+      bestDistance = d;
+    }
+  }
+  return best;
 }
-int GameSceneEnemyDataManager::GetActiveEnemyLiveList() const { return 0; }
-int GameSceneEnemyDataManager::GetEnemyLiveList() const { return 0; }
-void GameSceneEnemyDataManager::DestroyObj(int, int) {}
+
+GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList() const {
+  EnemyList list;
+  list.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  for (const auto& model : _idsToModels)
+    for (const auto& ref : model->Gos)
+      if (auto* enemy = ref.get()) list.push_back(enemy);
+  return list;
+}
+
+GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList(const engine::Vector3& position,
+                                                                           float distance) const {
+  EnemyList list;
+  list.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  for (const auto& model : _idsToModels)
+    for (const auto& ref : model->Gos)
+      if (auto* enemy = ref.get(); Alive(enemy) &&
+                                   glm::length(enemy->gameObject()->transform()->position() - position) <= distance)
+        list.push_back(enemy);
+  return list;
+}
+
+int GameSceneEnemyDataManager::GetActiveEnemyLiveList() const { return GetEnemyLiveList(); }
+
+int GameSceneEnemyDataManager::GetEnemyLiveList() const {
+  int live = 0;
+  for (const auto& model : _idsToModels)
+    for (const auto& ref : model->Gos)
+      if (Alive(ref.get())) ++live;
+  return live;
+}
+
+void GameSceneEnemyDataManager::DestroyObj(int id, int number) {
+  for (auto& model : _idsToModels) {
+    if (model->Id != id) continue;
+    auto& gos = model->Gos;
+    auto it = std::find_if(gos.begin(), gos.end(), [number](const auto& ref) { return ref && ref->Number == number; });
+    if (it == gos.end()) continue;
+    if (auto* enemy = it->get()) engine::Destroy(enemy->gameObject(), 0.1f);
+    gos.erase(it);
+  }
+}
+
+void GameSceneEnemyDataManager::StopGame() {
+  for (auto* enemy : GetEnemyList())
+    if (enemy->WizardStateEntity && enemy->WizardStateEntity->IsLive) enemy->OnStop();
+}
+
+void GameSceneEnemyDataManager::ResumeGame() {
+  for (auto* enemy : GetEnemyList())
+    if (enemy->WizardStateEntity && enemy->WizardStateEntity->IsLive) enemy->OnStart();
+}
 
 }  // namespace Game::Scripts::Game::Manager

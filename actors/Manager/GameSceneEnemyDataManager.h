@@ -6,20 +6,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "data/DataConfig/CsvRows.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "framework/Common/SingletonManager.h"
 
-namespace Framework::DataConfig {
-class CsvTower;
-class CsvWizard;
-}  // namespace Framework::DataConfig
 namespace Game::Scripts::Entity {
 class WizardEntity;
 }
+namespace Game::Scripts::Game::EventArgs {
+class EnemyDeadEventArgs;
+class EnemyDeadDisappearCompleteEventArgs;
+class IsGenerateEnemyEventArgs;
+}  // namespace Game::Scripts::Game::EventArgs
 namespace Game::Scripts::Game::Tags {
 class EnemyBirthPointTag;
 }
@@ -43,7 +47,7 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
     int AnimationClipsCount = 0;
     std::vector<engine::AnimationClip> AnimationClips;
     std::vector<engine::Ref<Enemy::EnemyBaseController>> Gos;
-    std::shared_ptr<const void> Asset;
+    std::shared_ptr<engine::Asset> Asset;
     bool IsLoadComplete = false;
     std::string FullPath;
   };
@@ -61,6 +65,8 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   void UnLoad();
   void GenerateEnemy();
   void UpdateEnemyBirthPointTags(int levelId, bool isUpdate);
+  // Spawn points given directly (tools, tests); the next batches take them in this order.
+  void SetEnemyBirthPointTags(const std::vector<Tags::EnemyBirthPointTag*>& points);
   void GeneratorLineShouWei();
   void TickEnemies();
   void StopGame();
@@ -74,10 +80,39 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   int GetActiveEnemyLiveList() const;
   int GetEnemyLiveList() const;
   int GetTotalCount() const { return _totalCount; }
-  bool IsKillAll() const { return mDeadedCount == _totalCount; }
+  bool IsKillAll() const { return mDeadedCount >= _totalCount; }
   void DestroyObj(int id, int number);
 
+  // The state a level's flow and its checks read.
+  int DeadedCount() const { return mDeadedCount; }
+  int CurrentBatchValue() const { return _currentBatchValue; }
+  const std::vector<int>& BatchList() const { return _batchList; }
+  float IntervalTime() const { return _intervalTime; }
+  size_t QueuedCount() const { return _generateEnemies.size(); }
+  bool IsGenerating() const { return _isGenerateEnemy; }
+  bool IsDelayGenerating() const { return _isDelayGenerateEnemy; }
+  const std::vector<std::unique_ptr<EnemyModel>>& Models() const { return _idsToModels; }
+
  private:
+  int TowerKind() const { return _csvTower.towerType; }
+  void CalculateBatchListAndTotalCount();
+  void OnCompleteAction(const std::string& path, std::shared_ptr<engine::Asset> asset);
+  void FinishLoad();
+  void GeneratorEnemy(int count);
+  int UnqueuedCount() const;
+  engine::Vector3 NextBirthPosition();
+  // Spawns one enemy of the model at the position; false when none could be made.
+  bool GenerateEnemy(const engine::Vector3& position, EnemyModel& enemyModel);
+  // An enemy that could not be made leaves the level's total, so the level can still be cleared.
+  void LoseEnemy(const EnemyModel& enemyModel);
+  // The kill count reached the total: the level's last enemy is gone (once per level).
+  void CheckAllDead(engine::Ref<engine::GameObject> target);
+  void ReleaseAfterLoss();
+  void OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e);
+  void OnEnemyDeadDisappearComplete(const EventArgs::EnemyDeadDisappearCompleteEventArgs& e);
+  void OnGenerateNextBatchEnemy();
+  void OnIsGenerateEnemy(const EventArgs::IsGenerateEnemyEventArgs& e);
+
   Completion m_onComplete;
   std::shared_ptr<void> m_data;
   int mDeadedCount = 0;
@@ -85,13 +120,18 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   std::vector<int> _batchList;
   int _totalCount = 0;
   int _currentBatchValue = 0;
-  std::vector<Tags::EnemyBirthPointTag*> _enemyBirthPointTags;
+  std::vector<engine::Ref<Tags::EnemyBirthPointTag>> _enemyBirthPointTags;
   std::deque<GenerateEnemyModel> _generateEnemies;
   bool _isGenerateEnemy = true;
   float _elapseTime = 0;
   float _intervalTime = 0.5f;
   bool _isDelayGenerateEnemy = false;
-  const Framework::DataConfig::CsvTower* _csvTower = nullptr;
+  Framework::DataConfig::CsvTower _csvTower;
+  // Deaths already counted this level, by unit id: a death reported twice counts once.
+  std::unordered_set<int> _countedDeaths;
+  bool _allDeadSent = false;
+  size_t _reusePoint = 0;
+  bool _listening = false;
 };
 
 }  // namespace Game::Scripts::Game::Manager
