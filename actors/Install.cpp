@@ -1,5 +1,6 @@
 #include "actors/Install.h"
 
+#include "actors/Lead/LeadBaseController.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -24,6 +25,8 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::BuffVFXTag>("BuffVFXTag");
   registry.Register<UIViews::HpBar::UIHpBarView>("UIHpBarView");
   registry.Register<UIViews::HurtText::UIHurtTextView>("UIHurtTextView");
+  // The lead.
+  registry.Register<Lead::LeadBaseController>("LeadBaseController");
 }
 
 }  // namespace Game::Scripts::Game
