@@ -13,6 +13,7 @@
 #include "actors/Install.h"
 #include "actors/Lead/LeadBaseController.h"
 #include "actors/Manager/GameSceneLeadDataManager.h"
+#include "actors/Tags/VFXTags.h"
 #include "battle/Events.h"
 #include "battle/Install.h"
 #include "data/DataConfig/DataManager.h"
@@ -218,6 +219,72 @@ TEST_F(LeadWorld, ABrokenLeadRowStillFinishesTheLoad) {
   EXPECT_EQ(Leads()->GetController(), nullptr);
   EXPECT_TRUE(log.ContainsError("999999"));
   Leads()->TickLead();  // nothing to drive
+}
+
+TEST_F(LeadWorld, TheLeadsLifeCarriesOverUnlessTheLevelRestoresIt) {
+  SpawnLead();
+  auto& unit = Framework::DataSource::LobbyDS::Instance()->mainPlayer()->wizardEntity;
+  EXPECT_EQ(Leads()->GetWizardEntity().get(), &unit);  // the player's own unit
+  unit.SetHpNow(10);
+  Leads()->UnLoad();
+  // The next level of the group: its census loads the model again.
+  ASSERT_TRUE(Framework::Manager::ResourceRequestManager::Instance()->Load("assets/game/prefab/lead_1", "lead_1"));
+  int completed = 0;
+  Leads()->Load(kLeadRow, [&](std::shared_ptr<void>) { ++completed; }, nullptr);
+  ASSERT_NE(Lead(), nullptr);
+  Leads()->SetEntity(false);
+  EXPECT_EQ(unit.HpNow(), 10);
+  Leads()->SetEntity(true);
+  EXPECT_EQ(unit.HpNow(), unit.hpTop);
+  EXPECT_EQ(completed, 1);
+}
+
+// ---- the slots' effects ----
+
+TEST_F(LeadWorld, ActionEffectsGoWhereTheirParameterSays) {
+  Write("assets/game/vfx/fx_slot.prefab",
+        R"({"name": "fx_slot", "components": [{"type": "ParticleSystem", "duration": 0.5, "loop": false}]})");
+  ASSERT_TRUE(Framework::Manager::ResourceRequestManager::Instance()->Load("assets/game/vfx", "fx_slot"));
+  SpawnLead();
+  Lead()->WizardGo->transform()->SetPosition({3, 0, 1});
+  auto* slot = Lead()->SlotHandler("attack1");
+  auto* mask = Lead()->Mask();
+  struct Case {
+    const char* parameter;
+    engine::GameObject* parent;  // null: at the lead, unparented
+    const char* error;           // null: none
+  };
+  const Case cases[] = {
+      {"fx_slot", nullptr, nullptr},
+      {"fx_slot|this", mask->FootMask.get(), nullptr},
+      {"fx_slot|Bone_R_Hand", mask->AnimationMask->Find("Bone_R_Hand"), nullptr},
+      {"fx_slot|Bone_Nowhere", nullptr, "没有找到骨骼点==>Bone_Nowhere"},
+      {" ", nullptr, "当前特效未配置"},
+  };
+  for (const auto& c : cases) {
+    for (auto& [path, tag] : slot->VFXTags)
+      if (tag) engine::DestroyImmediate(tag->gameObject());
+    slot->VFXTags.clear();
+    engine::LogCapture log;
+    slot->PlayActionSkillHandler(c.parameter);
+    if (c.error) {
+      EXPECT_TRUE(log.ContainsError(c.error)) << c.parameter;
+      EXPECT_TRUE(slot->VFXTags.empty()) << c.parameter;
+      continue;
+    }
+    ASSERT_EQ(slot->VFXTags.size(), 1u) << c.parameter;
+    auto* go = slot->VFXTags.begin()->second->gameObject();
+    EXPECT_EQ(go->parent(), c.parent) << c.parameter;
+    if (!c.parent) {
+      EXPECT_EQ(go->transform()->position(), engine::Vector3(3, 0, 1));
+    } else {
+      EXPECT_EQ(go->transform()->localPosition(), engine::Vector3(0.0f));
+    }
+    // The same effect again restarts the one it has.
+    slot->PlayActionSkillHandler(c.parameter);
+    EXPECT_EQ(slot->VFXTags.size(), 1u);
+    EXPECT_EQ(slot->VFXTags.begin()->second->gameObject(), go);
+  }
 }
 
 // ---- movement ----
