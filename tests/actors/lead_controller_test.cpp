@@ -200,6 +200,11 @@ TEST_F(LeadWorld, TheTraceRingIsReservedInOrderReleasedAndFollowsTheLead) {
   EXPECT_EQ(Leads()->GetController(), nullptr);
   EXPECT_TRUE(Leads()->Points().empty());
   EXPECT_EQ(Leads()->GetTracePoint(), nullptr);
+  // The unloaded lead listens to nothing any more.
+  Bus()->DispatchEvent(Ev::OnActiveUseSkill, std::make_shared<Args::ActiveUseSkillEventArgs>(nullptr));
+  Bus()->DispatchEvent(Ev::Wizard_Hurt, std::make_shared<Args::HurtEventArgs>());
+  Step(3);
+  EXPECT_EQ(events->hurts, 0);
 }
 
 TEST_F(LeadWorld, ReachIsMeasuredFromTheHitPointAndIncludesItsEdge) {
@@ -341,6 +346,48 @@ TEST_F(LeadWorld, WhileTheLeadMayNotMoveNothingAdvances) {
   Step(10);
   EXPECT_GT(LeadPosition().x, 0.5f);
   EXPECT_LT(basic.cdNow, cd);
+
+  // Paused, the lead stands idle; resumed, it goes on.
+  Leads()->GameStop();
+  const auto paused = LeadPosition();
+  Step(10);
+  EXPECT_EQ(LeadPosition(), paused);
+  EXPECT_EQ(Clip(), "idle");
+  Leads()->GameResume();
+  Step(5);
+  EXPECT_GT(LeadPosition().x, paused.x);
+}
+
+// A joystick as the battle screen offers it: its four actions, bound once.
+class FakeJoystick final : public engine::Component, public Game::Scripts::Game::IGameJoystick {
+ public:
+  void BindActions(std::function<void(engine::Vector2)> rush, std::function<void()> press,
+                   std::function<void()> release, std::function<void(engine::Vector2)> drag) override {
+    this->rush = std::move(rush);
+    this->press = std::move(press);
+    this->release = std::move(release);
+    this->drag = std::move(drag);
+  }
+  std::function<void(engine::Vector2)> rush, drag;
+  std::function<void()> press, release;
+};
+
+TEST_F(LeadWorld, TheJoystickAnnouncingItselfDrivesTheLead) {
+  SpawnLead();
+  auto* joystick = engine::GameObject::Create("Joystick")->AddComponent<FakeJoystick>();
+  Bus()->DispatchEvent(Ev::GameJoystickReady,
+                       std::make_shared<Args::GameJoystickReadyEventArgs>(engine::Ref<engine::Component>(joystick)));
+  Step();
+  ASSERT_TRUE(joystick->drag);
+  joystick->press();
+  joystick->drag({0, -1});
+  Step(30);
+  EXPECT_NEAR(LeadPosition().z, -2.5f, 0.01f);
+  EXPECT_EQ(Clip(), "run");
+  joystick->release();
+  Step(5);
+  EXPECT_NEAR(LeadPosition().z, -2.5f, 0.01f);
+  EXPECT_EQ(Clip(), "idle");
 }
 
 // ---- automatic battle ----
