@@ -2,6 +2,7 @@
 
 #include "actors/Bullet/Bullet.h"
 #include "actors/Enemy/EnemyBaseController.h"
+#include "actors/Lead/LeadBaseController.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -47,6 +48,8 @@ void InstallActors(engine::Engine& engine) {
   }
   // Enemy waves.
   registry.Register<Enemy::EnemyBaseController>("EnemyBaseController");
+  // The lead.
+  registry.Register<Lead::LeadBaseController>("LeadBaseController");
 }
 
 }  // namespace Game::Scripts::Game

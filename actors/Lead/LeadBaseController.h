@@ -2,45 +2,84 @@
 // The lead's actor chain above the shared layers: its attack slots (LeadAttackHandler), its
 // reaction to hits (LeadHurtHandler) and its per-frame control by joystick, rush, automatic battle
 // and tapped skills (LeadBaseController).
-#include "actors/Wizard/WizardMove.h"
+#include <functional>
+#include <string>
+
+#include "actors/Lead/LeadAttackHandler.h"
+#include "actors/Lead/LeadHurtHandler.h"
+
+namespace engine {
+class AudioSource;
+}
+namespace Game::Scripts::Game::EventArgs {
+class GameJoystickReadyEventArgs;
+class LeadIsCanMovingEventArgs;
+class ActiveUseSkillEventArgs;
+class EnemyDeadCompleteEventArgs;
+class PickupJackRewardEventArgs;
+}  // namespace Game::Scripts::Game::EventArgs
 
 namespace Game::Scripts::Game::Lead {
 
-class LeadAttackHandler : public WizardMove {
- public:
-  using WizardMove::Init;
-  void Init() override;
-  void DeInit() override;
-  void InitData() override;
-  // The nearest attackable enemy, else the lead's own aim point; null when neither exists.
-  virtual engine::GameObject* GetAttackTarget();
-  virtual void Scan() {}
-  // One frame of the running continuity shapes.
-  void AttackUpdate();
-  void RemoveAttackType();
-
-  engine::Ref<engine::GameObject> AttackTarget;
-};
-
-class LeadHurtHandler : public LeadAttackHandler {
- public:
-  using LeadAttackHandler::Init;
-  void Init() override;
-  void DeInit() override;
-};
-
 class LeadBaseController : public LeadHurtHandler {
  public:
-  static constexpr int kUpdateOrder = 0;
+  // After the animators have delivered the frame's clip events, as every actor.
+  static constexpr int kUpdateOrder = WizardAnimation::kUpdateOrder;
+  // A rush lasts until its time exceeds this; the automatic battle then waits as long again.
+  static constexpr float kRushTime = 0.1f;
+  static constexpr float kRushDelay = 0.1f;
+  // The one-frame step towards the target of a cast is taken within this window.
+  static constexpr float kSkillMoveTime = 0.125f;
+
   using LeadHurtHandler::Init;
   void Init() override;
   void OnStart() override;
   void OnStop() override;
   void DeInit() override;
   void InitData() override;
+  void PlayAnimationByName(const std::string& animationName, float clipLength) override;
+  void StopRunAudio() override;
+  void StartRunAudio() override;
   // The per-frame step, run by the lead manager once the unit is bound.
   void Updater();
   void Rebirth();
+
+  void SkillHandler();
+  void OnMove();
+  void HandleAIByLead();
+  // The automatic cast of the highest ready skill.
+  void UseSkill();
+  // A tapped cast: no cooldown or switch check (the battle screen offers only ready skills).
+  void UseSkill(const SkillPtr& skill);
+  void CdOverFormSkill(Scripts::Entity::WizardSkillEntity& skill);
+  void PlayShakeAction(int ownerId, const engine::AnimationEvent& event);
+
+  // Bus handlers.
+  void JoystickReady(const EventArgs::GameJoystickReadyEventArgs& e);
+  void OnLeadIsCanMoving(const EventArgs::LeadIsCanMovingEventArgs& e);
+  void OnActiveUseSkill(const EventArgs::ActiveUseSkillEventArgs& e);
+  void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
+  void OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& e);
+
+  void FixedUpdate() override;  // the rigid body never drifts: its velocity is zeroed every step
+  void OnDisable() override;
+
+  bool IsCanMoving = false;
+  bool IsRushDelay = false;
+  float RushDelayTime = 0;
+  bool IsSkillMove() const { return _isSkillMove; }
+  engine::AudioSource* RunSoundSource() const;
+
+ protected:
+  void TearDown() override;
+
+ private:
+  std::string _runPath;
+  engine::Ref<engine::AudioSource> runSoundSource;
+  bool _isSkillMove = false;
+  bool _listening = false;
+  std::function<void(Scripts::Entity::WizardSkillEntity&)> _previousCdOver;
+  bool _cdBound = false;
 };
 
 }  // namespace Game::Scripts::Game::Lead

@@ -452,8 +452,10 @@ void WizardBuffVFX::OnWizardRemoveBuff(const EventArgs::WizardRemoveBuffEventArg
   auto* data = Framework::DataConfig::DataManager::Instance();
   const auto* row = data ? data->GetBuffById(e.BuffId) : nullptr;
   if (!row) return;
-  if (row->typeBuff == 5) {
-    if (WizardStateEntity) WizardStateEntity->WizardState = Entity::WizardState::Idle;
+  // A stun's end gives acting back only to a fighter still alive: one that died stunned stays dead.
+  const bool alive = WizardStateEntity && WizardStateEntity->IsLive && Entity->HpNow() > 0;
+  if (row->typeBuff == 5 && alive) {
+    WizardStateEntity->WizardState = Entity::WizardState::Idle;
     _isRun = true;
     Logger::Info("取消晕" + std::to_string(e.OwnerId) + "   " + std::to_string(e.BuffId));
   }

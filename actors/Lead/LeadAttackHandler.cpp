@@ -1,0 +1,445 @@
+#include "actors/Lead/LeadAttackHandler.h"
+
+#include <charconv>
+#include <vector>
+
+#include "actors/Enemy/EnemyBaseController.h"
+#include "actors/Lead/LeadAttackTypeHandler.h"
+#include "actors/Manager/GameSceneEnemyDataManager.h"
+#include "actors/Tags/AnimationKeyFrameTag.h"
+#include "actors/Tags/HitTags.h"
+#include "actors/Tags/VFXTags.h"
+#include "battle/Define/AnimationNameConst.h"
+#include "battle/Events.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/SkillEntity.h"
+#include "data/Entity/WizardEntity.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/core/Transform.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ResourceRequestManager.h"
+#include "framework/Utilities/AssetUtility.h"
+#include "framework/Utilities/Logger.h"
+#include "framework/Pool/SceneObjectExtension.h"
+#include "framework/Utilities/StringExtension.h"
+
+namespace Game::Scripts::Game::Lead {
+
+using Framework::Utilities::AssetUtility;
+using Framework::Utilities::Logger;
+using Framework::Utilities::StringExtension;
+using A = Entity::AnimationNameState;
+
+namespace {
+
+// The parts of a '|'-separated parameter, empty parts dropped.
+std::vector<std::string_view> SplitParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('|', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool ParseInt(std::string_view text, int& out) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+engine::GameObject* NewEffect(const std::string& path, engine::GameObject* parent) {
+  auto* resources = Framework::Manager::ResourceRequestManager::Instance();
+  auto asset = resources ? std::dynamic_pointer_cast<engine::TemplateAsset>(resources->GetAsset(path)) : nullptr;
+  if (!asset) return nullptr;
+  return engine::Instantiate(*asset, parent).root;
+}
+
+// The arc up and away from the attacker that big hits give an enemy; it acts again when the arc
+// ends, unless it is stunned or dead.
+void BlowUpAndBack(Enemy::EnemyBaseController& enemy, const engine::Vector3& source) {
+  engine::GameObject* model = enemy.WizardGo.get();
+  if (!model) return;
+  enemy.SetIsRun(false);
+  if (auto* animator = enemy.MAnimation()) animator->Play("hit", 0, 0.0f);
+  auto* arc = model->GetOrAddComponent<Tags::EnemyHitBlowUpAndBackTag>();
+  engine::Ref<Enemy::EnemyBaseController> self(&enemy);
+  arc->OnStart(source, 2.0f, [self] {
+    auto* me = self.get();
+    if (!me || !me->Entity) return;
+    if (me->Entity->HpNow() > 0) {
+      if (me->Entity->HasVertigoBuff()) return;
+      me->SetIsRun(true);
+      me->PlayAnimation("idle");
+    } else {
+      me->PlayAnimation("dead");
+    }
+  });
+}
+
+}  // namespace
+
+// ---- BaseLeadAttackHandler ----
+
+void BaseLeadAttackHandler::Awake() {
+  if (auto* parent = gameObject()->parent())
+    MBodyMask = engine::Ref<BodyMask>(parent->GetComponentInChildren<BodyMask>(true));
+  RegisterMessage("PlayActionSkill", [this](const engine::MessageArg& a) {
+    if (a.event) PlayActionSkill(*a.event);
+  });
+  RegisterMessage("PlayAttackBoom", [this](const engine::MessageArg& a) {
+    if (a.event) PlayAttackBoom(*a.event);
+  });
+  RegisterMessage("PlaySelfVFX", [this](const engine::MessageArg& a) {
+    if (a.event) PlaySelfVFX(*a.event);
+  });
+  RegisterMessage("PlayAudio", [this](const engine::MessageArg& a) {
+    if (a.event) PlayAudio(*a.event);
+  });
+  RegisterMessage("PlayComplete", [this](const engine::MessageArg& a) {
+    if (a.event) PlayComplete(*a.event);
+  });
+}
+
+void BaseLeadAttackHandler::OnDestroy() {
+  for (auto& [path, ref] : VFXTags)
+    if (auto* tag = ref.get()) tag->Dispose();
+  VFXTags.clear();
+}
+
+bool BaseLeadAttackHandler::IsOwnClip(const engine::AnimationEvent& e) const {
+  return e.clip && e.clip->name == ClipName();
+}
+
+void BaseLeadAttackHandler::PlayActionSkill(const engine::AnimationEvent& e) {
+  if (IsOwnClip(e)) PlayActionSkillHandler(e.stringParameter);
+}
+void BaseLeadAttackHandler::PlayAttackBoom(const engine::AnimationEvent& e) {
+  if (IsOwnClip(e)) PlayAttackBoomHandler(e.stringParameter);
+}
+void BaseLeadAttackHandler::PlaySelfVFX(const engine::AnimationEvent& e) {
+  if (IsOwnClip(e)) PlaySelfVFXHandler(e.stringParameter);
+}
+// The clip's sounds are played by the actor's sound layer.
+void BaseLeadAttackHandler::PlayAudio(const engine::AnimationEvent&) {}
+void BaseLeadAttackHandler::PlayComplete(const engine::AnimationEvent&) { ResetVFX(); }
+
+void BaseLeadAttackHandler::ResetVFX() {
+  for (auto& [path, ref] : VFXTags)
+    if (auto* tag = ref.get()) tag->ResetVFX();
+}
+
+void BaseLeadAttackHandler::Keep(const std::string& path, Tags::ActionVFXTag* tag) {
+  tag->SetPath(path);
+  tag->ResetStart();
+  VFXTags[path] = engine::Ref<Tags::ActionVFXTag>(tag);
+}
+
+void BaseLeadAttackHandler::PlayActionSkillHandler(const std::string& parameter) {
+  if (StringExtension::IsNullOrWhiteSpace(parameter)) {
+    Logger::Error("当前特效未配置");
+    return;
+  }
+  const auto parts = SplitParts(parameter);
+  if (parts.empty()) {
+    Logger::Error("当前特效未配置");
+    return;
+  }
+  const std::string name = parts.size() >= 2 ? std::string(parts[0]) : parameter;
+  const std::string bone = parts.size() >= 2 ? std::string(parts[1]) : std::string();
+  const std::string path = AssetUtility::GetVFXPath("game", name);
+  engine::GameObject* model = WizardBase ? WizardBase->WizardGo.get() : nullptr;
+  BodyMask* mask = MBodyMask.get();
+
+  if (auto it = VFXTags.find(path); it != VFXTags.end() && it->second) {
+    Tags::ActionVFXTag* tag = it->second.get();
+    tag->ResetStart();
+    auto* t = tag->transform();
+    if (bone.empty()) {
+      if (model) {
+        t->SetPosition(model->transform()->position());
+        t->SetRotation(model->transform()->rotation());
+      }
+    } else {
+      t->SetLocalRotation(engine::math::Identity());
+      t->SetLocalPosition(engine::Vector3(0.0f));
+    }
+    t->SetLocalScale(engine::Vector3(1.0f));
+    return;
+  }
+
+  engine::GameObject* parent = nullptr;
+  if (!bone.empty()) {
+    if (bone == "this")
+      parent = mask ? mask->FootMask.get() : nullptr;
+    else if (mask && mask->AnimationMask)
+      parent = Framework::Utilities::SceneObjectExtension::GetChildByName(mask->AnimationMask.get(), bone);
+    if (!parent) {
+      Logger::Error("没有找到骨骼点==>" + bone);
+      return;
+    }
+  }
+  engine::GameObject* go = NewEffect(path, parent);
+  if (!go) {
+    Logger::Warning("没有找到特效=>" + path);
+    return;
+  }
+  auto* t = go->transform();
+  if (parent) {
+    t->SetLocalRotation(engine::math::Identity());
+    t->SetLocalPosition(engine::Vector3(0.0f));
+  } else if (model) {
+    t->SetPosition(model->transform()->position());
+    t->SetRotation(model->transform()->rotation());
+  }
+  t->SetLocalScale(engine::Vector3(1.0f));
+  Keep(path, go->GetOrAddComponent<Tags::ActionVFXTag>());
+}
+
+void BaseLeadAttackHandler::PlaySelfVFXHandler(const std::string& parameter) {
+  if (StringExtension::IsNullOrWhiteSpace(parameter)) {
+    Logger::Error("当前特效未配置");
+    return;
+  }
+  const std::string path = AssetUtility::GetVFXPath("game", parameter);
+  if (auto it = VFXTags.find(path); it != VFXTags.end() && it->second) {
+    it->second->ResetStart();
+    return;
+  }
+  engine::GameObject* parent = MBodyMask ? MBodyMask->EffectMask.get() : nullptr;
+  engine::GameObject* go = NewEffect(path, parent);
+  if (!go) {
+    Logger::Warning("没有找到特效=>" + path);
+    return;
+  }
+  go->transform()->SetLocalRotation(engine::math::Identity());
+  go->transform()->SetLocalPosition(engine::Vector3(0.0f));
+  go->transform()->SetLocalScale(engine::Vector3(1.0f));
+  Keep(path, go->GetOrAddComponent<Tags::ActionVFXTag>());
+}
+
+void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) {
+  if (StringExtension::IsNullOrWhiteSpace(parameter)) {
+    Logger::Error(std::string("当前参数未配置==> ") + ClipName());
+    return;
+  }
+  const auto parts = SplitParts(parameter);
+  std::vector<int> values;
+  values.reserve(parts.size());
+  for (auto part : parts) {
+    int v = 0;
+    // A broken clip parameter must not escape through the clip event: logged, the burst skipped.
+    if (!ParseInt(part, v)) {
+      Logger::Error(std::string("当前参数配置错误==> ") + ClipName() + " " + parameter);
+      return;
+    }
+    values.push_back(v);
+  }
+  if (values.size() < 3) {
+    Logger::Error(std::string("当前参数配置错误==> ") + ClipName());
+    return;
+  }
+  Game::WizardBase* lead = WizardBase.get();
+  if (!lead) return;
+  if (!SkillEntity) {
+    // No skill of this clip: the slot is locked for this player.
+    Logger::Warning(std::string("当前动作没有对应的技能==> ") + ClipName());
+    return;
+  }
+  const int s = values[0], a = values[1], b = values[2];
+  using Shapes = LeadAttackTypeHandler;
+  Shapes::EnemyList hit;
+  switch (s) {
+    case 2: hit = Shapes::RectAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b) / 100.0f); break;
+    case 3:
+      hit = b == 0 ? Shapes::AroundAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f)
+                   : Shapes::GetAroundAttackList(*lead, *SkillEntity, static_cast<float>(a) / 100.0f);
+      break;
+    case 4: {
+      engine::Vector3 at = lead->WizardGo ? lead->WizardGo->transform()->position() : engine::Vector3(0.0f);
+      hit = Shapes::ScopeAroundAttack(*lead, at, *SkillEntity, static_cast<float>(a) / 100.0f,
+                                      static_cast<float>(b) / 100.0f);
+      break;
+    }
+    case 5: hit = Shapes::FanAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b)); break;
+    default: break;
+  }
+  if (values.size() < 4) return;
+  const int r = values[3];
+  if (r < 2 || r > 5) return;
+  const engine::Vector3 source = lead->WizardGo ? lead->WizardGo->transform()->position() : engine::Vector3(0.0f);
+  for (Enemy::EnemyBaseController* enemy : hit) {
+    if (!enemy) continue;
+    if (enemy->Entity && (enemy->Entity->type == 5 || enemy->Entity->type == 6)) continue;
+    engine::GameObject* model = enemy->WizardGo.get();
+    switch (r) {
+      case 2: enemy->PlayBlowUp(values.size() >= 6 ? static_cast<float>(values[5]) : 200.0f); break;
+      case 3:
+        if (model) model->GetOrAddComponent<Tags::EnemyHitBackTag>()->OnStart(source, 0.068f);
+        break;
+      case 4: BlowUpAndBack(*enemy, source); break;
+      case 5:
+        if (model) model->GetOrAddComponent<Tags::EnemyHitSuckingTag>()->OnStart(source, 3.0f, nullptr);
+        break;
+      default: break;
+    }
+  }
+}
+
+// ---- LeadAttackHandler ----
+
+bool LeadAttackHandler::AutoMakeOn() {
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  auto* skills = ds ? ds->skillData() : nullptr;
+  return skills ? skills->AutoMake : true;
+}
+
+void LeadAttackHandler::Init() {
+  WizardMove::Init();
+  AddAttackType();
+  if (auto* tag = KeyFrameTag.get())
+    tag->PlayCompleteAction = [self = engine::Ref<LeadAttackHandler>(this)](int ownerId,
+                                                                           const engine::AnimationEvent& e) {
+      if (auto* me = self.get()) me->PlayCompleteAction(ownerId, e);
+    };
+}
+
+void LeadAttackHandler::DeInit() { WizardMove::DeInit(); }
+
+void LeadAttackHandler::TearDown() {
+  NowWizardSkillEntity.reset();
+  RemoveAttackType();
+  if (auto* tag = KeyFrameTag.get()) tag->PlayCompleteAction = nullptr;
+  AttackTarget = {};
+  WizardMove::TearDown();
+}
+
+template <class H>
+void LeadAttackHandler::BindSlot(engine::Ref<H>& slot, engine::GameObject* holder) {
+  slot = engine::Ref<H>(Framework::Utilities::SceneObjectExtension::AddOrGetComponent<H>(holder));
+  H* handler = slot.get();
+  if (!handler) return;
+  handler->SetWizardBase(this);
+  if (!handler->MBodyMask) handler->MBodyMask = MBodyMask;
+  SkillPtr bound;
+  if (Entity)
+    for (const auto& skill : Entity->listWizardSkill)
+      if (skill && skill->actionSkill == handler->ClipName()) {
+        bound = skill;
+        break;
+      }
+  handler->SetSkill(std::move(bound));
+}
+
+void LeadAttackHandler::InitData() {
+  WizardMove::InitData();
+  engine::GameObject* holder = MAnimation() ? MAnimation()->gameObject() : nullptr;
+  if (!holder && Mask()) holder = Mask()->AnimationMask.get();
+  if (!holder) return;
+  BindSlot(_attack1Handler, holder);
+  BindSlot(_attack4Handler, holder);
+  BindSlot(_attack5Handler, holder);
+  BindSlot(_attack6Handler, holder);
+  BindSlot(_attack7Handler, holder);
+}
+
+BaseLeadAttackHandler* LeadAttackHandler::SlotHandler(std::string_view clipName) const {
+  for (BaseLeadAttackHandler* h : {static_cast<BaseLeadAttackHandler*>(_attack1Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack4Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack5Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack6Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack7Handler.get())})
+    if (h && clipName == h->ClipName()) return h;
+  return nullptr;
+}
+
+void LeadAttackHandler::ResetVFX() {
+  for (BaseLeadAttackHandler* h : {static_cast<BaseLeadAttackHandler*>(_attack1Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack4Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack5Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack6Handler.get()),
+                                   static_cast<BaseLeadAttackHandler*>(_attack7Handler.get())})
+    if (h) h->ResetVFX();
+}
+
+int LeadAttackHandler::LiveEnemyCount() const {
+  if (_targets.liveCount) return _targets.liveCount();
+  auto* enemies = Manager::GameSceneEnemyDataManager::Instance();
+  return enemies ? enemies->GetActiveEnemyLiveList() : 0;
+}
+
+engine::GameObject* LeadAttackHandler::FindAttackTarget() {
+  engine::GameObject* model = WizardGo.get();
+  if (!model) return nullptr;
+  const engine::Vector3 at = model->transform()->position();
+  if (_targets.nearest) return _targets.nearest(at);
+  auto* enemies = Manager::GameSceneEnemyDataManager::Instance();
+  return enemies ? enemies->FindAttackLatestTarget(at) : nullptr;
+}
+
+engine::GameObject* LeadAttackHandler::GetAttackTarget() {
+  engine::GameObject* current = AttackTarget.get();
+  bool find = current == nullptr;
+  if (current)
+    if (auto* enemy = current->GetComponent<Enemy::EnemyBaseController>())
+      if (enemy->Entity && enemy->WizardStateEntity)
+        find = enemy->Entity->HpNow() >= 1 && !enemy->WizardStateEntity->IsLive;
+  if (find) AttackTarget = engine::Ref<engine::GameObject>(FindAttackTarget());
+  if (!AttackTarget && Mask()) AttackTarget = Mask()->AttackTarget;
+  return AttackTarget.get();
+}
+
+void LeadAttackHandler::Scan() {
+  if (!AutoMakeOn() || !Entity) return;
+  Scripts::Entity::WizardSkillEntity* ready = Entity->GetLastSkillCanUseNow();
+  NowWizardSkillEntity.reset();
+  for (const auto& skill : Entity->listWizardSkill)
+    if (skill.get() == ready) NowWizardSkillEntity = skill;
+}
+
+void LeadAttackHandler::AttackUpdate() {}
+void LeadAttackHandler::RemoveAttackType() {}
+
+void LeadAttackHandler::PlayAnimationByName(const std::string& animationName, float /*clipLength*/) {
+  ResetVFX();
+  if (!NowWizardSkillEntity) return;
+  const auto state = Define::AnimationNameConst::TryGetState(animationName);
+  if (state && static_cast<int>(*state) >= static_cast<int>(A::Attack1))
+    if (auto* target = AttackTarget.get()) DirectionPoint = target->transform()->position();
+}
+
+void LeadAttackHandler::PlayCompleteAction(int ownerId, const engine::AnimationEvent& event) {
+  if (!Entity || ownerId != Entity->WizardEntityId) return;
+  IsMove = false;
+  if (auto* bus = Framework::Manager::EventManager::Instance())
+    bus->DispatchEvent(Framework::Events::OnActiveUseSkillComplete,
+                       std::make_shared<EventArgs::ActiveUseSkillCompleteEventArgs>(NowWizardSkillEntity));
+  const std::string clip = event.clip ? event.clip->name : std::string();
+  if (clip == "attack5") mJoyMoveVec3 = engine::Vector3(0.0f);
+  Scripts::Entity::WizardSkillEntity* ready = Entity->GetLastSkillCanUseNow();
+  NowWizardSkillEntity.reset();
+  for (const auto& skill : Entity->listWizardSkill)
+    if (skill.get() == ready) NowWizardSkillEntity = skill;
+  if (NowWizardSkillEntity) {
+    if (WizardStateEntity) {
+      WizardStateEntity->WizardState = Entity::WizardState::Idle;
+      WizardStateEntity->StateWizard = A::Idle;
+    }
+    if (clip == "start") {
+      Logger::Info("播放飞");
+      if (auto* animator = MAnimation()) animator->Play("fly", 0, 0.0f);
+    } else {
+      Scan();
+    }
+  } else {
+    PlayAnimation("idle");
+  }
+}
+
+}  // namespace Game::Scripts::Game::Lead
