@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actors/Enemy/EnemyBaseController.h"
+#include "actors/Lead/AttackTypeHandler/AttackTypeHandlers.h"
 #include "actors/Lead/LeadAttackTypeHandler.h"
 #include "actors/Manager/GameSceneEnemyDataManager.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
@@ -59,28 +60,6 @@ engine::GameObject* NewEffect(const std::string& path, engine::GameObject* paren
   auto asset = resources ? std::dynamic_pointer_cast<engine::TemplateAsset>(resources->GetAsset(path)) : nullptr;
   if (!asset) return nullptr;
   return engine::Instantiate(*asset, parent).root;
-}
-
-// The arc up and away from the attacker that big hits give an enemy; it acts again when the arc
-// ends, unless it is stunned or dead.
-void BlowUpAndBack(Enemy::EnemyBaseController& enemy, const engine::Vector3& source) {
-  engine::GameObject* model = enemy.WizardGo.get();
-  if (!model) return;
-  enemy.SetIsRun(false);
-  if (auto* animator = enemy.MAnimation()) animator->Play("hit", 0, 0.0f);
-  auto* arc = model->GetOrAddComponent<Tags::EnemyHitBlowUpAndBackTag>();
-  engine::Ref<Enemy::EnemyBaseController> self(&enemy);
-  arc->OnStart(source, 2.0f, [self] {
-    auto* me = self.get();
-    if (!me || !me->Entity) return;
-    if (me->Entity->HpNow() > 0) {
-      if (me->Entity->HasVertigoBuff()) return;
-      me->SetIsRun(true);
-      me->PlayAnimation("idle");
-    } else {
-      me->PlayAnimation("dead");
-    }
-  });
 }
 
 }  // namespace
@@ -283,7 +262,7 @@ void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) 
       case 3:
         if (model) model->GetOrAddComponent<Tags::EnemyHitBackTag>()->OnStart(source, 0.068f);
         break;
-      case 4: BlowUpAndBack(*enemy, source); break;
+      case 4: enemy->PlayEnemyHitBlowUpAndBack(source); break;
       case 5:
         if (model) model->GetOrAddComponent<Tags::EnemyHitSuckingTag>()->OnStart(source, 3.0f, nullptr);
         break;
@@ -403,8 +382,39 @@ void LeadAttackHandler::Scan() {
     if (skill.get() == ready) NowWizardSkillEntity = skill;
 }
 
-void LeadAttackHandler::AttackUpdate() {}
-void LeadAttackHandler::RemoveAttackType() {}
+void LeadAttackHandler::AddAttackType() {
+  namespace T = AttackTypeHandler;
+  _typedHandlers.single = std::make_unique<T::SingleAttackHandler>();
+  _typedHandlers.linear = std::make_unique<T::LinearAttackHandler>();
+  _typedHandlers.around = std::make_unique<T::AroundAttackHandler>();
+  _typedHandlers.scope = std::make_unique<T::ScopeAttackHandler>();
+  _typedHandlers.fan = std::make_unique<T::FanAttackHandler>();
+  _typedHandlers.self = std::make_unique<T::SelfAttackHandler>();
+  _typedHandlers.aroundContinuity = std::make_unique<T::AroundContinuityAttackHandler>();
+  _typedHandlers.scopeContinuity = std::make_unique<T::ScopeContinuityAttackHandler>();
+  _typedHandlers.ForEach([this](T::BaseAttackHandler& h) { h.SetAttackSource(this); });
+}
+
+void LeadAttackHandler::AttackUpdate() {
+  if (auto* h = _typedHandlers.aroundContinuity.get(); h && h->IsRun) h->Tick();
+  if (auto* h = _typedHandlers.scopeContinuity.get(); h && h->IsRun) h->Tick();
+}
+
+void LeadAttackHandler::RemoveAttackType() {
+  _typedHandlers.ForEach([](AttackTypeHandler::BaseAttackHandler& h) { h.Destroy(); });
+  _typedHandlers = {};
+}
+
+LeadAttackHandler::TypedHandlers::TypedHandlers() = default;
+LeadAttackHandler::TypedHandlers::~TypedHandlers() = default;
+LeadAttackHandler::TypedHandlers& LeadAttackHandler::TypedHandlers::operator=(TypedHandlers&&) noexcept = default;
+
+void LeadAttackHandler::TypedHandlers::ForEach(const std::function<void(AttackTypeHandler::BaseAttackHandler&)>& fn) {
+  AttackTypeHandler::BaseAttackHandler* all[] = {single.get(), linear.get(), around.get(), scope.get(),
+                                                 fan.get(), self.get(), aroundContinuity.get(), scopeContinuity.get()};
+  for (auto* h : all)
+    if (h) fn(*h);
+}
 
 void LeadAttackHandler::PlayAnimationByName(const std::string& animationName, float /*clipLength*/) {
   ResetVFX();

@@ -18,6 +18,18 @@ namespace Game::Scripts::Game::Tags {
 class ActionVFXTag;
 }
 
+namespace Game::Scripts::Game::Lead::AttackTypeHandler {
+class BaseAttackHandler;
+class SingleAttackHandler;
+class LinearAttackHandler;
+class AroundAttackHandler;
+class ScopeAttackHandler;
+class FanAttackHandler;
+class SelfAttackHandler;
+class AroundContinuityAttackHandler;
+class ScopeContinuityAttackHandler;
+}  // namespace Game::Scripts::Game::Lead::AttackTypeHandler
+
 namespace Game::Scripts::Game::Lead {
 
 class BaseLeadAttackHandler : public engine::Component {
@@ -96,7 +108,8 @@ class LeadAttackHandler : public WizardMove {
   virtual void Scan();
   // One frame of the running continuity shapes.
   void AttackUpdate();
-  void AddAttackType() {}
+  // The typed shapes, made once with the lead as their source; the continuity ones tick each frame.
+  void AddAttackType();
   void RemoveAttackType();
   void StopAttack() { RemoveAttackType(); }
   void ResetVFX();
@@ -125,6 +138,20 @@ class LeadAttackHandler : public WizardMove {
   engine::Ref<Attack6Handler> _attack6Handler;
   engine::Ref<Attack7Handler> _attack7Handler;
   Targets _targets;
+  struct TypedHandlers {
+    TypedHandlers();
+    ~TypedHandlers();
+    TypedHandlers& operator=(TypedHandlers&&) noexcept;
+    void ForEach(const std::function<void(AttackTypeHandler::BaseAttackHandler&)>& fn);
+    std::unique_ptr<AttackTypeHandler::SingleAttackHandler> single;
+    std::unique_ptr<AttackTypeHandler::LinearAttackHandler> linear;
+    std::unique_ptr<AttackTypeHandler::AroundAttackHandler> around;
+    std::unique_ptr<AttackTypeHandler::ScopeAttackHandler> scope;
+    std::unique_ptr<AttackTypeHandler::FanAttackHandler> fan;
+    std::unique_ptr<AttackTypeHandler::SelfAttackHandler> self;
+    std::unique_ptr<AttackTypeHandler::AroundContinuityAttackHandler> aroundContinuity;
+    std::unique_ptr<AttackTypeHandler::ScopeContinuityAttackHandler> scopeContinuity;
+  } _typedHandlers;
 };
 
 }  // namespace Game::Scripts::Game::Lead
