@@ -1,5 +1,8 @@
 #include "actors/Install.h"
 
+#include "actors/Manager/GameAppLauncher.h"
+#include "framework/Common/StartupSequence.h"
+
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -24,6 +27,12 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::BuffVFXTag>("BuffVFXTag");
   registry.Register<UIViews::HpBar::UIHpBarView>("UIHpBarView");
   registry.Register<UIViews::HurtText::UIHurtTextView>("UIHurtTextView");
+
+  // The battle launcher, first of the lobby start-up: made only now, so start-up's own
+  // "OnGameAssetLoadComplete" (delivered before) never starts a battle load.
+  Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, 10, "battle launcher", [] {
+    if (auto* launcher = Manager::GameAppLauncher::Instance()) launcher->Init();
+  });
 }
 
 }  // namespace Game::Scripts::Game
