@@ -212,7 +212,8 @@ void GameAppLauncher::OnGameStart() {
 
 void GameAppLauncher::JuQing_TalkType(const EventArgs::JuQingTalkTypeDialogEnterEventArgs& e) {
   auto* bus = Bus();
-  if (!bus) return;
+  // A dialogue that ends after the battle has gone ends nothing.
+  if (!bus || !_isEnterGame) return;
   if (e.TalkType) {
     bus->DispatchEvent(Events::OnGameStart, EventArgs::GameStartEventArgs());
     return;

@@ -98,8 +98,12 @@ class BattleRun : public ::testing::Test {
   fs::path dir;
 };
 
+// The opening story runs longer than the run: its skip button is tapped, so that the story ends
+// and the fight starts within it whenever the dialogue is there to be tapped.
+constexpr const char* kFirstLevel = "--battle 10111 --seconds 5 --seed 7 --press Start/UIRoot/LoadCanvas/StoryDialogView/m_entTalk@150";
+
 TEST_F(BattleRun, ANewPlayersFirstLevelRunsItsLifeCycleInOrder) {
-  ASSERT_EQ(Run("--battle 10111 --seconds 5 --seed 7", "a.jsonl"), 0);
+  ASSERT_EQ(Run(kFirstLevel, "a.jsonl"), 0);
   const auto t = Trace("a.jsonl");
   // Start-up's own completion is delivered before the launcher exists, then the level-entry steps.
   const int startup = Find(t, "OnGameAssetLoadComplete", 0);
@@ -149,7 +153,7 @@ TEST_F(BattleRun, ANewPlayersFirstLevelRunsItsLifeCycleInOrder) {
 
   // The same seed gives the same run.
   fs::remove_all(dir / "data");
-  ASSERT_EQ(Run("--battle 10111 --seconds 5 --seed 7", "b.jsonl"), 0);
+  ASSERT_EQ(Run(kFirstLevel, "b.jsonl"), 0);
   std::ifstream a(dir / "a.jsonl"), b(dir / "b.jsonl");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 }
