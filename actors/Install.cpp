@@ -3,11 +3,13 @@
 #include "actors/Bullet/Bullet.h"
 #include "actors/Enemy/EnemyBaseController.h"
 #include "actors/Lead/LeadBaseController.h"
+#include "actors/Manager/GameAppLauncher.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
 #include "actors/Tags/VFXTags.h"
 #include "engine/template/Template.h"
+#include "framework/Common/StartupSequence.h"
 
 namespace Game::Scripts::Game {
 
@@ -50,6 +52,12 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Enemy::EnemyBaseController>("EnemyBaseController");
   // The lead.
   registry.Register<Lead::LeadBaseController>("LeadBaseController");
+
+  // The battle launcher, first of the lobby start-up: made only now, so start-up's own
+  // "OnGameAssetLoadComplete" (delivered before) never starts a battle load.
+  Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, 10, "battle launcher", [] {
+    if (auto* launcher = Manager::GameAppLauncher::Instance()) launcher->Init();
+  });
 }
 
 }  // namespace Game::Scripts::Game

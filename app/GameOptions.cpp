@@ -1,6 +1,7 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -65,6 +66,7 @@ const char* GameUsage() {
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
   GameOptions o;
+  std::string battleMode;
   auto value = [&](size_t& i, const std::string& flag, std::string& out) {
     if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
       error = flag + " needs a value";
@@ -165,6 +167,21 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       press.path = text.substr(0, at);
       o.presses.push_back(std::move(press));
+    } else if (a == "--battle") {
+      if (!value(i, a, v)) return std::nullopt;
+      int64_t id = 0;
+      if (!ParseInt(v, id) || id <= 0 || id > INT32_MAX) {
+        error = "--battle wants a level id (a whole number above 0), got " + v;
+        return std::nullopt;
+      }
+      o.battleLevel = static_cast<int>(id);
+    } else if (a == "--battle-mode") {
+      if (!value(i, a, v)) return std::nullopt;
+      if (v != "normal" && v != "skip") {
+        error = "--battle-mode wants normal or skip, got " + v;
+        return std::nullopt;
+      }
+      battleMode = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -176,5 +193,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     error = "--headless and --window exclude each other";
     return std::nullopt;
   }
+  if (!battleMode.empty() && o.battleLevel == 0) {
+    error = "--battle-mode needs --battle LEVEL_ID";
+    return std::nullopt;
+  }
+  o.battleSkip = battleMode == "skip";
   return o;
 }

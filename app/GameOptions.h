@@ -32,6 +32,10 @@ struct GameOptions {
     int64_t frame = 0;
   };
   std::vector<Press> presses;
+  // --battle LEVEL_ID: once start-up is done, the level starts as the lobby's level screens start
+  // it; --battle-mode skip enters it without moving the player's progress.
+  int battleLevel = 0;  // 0: no battle from the command line
+  bool battleSkip = false;
 };
 
 // Parses argv (without the program name). On a bad argument returns nullopt and sets `error`.

@@ -11,6 +11,7 @@
 
 #include "app/CheckAssets.h"
 #include "app/GameOptions.h"
+#include "app/Launch/BattleEntry.h"
 #include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
 #include "app/Launch/UsageStatisticsSetup.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   engine::InstallAssetStore(engine, assetsDir);
 
   Framework::InstallGame(engine);
+  if (opts.battleLevel > 0) Framework::InstallBattleEntry(engine, opts.battleLevel, opts.battleSkip);
   if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceOptions(opts.ads);
 
   // --trace: one JSON object per delivered bus event.

@@ -30,8 +30,6 @@ void InstallBattle(engine::Engine& engine) {
     registry.Register<AddPowerEffectView>("AddPowerEffectView");
   }
   auto& startup = Framework::Common::StartupSequence::Of(engine);
-  // Step 1, GameAppLauncher::Init (the battle launcher), joins here with the battle flow; made
-  // only now, so start-up's "OnGameAssetLoadComplete" never starts a battle load.
   startup.Add(StartupStage::LobbyStart, 70, "combat-power baseline", [] {
     auto* modules = Framework::IInterface::ModuleRegistry::Current();
     if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();

@@ -78,11 +78,13 @@ bool SplitInts(const std::string& text, std::vector<int>& out) {
   return true;
 }
 
+// The points a level can spawn on: each is used once per level, and one the template already
+// marks as used is never chosen.
 int CountEnemyBirthPoints(const engine::GameObject* node) {
   if (!node) return 0;
   std::vector<EnemyBirthPointTag*> points;
   node->GetComponentsInChildren(points, true);
-  return static_cast<int>(points.size());
+  return static_cast<int>(std::count_if(points.begin(), points.end(), [](const EnemyBirthPointTag* p) { return !p->IsUsed; }));
 }
 
 class Checker {
@@ -383,6 +385,7 @@ class Checker {
       }
       need.largest = std::max(need.largest, total);
       need.areas[Int(row, "towerId")] = total;
+      CheckLevelEnemies(row, total);
     }
     for (const auto& [name, need] : maps) {
       const std::string path = MapPath(name);
@@ -406,8 +409,8 @@ class Checker {
       } else {
         const int have = CountEnemyBirthPoints(map.root);
         if (have < need.largest)
-          Problem(path, "has " + std::to_string(have) + " enemy birth points for " + std::to_string(need.largest) +
-                            " enemies");
+          Problem(path, "has " + std::to_string(have) + " enemy birth points for " +
+                            std::to_string(need.largest) + " enemies");
       }
       if (need.type == 1) {
         auto* portal = map.root->GetComponentInChildren<Tags::NextTowerPointTag>(true);
@@ -420,6 +423,21 @@ class Checker {
       if (need.type == 2 && !map.root->GetComponentInChildren<Tags::GuardPointTag>(true))
         Problem(path, "has no GuardPointTag");
     }
+  }
+
+  // A level that lists no enemy, or a batch of none, would never be cleared: the enemies that
+  // end it are never all spawned. Trial levels spawn everything at once and have no batches.
+  void CheckLevelEnemies(const json& row, int total) {
+    const std::string level = "level " + std::to_string(Int(row, "towerId"));
+    if (total <= 0) Problem("Csv/csv", level + " lists no enemy, so it is never cleared");
+    if (Int(row, "towerType") == 3) return;
+    const auto batches = Ints(row, "batchList");
+    if (batches.empty() && total > 0) Problem("Csv/csv", level + " has no batches, so no enemy spawns");
+    for (int size : batches)
+      if (size <= 0) {
+        Problem("Csv/csv", level + " has a batch of " + std::to_string(size) + " enemies, so later batches never come");
+        break;
+      }
   }
 
   // ---- goods ----

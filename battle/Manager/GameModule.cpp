@@ -1,6 +1,43 @@
 #include "battle/Manager/GameModule.h"
 
+#include <memory>
+
+#include "battle/EventArgs/BattleEventArgs.h"
+#include "battle/Events.h"
+#include "data/DataConfig/DataManager.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlacementUMInfoEntity.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Utilities/Logger.h"
+
 namespace Game::Scripts::Game::Manager {
+
+namespace {
+namespace Events = Framework::Events;
+using Framework::Manager::CloseViewEventArgs;
+using Framework::Manager::EventManager;
+using Framework::Manager::ShowViewEventArgs;
+using Framework::Manager::UIRootLayer;
+using Framework::Utilities::Logger;
+constexpr const char* kDelayName = "GameModuleDelayCall";
+constexpr int kLineZhenMoTa = 4;
+
+void Show(UIRootLayer layer, const char* view, const char* module) {
+  if (auto* bus = EventManager::Instance())
+    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, module, ""));
+}
+
+int CurrentTowerType() {
+  auto* levels = GameLevelDataManager::Instance();
+  const auto* row = levels ? levels->GetCurrentUseData() : nullptr;
+  return row ? row->towerType : 0;
+}
+}  // namespace
 
 bool GameModule::Create(Framework::IInterface::ICom* /*context*/, uint32_t id) {
   m_nModuleID = id;
@@ -13,5 +50,97 @@ void GameModule::Activate() {
 }
 
 void GameModule::InitPower() { _isInitPower = true; }
+
+engine::GameObject* GameModule::DelayObject() {
+  if (!_delayCallGO.get()) _delayCallGO = engine::Ref<engine::GameObject>(engine::GameObject::Create(kDelayName));
+  return _delayCallGO.get();
+}
+
+void GameModule::SubscribeEvents() {
+  auto* bus = EventManager::Instance();
+  if (!bus || subscribed_) return;
+  DelayObject();
+  bus->AddListener(Events::OnGameStoryDialogEnter, this, &GameModule::ShowTalk);
+  bus->AddListener(Events::OnStartGame.Name(), this, &GameModule::OnGameStart);
+  bus->AddListener(Events::OnPickupEnemyJackReward.Name(), this, &GameModule::OnPickupEnemyJackReward);
+  bus->AddListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
+  bus->AddListener(Events::OnBossGenerator, this, &GameModule::OnOnBossGenerator);
+  bus->AddListener(Events::OnEnemyDeadComplete, this, &GameModule::OnEnemyDeadComplete);
+  subscribed_ = true;
+}
+
+void GameModule::UnSubscribeEvents() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  auto* bus = EventManager::Existing();
+  if (!bus) return;
+  bus->RemoveListener(Events::OnGameStoryDialogEnter, this, &GameModule::ShowTalk);
+  bus->RemoveListener(Events::OnStartGame.Name(), this, &GameModule::OnGameStart);
+  bus->RemoveListener(Events::OnPickupEnemyJackReward.Name(), this, &GameModule::OnPickupEnemyJackReward);
+  bus->RemoveListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
+  bus->RemoveListener(Events::OnBossGenerator, this, &GameModule::OnOnBossGenerator);
+  bus->RemoveListener(Events::OnEnemyDeadComplete, this, &GameModule::OnEnemyDeadComplete);
+}
+
+void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
+  talkType = e.IsStart;
+  groupId = e.StoryID;
+  Show(UIRootLayer::Load, "StoryDialogView", "game");
+}
+
+// Every start request, the chained one between the levels of a group and a sweep included, so the
+// record always covers the current level only.
+void GameModule::OnGameStart(const Framework::Manager::EventBase&) {
+  m_csvTower = nullptr;
+  m_itemList.clear();
+  m_useTime = engine::Time::timeSinceLevelLoad();
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  if (auto* um = ds ? ds->umInfoEntity() : nullptr) um->ShowOpenUI("EnterGame");
+  InitPower();
+}
+
+float GameModule::GetGameUseTime() const { return engine::Time::timeSinceLevelLoad() - m_useTime; }
+
+// Recorded only: the result screen lists and credits the goods.
+void GameModule::OnPickupEnemyJackReward(const Framework::Manager::EventBase& e) {
+  const auto* pickup = e.EventData.As<EventArgs::PickupJackRewardEventArgs>();
+  if (!pickup) return;
+  auto* config = Framework::DataConfig::DataManager::Instance();
+  const auto* item = config ? config->GetItemById(pickup->ItemId) : nullptr;
+  if (!item) {
+    Logger::Error("掉落物品数据为空id=" + std::to_string(pickup->ItemId));
+    return;
+  }
+  if (item->itemType > 0)
+    m_itemList.push_back(item);
+  else
+    Logger::Info("掉落不进背包物品" + item->itemName + " id=" + std::to_string(item->itemId));
+}
+
+void GameModule::ShowNotBlood(const EventArgs::HpWarningEventArgs& e) {
+  // A unit without a maximum has no ratio to warn about.
+  if (e.TotalValue <= 0) return;
+  percentage = static_cast<float>(e.CurrentValue / e.TotalValue);
+  if (percentage < 1) Show(UIRootLayer::Game, "HealthWarning", "game");
+}
+
+void GameModule::OnOnBossGenerator() {
+  if (CurrentTowerType() == kLineZhenMoTa) return;
+  _isPlayBoss = true;
+  if (engine::GameObject* delay = DelayObject()) {
+    engine::Transform* t = delay->transform();
+    engine::Ref<engine::GameObject> held(delay);
+    engine::tw::Move(t, t->position(), 0.5f).SetDelay(1.0f).SetTarget(delay).OnComplete([this, held] {
+      if (held.get()) _isPlayBoss = false;
+    });
+  }
+  if (auto* bus = EventManager::Instance())
+    bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Game, "SkillPlayEffect", false));
+  Show(UIRootLayer::Game, "BossPlayEffect", "game");
+}
+
+void GameModule::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e) {
+  if (enemyDieCamera_) enemyDieCamera_(e.Target.get());
+}
 
 }  // namespace Game::Scripts::Game::Manager

@@ -1,35 +1,89 @@
 #pragma once
-// The battle coordinator, module 1 of the application root. It registers and activates with the
-// root now; its battle behaviour (views, records, combat power) is added with the battle flow.
+// The battle coordinator, module 1 of the application root: it turns battle happenings on the bus
+// into views and records. It opens the story dialogue, the boss banner and the low-life warning,
+// starts the slow motion of the last kill, and keeps the record of the current battle (its start
+// time and the goods picked up).
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Module/IModule.h"
 #include "framework/Module/ModuleRegistry.h"
+
+namespace Framework::DataConfig {
+class CsvItem;
+class CsvTower;
+}  // namespace Framework::DataConfig
+namespace Framework::Manager {
+class EventBase;
+}
+namespace Game::Scripts::Game::EventArgs {
+class GameStoryDialogEnterEventArgs;
+class StartGameEventArgs;
+class PickupJackRewardEventArgs;
+class HpWarningEventArgs;
+class EnemyDeadCompleteEventArgs;
+}  // namespace Game::Scripts::Game::EventArgs
 
 namespace Game::Scripts::Game::Manager {
 
 class GameModule : public Framework::Common::ListenerOwner, public Framework::IInterface::IModule {
  public:
   static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
+  // What the slow motion of the last kill runs: the attack cameras' "EnemyDie" showing, handed the
+  // node of the enemy killed last. Unset, the last kill plays at normal speed.
+  using EnemyDieCamera = std::function<void(engine::GameObject* target)>;
 
   bool Create(Framework::IInterface::ICom* context, uint32_t id) override;
-  void Dispose() override {}
+  void Dispose() override { UnSubscribeEvents(); }
   uint32_t GetID() const override { return m_nModuleID; }
   void Activate() override;
   void Stop() override {}
-  void SubscribeEvents() {}
-  void UnSubscribeEvents() {}
+  void SubscribeEvents();
+  void UnSubscribeEvents();
 
   // Takes the combat-power baseline once the configuration and the player data are loaded.
   void InitPower();
   bool IsActivated() const { return activated_; }
   bool IsPowerInitialised() const { return _isInitPower; }
 
+  // The story requested last (read by the story dialogue).
+  bool GetTalkType() const { return talkType; }
+  int GetGroupId() const { return groupId; }
+  // The goods picked up since the last start request, one entry per pickup.
+  const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
+  const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
+  // Game time since the last start request, in seconds.
+  float GetGameUseTime() const;
+  bool IsPlayBoss() const { return _isPlayBoss; }
+  float Percentage() const { return percentage; }
+
+  void SetEnemyDieCamera(EnemyDieCamera camera) { enemyDieCamera_ = std::move(camera); }
+
  private:
+  void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);
+  void OnGameStart(const Framework::Manager::EventBase& e);
+  void OnPickupEnemyJackReward(const Framework::Manager::EventBase& e);
+  void ShowNotBlood(const EventArgs::HpWarningEventArgs& e);
+  void OnOnBossGenerator();
+  void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
+  engine::GameObject* DelayObject();
+
   uint32_t m_nModuleID = 0;
-  bool activated_ = false;
+  const Framework::DataConfig::CsvTower* m_csvTower = nullptr;
+  float m_useTime = 0;
+  std::vector<const Framework::DataConfig::CsvItem*> m_itemList;
+  engine::Ref<engine::GameObject> _delayCallGO;
+  bool _isPlayBoss = false;
+  float percentage = 0;
   bool _isInitPower = false;
+  bool talkType = false;
+  int groupId = 0;
+  bool activated_ = false;
+  bool subscribed_ = false;
+  EnemyDieCamera enemyDieCamera_;
 };
 
 }  // namespace Game::Scripts::Game::Manager

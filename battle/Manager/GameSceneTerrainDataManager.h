@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "framework/Common/SingletonManager.h"
 
+namespace Framework::DataConfig {
+class CsvTower;
+}
 namespace Game::Scripts::Game::Tags {
 class EnemyBirthPointTag;
 class LeadBirthPointTag;
@@ -39,8 +42,17 @@ class GameSceneTerrainDataManager final : public Framework::Common::SingletonMan
   // An enemy reached the guarded point: it loses one life.
   void UpdateValue();
   engine::GameObject* Terrain() const { return _mTerrain.get(); }
+  // The areas of a multi-area map, each with the level id its object is named by.
+  struct MapArea {
+    Tags::MapInfoTag* Tag = nullptr;
+    int TowerId = 0;
+    const Framework::DataConfig::CsvTower* TowerData = nullptr;
+  };
+  const std::vector<MapArea>& Areas() const { return mapInfoTags; }
 
  private:
+  void Init(engine::GameObject* terrain);
+
   std::vector<Tags::EnemyBirthPointTag*> _enemyBirthPointTags;
   engine::Ref<Tags::LeadBirthPointTag> _leadBirthPointTag;
   engine::Ref<Tags::GuardPointTag> _guardPointTag;
@@ -48,7 +60,7 @@ class GameSceneTerrainDataManager final : public Framework::Common::SingletonMan
   Completion _mONComplete;
   engine::Ref<engine::GameObject> _mTerrain;
   int _id = 0;
-  std::vector<Tags::MapInfoTag*> mapInfoTags;
+  std::vector<MapArea> mapInfoTags;
 };
 
 }  // namespace Game::Scripts::Game::Manager

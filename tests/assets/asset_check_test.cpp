@@ -83,6 +83,34 @@ TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
          Write(p, map);
        },
        "assets/maps/104/104: has 2 enemy birth points for 8 enemies"},
+      {"birth_points_marked_used",
+       [](const fs::path& d) {
+         const fs::path p = d / "maps/104/104.prefab";
+         json map = Read(p);
+         json* points = Child(map, "EnemyBirthPoint");
+         for (int i = 0; i < 3; ++i) points->at("children")[i]["components"][0]["IsUsed"] = true;
+         Write(p, map);
+       },
+       "assets/maps/104/104: has 5 enemy birth points for 8 enemies"},
+      {"zero_batch",
+       [](const fs::path& d) {
+         json csv = Read(d / "Csv/csv.json");
+         for (auto& row : csv["towerList"])
+           if (row["towerId"] == 10111) row["batchList"] = json::array({4, 0});
+         Write(d / "Csv/csv.json", csv);
+       },
+       "Csv/csv: level 10111 has a batch of 0 enemies, so later batches never come"},
+      {"no_enemies",
+       [](const fs::path& d) {
+         json csv = Read(d / "Csv/csv.json");
+         for (auto& row : csv["towerList"])
+           if (row["towerId"] == 10112) {
+             row["mosterList"] = json::array();
+             row.erase("bossList");
+           }
+         Write(d / "Csv/csv.json", csv);
+       },
+       "Csv/csv: level 10112 lists no enemy, so it is never cleared"},
       {"no_birth_clip",
        [](const fs::path& d) {
          const fs::path p = d / "game/anim/enemy_01.anim";

@@ -1,0 +1,353 @@
+#include "actors/Manager/GameAppLauncher.h"
+
+#include <memory>
+
+#include "actors/Manager/GameSceneEnemyDataManager.h"
+#include "actors/Manager/GameSceneLeadDataManager.h"
+#include "actors/Pools/GameSceneHudManagers.h"
+#include "actors/Pools/GameSceneVFXDataManager.h"
+#include "battle/Define/TowerType.h"
+#include "battle/EventArgs/BattleEventArgs.h"
+#include "battle/Events.h"
+#include "battle/Manager/GameResourceManager.h"
+#include "battle/Manager/GameResourceStatisticsManager.h"
+#include "battle/Manager/GameSceneManager.h"
+#include "battle/Manager/GameSceneTerrainDataManager.h"
+#include "data/DataSource/GameEnemyDataManager.h"
+#include "data/DataSource/GameItemDataManager.h"
+#include "data/DataSource/GameLeadDataManager.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/time/Time.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/SoundManager.h"
+#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Utilities/Logger.h"
+
+namespace Game::Scripts::Game::Manager {
+
+namespace {
+namespace Events = Framework::Events;
+using Framework::DataConfig::CsvTower;
+using Framework::Manager::CloseViewEventArgs;
+using Framework::Manager::EventManager;
+using Framework::Manager::ShowViewEventArgs;
+using Framework::Manager::UIRootLayer;
+using Framework::Utilities::Logger;
+using Scripts::Define::EnterGameMode;
+using Scripts::Define::TowerType;
+
+constexpr int kMainLine = static_cast<int>(TowerType::MainLine);
+constexpr int kLineGuMu = static_cast<int>(TowerType::LineGuMu);
+
+EventManager* Bus() { return EventManager::Instance(); }
+
+void ShowView(UIRootLayer layer, const char* view, const char* module) {
+  if (auto* bus = Bus()) bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, module, ""));
+}
+
+void CloseView(UIRootLayer layer, const char* view, bool dispose) {
+  if (auto* bus = Bus()) bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(layer, view, dispose));
+}
+
+GameLevelDataManager* Levels() { return GameLevelDataManager::Instance(); }
+
+std::string Decimal(int v) { return std::to_string(v); }
+}  // namespace
+
+void GameAppLauncher::Init() {
+  GameLevelDataManager::Instance()->Init();
+  GameLeadDataManager::Instance()->Init();
+  GameEnemyDataManager::Instance()->Init();
+  GameItemDataManager::Instance()->Init();
+}
+
+void GameAppLauncher::RegisterBattleListeners() {
+  auto* bus = Bus();
+  if (!bus || _listening) return;
+  _listening = true;
+  bus->AddListener(Events::OnGameAssetLoadComplete.Name(), this, &GameAppLauncher::OnGameAssetLoadComplete);
+  bus->AddListener(Events::OnLeadRebirth, this, &GameAppLauncher::OnLeadRebirth);
+  bus->AddListener(Events::OnStartGame.Name(), this, &GameAppLauncher::OnStartGame);
+  bus->AddListener(Events::OnPauseGame, this, &GameAppLauncher::OnPauseGame);
+  bus->AddListener(Events::OnResumeGame, this, &GameAppLauncher::OnResumeGame);
+  bus->AddListener(Events::OnExitGame, this, &GameAppLauncher::OnExitGame);
+  bus->AddListener(Events::OnGameStart.Name(), this, &GameAppLauncher::OnGameStartEvent);
+  bus->AddListener(Events::OnGamePause, this, &GameAppLauncher::OnGamePause);
+  bus->AddListener(Events::OnGameResume, this, &GameAppLauncher::OnGameResume);
+  bus->AddListener(Events::OnGameOver, this, &GameAppLauncher::OnGameOver);
+  bus->AddListener(Events::OnEnemyDeadComplete.Name(), this, &GameAppLauncher::OnEnemyDeadComplete);
+  bus->AddListener(Events::OnPickupJackRewardComplete, this, &GameAppLauncher::OnPickupJackRewardComplete);
+  bus->AddListener(Events::OnChangedGameLevelValue, this, &GameAppLauncher::OnChangedGameLevelValue);
+  bus->AddListener(Events::JuQing_TalkType, this, &GameAppLauncher::JuQing_TalkType);
+}
+
+const CsvTower* GameAppLauncher::CurrentRow() const {
+  auto* levels = Levels();
+  return levels ? levels->GetCurrentUseData() : nullptr;
+}
+
+// ---- entering ----
+
+void GameAppLauncher::OnStartGame(const Framework::Manager::EventBase& e) {
+  const auto* args = e.EventData.As<EventArgs::StartGameEventArgs>();
+  if (!args) {
+    Logger::Error("游戏进入数据不合法.终止游戏进入");
+    return;
+  }
+  _enterGameMode = args->Mode;
+  switch (args->Mode) {
+    case EnterGameMode::MoppingUpOperation:
+      if (auto* bus = Bus())
+        bus->DispatchEvent(Events::MoppingUpOperationComplete,
+                           EventArgs::MoppingUpOperationEventArgs(std::map<int, int>{}, args->LevelId));
+      break;
+    case EnterGameMode::Normal:
+    case EnterGameMode::Skip:
+      StartGame(args->LevelId);
+      break;
+  }
+}
+
+void GameAppLauncher::StartGame(int levelId) {
+  if (_isLoading) return;
+  // A second map and lead would stack on the ones in place.
+  if (_isEnterGame) {
+    Logger::Warning("战斗进行中, 忽略进入关卡 " + Decimal(levelId));
+    return;
+  }
+  auto* levels = Levels();
+  const CsvTower* row = levels ? levels->GetDataById(levelId) : nullptr;
+  if (!row) {
+    Logger::Error("关卡数据不存在, 返回大厅: 关卡ID=> " + Decimal(levelId));
+    if (auto* bus = Bus()) bus->DispatchEvent(Events::Main_ShowTopAndBottom);
+    return;
+  }
+  _isLoading = true;
+  levels->SetCurrentUseData(row);
+  GameSceneManager::Instance()->_towerType = static_cast<TowerType>(row->towerType);
+  GameResourceManager::Instance()->Load(GameResourceStatisticsManager::Instance()->Analysis(levelId));
+  ShowView(UIRootLayer::Root, row->towerType > 1 ? "EctypeGameView" : "MainGameView", "game");
+  ShowView(UIRootLayer::Load, "LoadDialog", "main");
+}
+
+// ---- building the level, all within this delivery ----
+
+void GameAppLauncher::OnGameAssetLoadComplete(const Framework::Manager::EventBase&) {
+  // Only a load this launcher asked for builds a level.
+  if (!_isLoading) return;
+  _isLoading = false;
+  GameSceneHurtDataManager::Instance()->Init();
+  GameSceneHPDataManager::Instance()->Init();
+  GameSceneEnemyDataManager::Instance()->Init();
+  const CsvTower* row = CurrentRow();
+  if (!row) return;
+  GameSceneTerrainDataManager::Instance()->Load(
+      row->towerId, [this](std::shared_ptr<void>) { OnTerrainCompleteAction(); }, nullptr);
+}
+
+void GameAppLauncher::OnTerrainCompleteAction() {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  const int leadId = player ? player->wizardEntity.wizardId : 0;
+  GameSceneLeadDataManager::Instance()->Load(leadId, [this](std::shared_ptr<void>) { OnLeadCompleteAction(); }, nullptr);
+}
+
+void GameAppLauncher::OnLeadCompleteAction() {
+  const CsvTower* row = CurrentRow();
+  GameSceneLeadDataManager::Instance()->SetEntity(row && row->restoreHealth > 0);
+  LoadEnemy();
+}
+
+void GameAppLauncher::LoadEnemy() {
+  const CsvTower* row = CurrentRow();
+  if (!row) return;
+  GameSceneEnemyDataManager::Instance()->Load(*row, [this](std::shared_ptr<void>) { OnEnemyCompleteAction(); }, nullptr);
+}
+
+void GameAppLauncher::OnEnemyCompleteAction() {
+  GameSceneManager::Instance()->Init();
+  GameSceneLeadDataManager::Instance()->SetCamera();
+  CloseView(UIRootLayer::Load, "LoadDialog", false);
+  Gaming = true;
+  _isEnterGame = true;
+  _isFightStarted = false;
+  if (auto* bus = Bus()) bus->DispatchEvent(Events::OnGameLoadComplete);
+  if (const CsvTower* row = CurrentRow())
+    Logger::Info("游戏场景内容加载完成=>第" + Decimal(row->section) + "章,第" + Decimal(row->groupTower) + "关,关卡ID=> " +
+                 Decimal(row->towerId) + ",关卡类型值" + Decimal(row->towerType) + ",是否有剧情" + Decimal(row->startStory));
+  GameLoadedComplete();
+}
+
+void GameAppLauncher::GameLoadedComplete() {
+  const CsvTower* row = CurrentRow();
+  auto* bus = Bus();
+  if (!row || !bus) return;
+  if (row->startStory > 0)
+    bus->DispatchEvent(Events::OnGameStoryDialogEnter, EventArgs::GameStoryDialogEnterEventArgs(true, row->startStory));
+  else
+    bus->DispatchEvent(Events::OnGameStart, EventArgs::GameStartEventArgs());
+}
+
+// ---- the fight ----
+
+void GameAppLauncher::OnGameStart() {
+  // Once per level: a second report (a story that ends twice) would start a second first batch.
+  if (!_isEnterGame || _isFightStarted) {
+    Logger::Info("游戏已开始, 忽略重复的开始");
+    return;
+  }
+  _isFightStarted = true;
+  ShowView(UIRootLayer::Game, "MoveJoyView", "game");
+  GameSceneLeadDataManager::Instance()->GameStart();
+  const CsvTower* row = CurrentRow();
+  if (row && row->towerType != kLineGuMu) {
+    GameSceneEnemyDataManager::Instance()->GenerateEnemy();
+    _checkEmptyLevel = true;
+    _fightStartFrame = engine::Time::frameCount();
+  }
+}
+
+void GameAppLauncher::JuQing_TalkType(const EventArgs::JuQingTalkTypeDialogEnterEventArgs& e) {
+  auto* bus = Bus();
+  // A dialogue that ends after the battle has gone ends nothing.
+  if (!bus || !_isEnterGame) return;
+  if (e.TalkType) {
+    bus->DispatchEvent(Events::OnGameStart, EventArgs::GameStartEventArgs());
+    return;
+  }
+  const CsvTower* row = CurrentRow();
+  if (!row) return;
+  if (row->towerType > 1)
+    bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
+  else if (row->towerType == kMainLine && row->nextTower <= 0)
+    GroupTowerFinish(*row);
+}
+
+void GameAppLauncher::OnEnemyDeadComplete(const Framework::Manager::EventBase&) {
+  const CsvTower* row = CurrentRow();
+  if (!_isEnterGame || !row || row->endStory <= 0) return;
+  if (auto* bus = Bus())
+    bus->DispatchEvent(Events::OnGameStoryDialogEnter, EventArgs::GameStoryDialogEnterEventArgs(false, row->endStory));
+}
+
+void GameAppLauncher::OnPickupJackRewardComplete() {
+  if (!GameSceneEnemyDataManager::Instance()->IsKillAll()) return;
+  const CsvTower* row = CurrentRow();
+  if (!row || row->endStory > 0) return;
+  if (row->towerType > 1) {
+    if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
+  } else if (row->towerType == kMainLine && row->nextTower <= 0) {
+    GroupTowerFinish(*row);
+  }
+}
+
+void GameAppLauncher::OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e) {
+  if (!e.CsvTower) return;
+  const CsvTower row = *e.CsvTower;
+  if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->StopAll();
+  auto* levels = Levels();
+  if (row.towerType <= 1 && levels) levels->UpdateSuccessTotalCount();
+  if (row.nextTower > 0) {
+    ExitGame();
+    if (_enterGameMode == EnterGameMode::Normal && levels) {
+      levels->SetCurrentLevelGroupValue(row.groupTower);
+      levels->SetCurrentLevelValue(row.nextTower);
+    }
+    if (auto* bus = Bus())
+      bus->DispatchEvent(Events::OnStartGame, EventArgs::StartGameEventArgs(_enterGameMode, row.nextTower));
+  } else if (row.towerType == kMainLine) {
+    GroupTowerFinish(*e.CsvTower);
+  }
+}
+
+void GameAppLauncher::GroupTowerFinish(const CsvTower& csvTower) {
+  OnPauseGame();
+  if (_enterGameMode == EnterGameMode::Normal) {
+    auto* levels = Levels();
+    const CsvTower* next = levels ? levels->GetDataById(csvTower.towerLv) : nullptr;
+    if (!next) {
+      Logger::Error("关卡组的下一关不存在: 关卡ID=> " + Decimal(csvTower.towerId) + ", towerLv " + Decimal(csvTower.towerLv));
+    } else {
+      levels->SetCurrentLevelGroupValue(next->groupTower);
+      levels->SetCurrentLevelValue(next->towerId);
+    }
+  }
+  if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(&csvTower));
+}
+
+// A level without enemies: nothing will die, drop or be picked up, so nothing would run the clear
+// test. The enemy manager announces the empty level at its first release; a level whose enemies
+// are never released is announced here.
+void GameAppLauncher::ClearEmptyLevel() {
+  auto* scene = GameSceneManager::Instance();
+  if (GameSceneEnemyDataManager::Instance()->GetTotalCount() > 0) return;
+  Logger::Warning("关卡没有怪物, 直接通关");
+  if (!scene->isEnemyDeadComplete) {
+    if (auto* bus = Bus()) bus->DispatchEvent(Events::OnEnemyDeadComplete, EventArgs::EnemyDeadCompleteEventArgs({}));
+    scene->isEnemyDeadComplete = true;
+  }
+  scene->DispatchPickupJackRewardComplete();
+}
+
+// ---- pause, resume, revive, exit ----
+
+void GameAppLauncher::OnPauseGame() {
+  Gaming = false;
+  GameSceneLeadDataManager::Instance()->GameStop();
+  GameSceneEnemyDataManager::Instance()->StopGame();
+}
+
+// Outside a battle there is nothing to resume or revive; ticking then would drive empty managers
+// into the next load.
+void GameAppLauncher::OnResumeGame() {
+  if (!_isEnterGame) return;
+  GameSceneLeadDataManager::Instance()->GameResume();
+  GameSceneEnemyDataManager::Instance()->ResumeGame();
+  Gaming = true;
+}
+
+void GameAppLauncher::OnLeadRebirth() {
+  if (!_isEnterGame) return;
+  GameSceneLeadDataManager::Instance()->Rebirth();
+  Gaming = true;
+}
+
+void GameAppLauncher::OnExitGame() { ExitGame(); }
+
+void GameAppLauncher::ExitGame() {
+  Gaming = false;
+  _isEnterGame = false;
+  _isFightStarted = false;
+  _checkEmptyLevel = false;
+  // A load still under way belongs to no battle any more.
+  _isLoading = false;
+  GameSceneLeadDataManager::Instance()->UnLoad();
+  GameSceneEnemyDataManager::Instance()->UnLoad();
+  GameSceneTerrainDataManager::Instance()->UnLoad();
+  GameSceneHPDataManager::Instance()->Deinit();
+  GameSceneHurtDataManager::Instance()->Deinit();
+  GameSceneManager::Instance()->DeInit();
+  GameSceneEnemyDataManager::Instance()->Deinit();
+  CloseView(UIRootLayer::Game, "MoveJoyView", true);
+  CloseView(UIRootLayer::Root, "MainGameView", false);
+  CloseView(UIRootLayer::Root, "EctypeGameView", false);
+  if (auto* store = engine::AssetStore::Current()) store->UnloadUnused();
+}
+
+// ---- every frame ----
+
+void GameAppLauncher::TickBattle() {
+  GameSceneVFXDataManager::Instance()->CheckClear(engine::Time::deltaTime());
+  if (_checkEmptyLevel && _isEnterGame && engine::Time::frameCount() > _fightStartFrame) {
+    _checkEmptyLevel = false;
+    ClearEmptyLevel();
+  }
+  if (!Gaming) return;
+  GameSceneLeadDataManager::Instance()->TickLead();
+  GameSceneEnemyDataManager::Instance()->TickEnemies();
+}
+
+}  // namespace Game::Scripts::Game::Manager

@@ -1,0 +1,85 @@
+#pragma once
+// Conducts every battle: turns a start request ("OnStartGame") into a loaded level (assets, map,
+// lead, enemies), starts the fight, ticks the lead and the enemies each frame, decides what a
+// cleared level leads to (the portal to the next level of a group, the end of a group, the end
+// of a dungeon level), chains the levels of a group, pauses, resumes, revives and tears the
+// battle down on exit. It owns no scene content: it calls the battle managers in a fixed order
+// and talks to everything else through the bus.
+#include <cstdint>
+
+#include "battle/Define/EnterGameMode.h"
+#include "framework/Common/MonoSingleton.h"
+
+namespace Framework::DataConfig {
+class CsvTower;
+}
+namespace Framework::Manager {
+class EventBase;
+}
+namespace Game::Scripts::Game::EventArgs {
+class JuQingTalkTypeDialogEnterEventArgs;
+class TowerRowEventArgs;
+}  // namespace Game::Scripts::Game::EventArgs
+
+namespace Game::Scripts::Game::Manager {
+
+class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLauncher> {
+ public:
+  // Before the fighters it ticks.
+  static constexpr int kUpdateOrder = -100;
+
+  // Once the configuration has loaded: the level, lead, enemy and item lookups, in that order.
+  void Init();
+  void RegisterBattleListeners();
+  void TickBattle();
+
+  bool Gaming = false;
+  bool IsEnterGame() const { return _isEnterGame; }
+  bool IsLoading() const { return _isLoading; }
+  // Whether "OnGameStart" has started the current level's fight.
+  bool IsFightStarted() const { return _isFightStarted; }
+  Scripts::Define::EnterGameMode EnterMode() const { return _enterGameMode; }
+
+  void OnEnable() override { RegisterBattleListeners(); }
+  void Update() override { TickBattle(); }
+
+ private:
+  void OnGameAssetLoadComplete(const Framework::Manager::EventBase& e);
+  void OnLeadRebirth();
+  void OnStartGame(const Framework::Manager::EventBase& e);
+  void OnPauseGame();
+  void OnResumeGame();
+  void OnExitGame();
+  void OnGameStartEvent(const Framework::Manager::EventBase&) { OnGameStart(); }
+  void OnGameStart();
+  void OnGamePause() {}
+  void OnGameResume() {}
+  void OnGameOver() {}
+  void OnEnemyDeadComplete(const Framework::Manager::EventBase& e);
+  void OnPickupJackRewardComplete();
+  void OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e);
+  void JuQing_TalkType(const EventArgs::JuQingTalkTypeDialogEnterEventArgs& e);
+
+  void StartGame(int levelId);
+  void OnTerrainCompleteAction();
+  void OnLeadCompleteAction();
+  void LoadEnemy();
+  void OnEnemyCompleteAction();
+  void GameLoadedComplete();
+  void GroupTowerFinish(const Framework::DataConfig::CsvTower& csvTower);
+  void ExitGame();
+  void ClearEmptyLevel();
+  const Framework::DataConfig::CsvTower* CurrentRow() const;
+
+  bool _isEnterGame = false;
+  Scripts::Define::EnterGameMode _enterGameMode = Scripts::Define::EnterGameMode::Normal;
+  bool _isLoading = false;
+  bool _isFightStarted = false;
+  bool _listening = false;
+  // A level without enemies is cleared on the first tick after its fight starts, once anything
+  // the enemy side announced for it has been delivered.
+  bool _checkEmptyLevel = false;
+  int64_t _fightStartFrame = 0;
+};
+
+}  // namespace Game::Scripts::Game::Manager

@@ -1,0 +1,177 @@
+// Starting a battle from the command line: the options and their refusals, and a headless run of a
+// new player's first level whose trace reads as the level's life cycle.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BattleOptions, TakeALevelAndAModeAndRefuseBadValues) {
+  std::string err;
+  auto o = ParseGameOptions({"--battle", "10111"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->battleLevel, 10111);
+  EXPECT_FALSE(o->battleSkip);
+  o = ParseGameOptions({"--battle-mode", "skip", "--battle", "10112"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->battleLevel, 10112);
+  EXPECT_TRUE(o->battleSkip);
+  o = ParseGameOptions({"--battle", "10112", "--battle-mode", "normal"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_FALSE(o->battleSkip);
+  EXPECT_EQ(ParseGameOptions({}, err)->battleLevel, 0);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {{"--battle"}, "--battle needs a value"},
+      {{"--battle", "0"}, "--battle wants a level id"},
+      {{"--battle", "-3"}, "--battle wants a level id"},
+      {{"--battle", "ten"}, "--battle wants a level id"},
+      {{"--battle", "10111x"}, "--battle wants a level id"},
+      {{"--battle", "99999999999"}, "--battle wants a level id"},
+      {{"--battle", "10111", "--battle-mode", "sweep"}, "--battle-mode wants normal or skip"},
+      {{"--battle", "10111", "--battle-mode", "Skip"}, "--battle-mode wants normal or skip"},
+      {{"--battle-mode", "skip"}, "--battle-mode needs --battle"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseGameOptions(c.args, err)) << c.fragment;
+    EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
+  }
+}
+
+struct Event {
+  int64_t frame;
+  std::string name;
+  nlohmann::json payload;
+};
+
+class BattleRun : public ::testing::Test {
+ protected:
+  BattleRun() : dir(fs::temp_directory_path() / ("battle_run_" + std::to_string(::getpid()))) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~BattleRun() override { fs::remove_all(dir); }
+
+  int Run(const std::string& args, const std::string& traceName) {
+    const std::string cmd = std::string(GAME_BINARY) + " --headless --data-dir " + (dir / "data").string() +
+                            " --trace " + (dir / traceName).string() + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<Event> Trace(const std::string& traceName) const {
+    std::vector<Event> out;
+    std::ifstream in(dir / traceName);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j.contains("event")) out.push_back({j["frame"].get<int64_t>(), j["event"].get<std::string>(), j["payload"]});
+    }
+    return out;
+  }
+  // "Lobby_ShowGo MainGameView" for view events, the name alone otherwise.
+  static std::string Key(const Event& e) {
+    if ((e.name == "Lobby_ShowGo" || e.name == "Lobby_CloseDialog") && e.payload.is_object())
+      return e.name + " " + e.payload.value("UIName", "");
+    return e.name;
+  }
+  // The index of the first event at or after `from` with this key; -1 when none.
+  static int Find(const std::vector<Event>& t, const std::string& key, int from) {
+    for (int i = std::max(from, 0); i < static_cast<int>(t.size()); ++i)
+      if (Key(t[i]) == key) return i;
+    return -1;
+  }
+
+  fs::path dir;
+};
+
+// The opening story runs longer than the run: its skip button is tapped, so that the story ends
+// and the fight starts within it whenever the dialogue is there to be tapped.
+constexpr const char* kFirstLevel = "--battle 10111 --seconds 5 --seed 7 --press Start/UIRoot/LoadCanvas/StoryDialogView/m_entTalk@150";
+
+TEST_F(BattleRun, ANewPlayersFirstLevelRunsItsLifeCycleInOrder) {
+  ASSERT_EQ(Run(kFirstLevel, "a.jsonl"), 0);
+  const auto t = Trace("a.jsonl");
+  // Start-up's own completion is delivered before the launcher exists, then the level-entry steps.
+  const int startup = Find(t, "OnGameAssetLoadComplete", 0);
+  ASSERT_GE(startup, 0);
+  int at = Find(t, "Player_RemoveModule", startup);
+  ASSERT_GT(at, startup);
+  at = Find(t, "Main_HideTopAndBottom", at);
+  ASSERT_GT(at, 0);
+  // Step 1 to 4, in order.
+  const int start = Find(t, "OnStartGame", at);
+  ASSERT_GT(start, 0);
+  EXPECT_EQ(t[start].payload, (nlohmann::json{{"Mode", 0}, {"LevelId", 10111}}));
+  int step = start;
+  for (const char* key : {"Lobby_ShowGo MainGameView", "Lobby_ShowGo LoadDialog", "OnGameLoadingProgress"}) {
+    const int next = Find(t, key, step);
+    ASSERT_GT(next, step) << key;
+    step = next;
+  }
+  // One progress event per asset, counting up to the total, then the completion.
+  const int total = t[step].payload["TotalCount"].get<int>();
+  EXPECT_GT(total, 29);  // the map, the common list, the lead and the enemies
+  for (int k = 1; k <= total; ++k, ++step) {
+    ASSERT_EQ(t[step].name, "OnGameLoadingProgress");
+    EXPECT_EQ(t[step].payload["LoadedCount"].get<int>(), k);
+  }
+  ASSERT_EQ(t[step].name, "OnGameAssetLoadComplete");
+  for (const char* key : {"Lobby_CloseDialog LoadDialog", "OnGameLoadComplete", "OnGameStoryDialogEnter",
+                          "Lobby_ShowGo StoryDialogView"}) {
+    const int next = Find(t, key, step);
+    ASSERT_GT(next, step) << key;
+    step = next;
+  }
+  EXPECT_EQ(t[Find(t, "OnGameStoryDialogEnter", start)].payload, (nlohmann::json{{"IsStart", true}, {"StoryID", 1}}));
+  // Step 5 comes once the opening story has ended; then the fight starts once.
+  const int story = Find(t, "JuQing_TalkType", step);
+  if (story > 0) {
+    const int fight = Find(t, "OnGameStart", story);
+    ASSERT_GT(fight, story);
+    EXPECT_GT(Find(t, "Lobby_ShowGo MoveJoyView", fight), fight);
+    EXPECT_EQ(Find(t, "OnGameStart", fight + 1), -1);
+  } else {
+    EXPECT_EQ(Find(t, "OnGameStart", step), -1);  // no fight before the story ends
+  }
+  // Exactly one level was loaded.
+  EXPECT_EQ(Find(t, "OnStartGame", start + 1), -1);
+  EXPECT_EQ(Find(t, "OnGameLoadComplete", Find(t, "OnGameLoadComplete", start) + 1), -1);
+
+  // The same seed gives the same run.
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(Run(kFirstLevel, "b.jsonl"), 0);
+  std::ifstream a(dir / "a.jsonl"), b(dir / "b.jsonl");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
+TEST_F(BattleRun, ALevelWithoutARowReturnsToTheLobby) {
+  ASSERT_EQ(Run("--battle 4242 --battle-mode skip --seconds 2", "c.jsonl"), 0);
+  const auto t = Trace("c.jsonl");
+  const int start = Find(t, "OnStartGame", 0);
+  ASSERT_GE(start, 0);
+  EXPECT_EQ(t[start].payload, (nlohmann::json{{"Mode", 1}, {"LevelId", 4242}}));
+  EXPECT_GT(Find(t, "Main_ShowTopAndBottom", start), start);
+  EXPECT_EQ(Find(t, "Lobby_ShowGo MainGameView", start), -1);
+  EXPECT_EQ(Find(t, "OnGameLoadingProgress", start), -1);
+}
+
+TEST_F(BattleRun, ABadBattleOptionStopsTheGameWithExitTwo) {
+  EXPECT_EQ(Run("--battle 0 --frames 1", "d.jsonl"), 2);
+  EXPECT_EQ(Run("--battle 10111 --battle-mode fast --frames 1", "d.jsonl"), 2);
+}
+
+}  // namespace
