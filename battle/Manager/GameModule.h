@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Module/IModule.h"
@@ -29,7 +30,9 @@ class EnemyDeadCompleteEventArgs;
 
 namespace Game::Scripts::Game::Manager {
 
-class GameModule : public Framework::Common::ListenerOwner, public Framework::IInterface::IModule {
+class GameModule : public Framework::Common::ListenerOwner,
+                   public Framework::IInterface::IModule,
+                   public UIViews::IBattleViewSource {
  public:
   static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
   // What the slow motion of the last kill runs: the attack cameras' "EnemyDie" showing, handed the
@@ -50,8 +53,10 @@ class GameModule : public Framework::Common::ListenerOwner, public Framework::II
   bool IsPowerInitialised() const { return _isInitPower; }
 
   // The story requested last (read by the story dialogue).
-  bool GetTalkType() const { return talkType; }
-  int GetGroupId() const { return groupId; }
+  bool GetTalkType() const override { return talkType; }
+  int GetGroupId() const override { return groupId; }
+  // The last rise of the combat power (read by the power-up effect).
+  int GetAddPower() const override { return addPower; }
   // The goods picked up since the last start request, one entry per pickup.
   const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
   const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
@@ -81,6 +86,7 @@ class GameModule : public Framework::Common::ListenerOwner, public Framework::II
   bool _isInitPower = false;
   bool talkType = false;
   int groupId = 0;
+  int addPower = 0;
   bool activated_ = false;
   bool subscribed_ = false;
   EnemyDieCamera enemyDieCamera_;
