@@ -98,9 +98,9 @@ class BattleRun : public ::testing::Test {
   fs::path dir;
 };
 
-// The opening story runs longer than the run: its skip button is tapped, so that the story ends
-// and the fight starts within it whenever the dialogue is there to be tapped.
-constexpr const char* kFirstLevel = "--battle 10111 --seconds 5 --seed 7 --press Start/UIRoot/LoadCanvas/StoryDialogView/m_entTalk@150";
+// A minute of game: the opening story ends by its own countdown, then the fight by automatic
+// battle clears the level.
+constexpr const char* kFirstLevel = "--battle 10111 --seconds 60 --seed 7";
 
 TEST_F(BattleRun, ANewPlayersFirstLevelRunsItsLifeCycleInOrder) {
   ASSERT_EQ(Run(kFirstLevel, "a.jsonl"), 0);
@@ -137,16 +137,37 @@ TEST_F(BattleRun, ANewPlayersFirstLevelRunsItsLifeCycleInOrder) {
     step = next;
   }
   EXPECT_EQ(t[Find(t, "OnGameStoryDialogEnter", start)].payload, (nlohmann::json{{"IsStart", true}, {"StoryID", 1}}));
-  // Step 5 comes once the opening story has ended; then the fight starts once.
+  // Step 5: the story ends by its countdown, the fight starts once, the first batch is announced.
   const int story = Find(t, "JuQing_TalkType", step);
-  if (story > 0) {
-    const int fight = Find(t, "OnGameStart", story);
-    ASSERT_GT(fight, story);
-    EXPECT_GT(Find(t, "Lobby_ShowGo MoveJoyView", fight), fight);
-    EXPECT_EQ(Find(t, "OnGameStart", fight + 1), -1);
-  } else {
-    EXPECT_EQ(Find(t, "OnGameStart", step), -1);  // no fight before the story ends
+  ASSERT_GT(story, step);
+  EXPECT_EQ(t[story].payload, (nlohmann::json{{"TalkType", true}}));
+  const int fight = Find(t, "OnGameStart", story);
+  ASSERT_GT(fight, story);
+  EXPECT_GT(Find(t, "Lobby_ShowGo MoveJoyView", fight), fight);
+  EXPECT_EQ(Find(t, "OnGameStart", fight + 1), -1);
+  const int batch = Find(t, "OnEnemyBatchUpdate", fight);
+  ASSERT_GT(batch, fight);
+  EXPECT_EQ(t[batch].payload, (nlohmann::json{{"CurrentBatchValue", 1}, {"TotalBatchCount", 2}}));
+
+  // Step 6: blows both ways; every enemy dies once; then step 7, the last kill.
+  const auto isEnemy = [](int id) { return id == 70101 || id == 70102 || id == 70103; };
+  bool leadHit = false, enemyHit = false;
+  for (int i = fight; i < static_cast<int>(t.size()); ++i) {
+    if (t[i].name != "Wizard_Hurt") continue;
+    EXPECT_EQ(t[i].payload["HurtType"], 0) << "a new player's lead and these enemies have no dodge, multiple hit or buff";
+    leadHit = leadHit || isEnemy(t[i].payload["SourceWizardId"].get<int>());
+    enemyHit = enemyHit || isEnemy(t[i].payload["TargetWizardId"].get<int>());
   }
+  EXPECT_TRUE(leadHit) << "the enemies' blows never reached the lead";
+  EXPECT_TRUE(enemyHit) << "the lead never struck";
+  int kills = 0;
+  for (int i = Find(t, "OnEnemyDead", fight); i >= 0; i = Find(t, "OnEnemyDead", i + 1)) ++kills;
+  EXPECT_EQ(kills, 4);
+  const int last = Find(t, "OnEnemyDeadComplete", fight);
+  ASSERT_GT(last, fight);
+  EXPECT_EQ(Find(t, "OnEnemyDeadComplete", last + 1), -1);
+  EXPECT_EQ(Find(t, "OnLeadDead", fight), -1);
+
   // Exactly one level was loaded.
   EXPECT_EQ(Find(t, "OnStartGame", start + 1), -1);
   EXPECT_EQ(Find(t, "OnGameLoadComplete", Find(t, "OnGameLoadComplete", start) + 1), -1);
