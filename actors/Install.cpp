@@ -1,5 +1,6 @@
 #include "actors/Install.h"
 
+#include "actors/Manager/SceneMarkerRoutes.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -24,6 +25,8 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::BuffVFXTag>("BuffVFXTag");
   registry.Register<UIViews::HpBar::UIHpBarView>("UIHpBarView");
   registry.Register<UIViews::HurtText::UIHurtTextView>("UIHurtTextView");
+  // Drops and map markers: the guarded point's life bar from the battle's pool.
+  Manager::InstallSceneMarkerRoutes(engine);
 }
 
 }  // namespace Game::Scripts::Game
