@@ -4,6 +4,7 @@
 #include "actors/Enemy/EnemyBaseController.h"
 #include "actors/Lead/LeadBaseController.h"
 #include "actors/Manager/GameAppLauncher.h"
+#include "actors/Manager/SceneMarkerRoutes.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -58,6 +59,8 @@ void InstallActors(engine::Engine& engine) {
   Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, 10, "battle launcher", [] {
     if (auto* launcher = Manager::GameAppLauncher::Instance()) launcher->Init();
   });
+  // Drops and map markers: the guarded point's life bar from the battle's pool.
+  Manager::InstallSceneMarkerRoutes(engine);
 }
 
 }  // namespace Game::Scripts::Game

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "actors/Manager/GameSceneEnemyDataManager.h"
+#include "actors/Manager/GameSceneItemDropManager.h"
 #include "actors/Manager/GameSceneLeadDataManager.h"
 #include "actors/Pools/GameSceneHudManagers.h"
 #include "actors/Pools/GameSceneVFXDataManager.h"
@@ -140,6 +141,7 @@ void GameAppLauncher::OnGameAssetLoadComplete(const Framework::Manager::EventBas
   if (!_isLoading) return;
   _isLoading = false;
   GameSceneHurtDataManager::Instance()->Init();
+  GameSceneItemDropManager::Instance()->Init();
   GameSceneHPDataManager::Instance()->Init();
   GameSceneEnemyDataManager::Instance()->Init();
   const CsvTower* row = CurrentRow();
@@ -329,6 +331,7 @@ void GameAppLauncher::ExitGame() {
   GameSceneTerrainDataManager::Instance()->UnLoad();
   GameSceneHPDataManager::Instance()->Deinit();
   GameSceneHurtDataManager::Instance()->Deinit();
+  GameSceneItemDropManager::Instance()->Deinit();
   GameSceneManager::Instance()->DeInit();
   GameSceneEnemyDataManager::Instance()->Deinit();
   CloseView(UIRootLayer::Game, "MoveJoyView", true);

@@ -86,6 +86,14 @@ void GameResourceStatisticsManager::Wizard(int wizardId, AssetList& list) {
     if (skill->buffId > 0)
       if (const auto* buff = config->GetBuffById(skill->buffId)) AddEffect(list, buff->effectMyself);
   }
+  // The goods its death can drop: each is made from the effect of its item's model, and goods
+  // whose model was not loaded here would never appear.
+  for (int dropId : unit->dorpId) {
+    const auto* drop = config->GetDropById(dropId);
+    if (!drop) continue;
+    for (size_t i = 1; i < drop->probArgs.size(); i += 2)
+      if (const auto* item = config->GetItemById(drop->probArgs[i])) AddEffect(list, item->modelName);
+  }
 }
 
 void GameResourceStatisticsManager::Level(const Framework::DataConfig::CsvTower& row, AssetList& list, bool withMap) {

@@ -105,28 +105,11 @@ Tags::GuardPointTag* GameSceneTerrainDataManager::GetGuardPointTag() const { ret
 Tags::NextTowerPointTag* GameSceneTerrainDataManager::GetNextTowerPointTag() const { return _nextTowerPointTag.get(); }
 
 void GameSceneTerrainDataManager::SetGuardHpValue(int val) {
-  if (auto* guard = _guardPointTag.get()) {
-    guard->HpTop = val;
-    guard->Hp = val;
-  }
+  if (auto* guard = _guardPointTag.get()) guard->SetValue(val);
 }
 
 void GameSceneTerrainDataManager::UpdateValue() {
-  auto* guard = _guardPointTag.get();
-  // At 0 nothing more happens, so the failure is reported once.
-  if (!guard || guard->Hp <= 0) return;
-  --guard->Hp;
-  auto* bus = Framework::Manager::EventManager::Instance();
-  if (!bus) return;
-  namespace Events = Framework::Events;
-  bus->DispatchEvent(Events::OnGuardHpUpdate, EventArgs::GuardHpUpdateEventArgs(guard->Hp));
-  if (guard->Hp == 0) {
-    Logger::Info("保护失败");
-    auto* levels = GameLevelDataManager::Instance();
-    bus->DispatchEvent(Events::OnGuardFailure,
-                       EventArgs::GuardFailureEventArgs(levels ? levels->GetCurrentUseData() : nullptr));
-    bus->DispatchEvent(Events::OnPauseGame);
-  }
+  if (auto* guard = _guardPointTag.get()) guard->UpdateValue();
 }
 
 }  // namespace Game::Scripts::Game::Manager

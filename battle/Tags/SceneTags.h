@@ -3,21 +3,32 @@
 // guarded point, the areas of a multi-area map and their doors), the warning fill of an attack
 // area, the goods tag and the camera markers. They hold what the templates set; the battle flow
 // reads them (and adds their behaviour) when it builds a level.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
+class Collider;
 class Engine;
 class FieldTable;
 class Renderer;
 class VirtualCamera;
 }  // namespace engine
 
+namespace Game::Scripts::Game::EventArgs {
+class EnemyDeadCompleteEventArgs;
+}
+
 namespace Game::Scripts::Game::Tags {
+
+class VFXTag;
 
 // Where the lead is spawned.
 class LeadBirthPointTag : public engine::Component {
@@ -32,18 +43,58 @@ class EnemyBirthPointTag : public engine::Component {
   bool IsUsed = false;
 };
 
-// The guarded point of a guard map.
+// The guarded point of a guard map: a floating life bar over it, one life lost per enemy that
+// reaches it; at 0 the guard has failed and the battle pauses.
 class GuardPointTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
+  engine::Ref<engine::Component> _uiHpBarView;
   int HpTop = 20;
   int Hp = 20;
+
+  void SetValue(int val);
+  // One hit on the guarded point; nothing once its life is gone, so the failure is sent once.
+  void UpdateValue();
+  void Start() override;   // takes its life bar
+  void Update() override;  // keeps the bar over the point
+
+  // Where the guarded point's bar comes from (the battle's life-bar pool), an engine service.
+  struct BarSource {
+    std::function<engine::Component*()> getHpBar;
+  };
 };
 
-// The portal of a main-line map; its trigger collider sits on the same object.
+// The portal of a main-line map; its trigger collider sits on the same object. It rises once the
+// last enemy is dead and every goods picked up, and only in a level that has a next level; its
+// trigger opens when the rising effect has played, and only the lead (layer "Master") enters.
 class NextTowerPointTag : public engine::Component {
  public:
+  static constexpr const char* kEffectName = "NextTowerPoint";
+  static constexpr const char* kLeadLayer = "Master";
   static const engine::FieldTable& Schema();
+
+  void InstanceNextTowerPoint();  // raises it unless raised already
+  void Generate();                // raises it
+  void OnPlayComplete(const std::string& path, VFXTag* vfxTag);
+  void OnPickupJackRewardComplete();
+  void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
+  bool IsRaised() const { return _isCreatedNextTowerPoint; }
+  bool IsOpen() const;  // its trigger takes contacts
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter(engine::Component* other) override;
+
+  engine::Ref<engine::Collider> _collider;
+  bool _isCreatedNextTowerPoint = false;
+  bool _pickupUpJackRewardComplete = false;
+  bool _isEnemyDeadComplete = false;
+
+ private:
+  void RaiseWhenCleared();
+  bool listening_ = false;
 };
 
 class JumpToNextPointTag;
@@ -88,9 +139,11 @@ class JumpToNextLevelInteractionTag : public engine::Component {
   static const engine::FieldTable& Schema();
 };
 
+// A supply station: announces itself when the lead enters; it has no screen of its own.
 class SupplyStationTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
+  void OnTriggerEnter(engine::Component* other) override;
 };
 
 // One area of a multi-area map; its object is named by the area's level id.
@@ -125,12 +178,46 @@ class WarningTipTag : public engine::Component {
   engine::Vector3 _scale{1.0f};
 };
 
-// A dropped goods object; ItemRenderer shows the item's icon.
+// A dropped goods object; ItemRenderer shows the item's icon. Handed out by the effect pool, it
+// waits 2 s, flies to the lead in 0.2 s and reports the pickup once, then goes back to the pool.
 class GoodsDataTag : public engine::Component {
  public:
+  static constexpr float kWaitSeconds = 2.0f;
+  static constexpr float kFlySeconds = 0.2f;
   static const engine::FieldTable& Schema();
   int ItemId = 0;
   engine::Ref<engine::Renderer> ItemRenderer;
+  std::string startAudioPath;
+  std::string endAudioPath;
+  engine::MaterialPropertyBlock _materialPropertyBlock;
+
+  // Where goods fly and whose unit a buff goes to: set by the battle's drop manager, an engine
+  // service. Without one the goods report at once, as with no lead.
+  struct Collector {
+    // The lead's body point at this moment; null without a lead.
+    std::function<engine::GameObject*()> pickupPoint;
+    // The lead's battle unit id; 0 without a lead.
+    std::function<int()> leadUnitId;
+  };
+
+  void SetItemID(int kvpKey);
+  engine::Routine Waiting();
+  void DispatchEvent();
+  // Out and not yet reported.
+  bool IsOut() const { return out_; }
+  // Stops goods that are still out and hands them back without a report (the battle's exit).
+  void Recall();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;  // faces the main camera
+  void OnDestroy() override;
+
+ private:
+  void BackToPool();
+  bool out_ = false;
+  engine::Tween flight_;
 };
 
 // The virtual camera that follows the lead.

@@ -49,15 +49,16 @@ using Game::Scripts::Game::Manager::GameSceneManager;
 using Game::Scripts::Game::Manager::GameSceneTerrainDataManager;
 
 const char* kConfig = R"({
-  "storyList":[],"dropList":[],"levelList":[],"coefList":[],"questList":[],"equipupList":[],"tiaoxiList":[],
+  "storyList":[],"levelList":[],"coefList":[],"questList":[],"equipupList":[],"tiaoxiList":[],
   "itemList": [
-    {"itemId": 3001, "itemType": 5, "itemName": "pill"},
+    {"itemId": 3001, "itemType": 5, "itemName": "pill", "modelName": "drop_pill"},
     {"itemId": 3002, "itemType": 9, "itemName": "rage"},
-    {"itemId": 3003, "itemType": 0, "itemName": "dust"}
+    {"itemId": 3003, "itemType": 0, "itemName": "dust", "modelName": "drop_dust"}
   ],
+  "dropList": [{"dropId": 5, "dropNum": 1, "probArgs": [0, 3001, 50, 3003, 50], "count": 1}],
   "wizardList": [
     {"wizardId": 1001, "type": 1, "lv": 1, "resName": "lead_1", "skillList": [11]},
-    {"wizardId": 7001, "type": 7, "lv": 1, "resName": "wolf", "skillList": [21, 22]},
+    {"wizardId": 7001, "type": 7, "lv": 1, "resName": "wolf", "skillList": [21, 22], "dorpId": [5]},
     {"wizardId": 7002, "type": 5, "lv": 1, "resName": "bear", "skillList": [22]}
   ],
   "skillList": [
@@ -222,12 +223,14 @@ TEST_F(SceneFlowTest, TheCensusListsEachPathOnceWithTheCommonAssets) {
   EXPECT_EQ(common[2], "assets/game/vfx/fx_13_yindaoxian_around");
   EXPECT_EQ(common.back(), "assets/game/vfx/fx_kdk_cc");
   EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
-  // Map, the common list, then the lead and the enemy kinds in row order with their effects.
+  // Map, the common list, then the lead and the enemy kinds in row order with their effects and
+  // the goods their deaths can drop.
   std::vector<std::string> expected = {"assets/maps/11/11"};
   expected.insert(expected.end(), common.begin(), common.end());
   for (const char* p : {"assets/game/prefab/lead_1/lead_1", "assets/game/vfx/fx_lead", "assets/game/vfx/fx_lead_hit",
                         "assets/game/prefab/wolf/wolf", "assets/game/vfx/fx_slash", "assets/game/vfx/fx_shared",
-                        "assets/game/vfx/fx_burn", "assets/game/prefab/bear/bear"})
+                        "assets/game/vfx/fx_burn", "assets/game/vfx/drop_pill", "assets/game/vfx/drop_dust",
+                        "assets/game/prefab/bear/bear"})
     expected.push_back(p);
   EXPECT_EQ(list, expected);
   EXPECT_TRUE(logs.ContainsError("怪物ID 找不到=>7999"));

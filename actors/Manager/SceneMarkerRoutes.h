@@ -1,0 +1,12 @@
+#pragma once
+// What the map markers (below the fighters' library) take from the battle's pools: the guarded
+// point's life bar comes from the life-bar pool.
+namespace engine {
+class Engine;
+}
+
+namespace Game::Scripts::Game::Manager {
+
+void InstallSceneMarkerRoutes(engine::Engine& engine);
+
+}  // namespace Game::Scripts::Game::Manager

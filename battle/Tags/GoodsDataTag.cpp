@@ -1,0 +1,150 @@
+// The goods object's behaviour: icon, the wait, the flight to the lead and the one report.
+#include <string>
+
+#include "battle/Events.h"
+#include "battle/Tags/SceneTags.h"
+#include "data/DataConfig/CsvRows.h"
+#include "data/DataConfig/DataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tweens.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Manager/ResourceRequestManager.h"
+#include "framework/Manager/SoundManager.h"
+#include "framework/Pool/VFXTag.h"
+#include "framework/Utilities/AssetUtility.h"
+
+namespace Game::Scripts::Game::Tags {
+
+namespace {
+
+constexpr int kBuffItemType = 9;
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+GoodsDataTag::Collector* CollectorOf(const engine::Component& c) {
+  engine::Engine* eng = c.engine();
+  return eng ? eng->Get<GoodsDataTag::Collector>() : nullptr;
+}
+
+}  // namespace
+
+void GoodsDataTag::Awake() {
+  using Framework::Utilities::AssetUtility;
+  startAudioPath = AssetUtility::GetSoundPath("game", "drop_item");
+  endAudioPath = AssetUtility::GetSoundPath("game", "drop_pickup");
+}
+
+void GoodsDataTag::OnEnable() {
+  out_ = true;
+  StartRoutine(Waiting());
+  if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlaySound(startAudioPath);
+}
+
+void GoodsDataTag::OnDisable() {
+  // Parked or taken away while out: the flight must not report for an object that left.
+  flight_.Kill();
+  flight_ = {};
+  out_ = false;
+}
+
+void GoodsDataTag::SetItemID(int kvpKey) {
+  ItemId = kvpKey;
+  // Goods go back on pickup (or recall), never on the end of their own particle effect.
+  if (auto* vfx = gameObject()->GetComponent<VFXTag>()) vfx->SetIsLoop(true);
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  const auto* item = data ? data->GetItemById(kvpKey) : nullptr;
+  if (!item) return;
+  const std::string icon = Trim(item->iconName);
+  if (icon.empty()) return;
+  auto* resources = Framework::Manager::ResourceRequestManager::Instance();
+  auto asset = resources ? resources->Load("AtlasIcon", icon) : nullptr;
+  auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(asset);
+  engine::Renderer* renderer = ItemRenderer.get();
+  if (!texture || !renderer) return;  // the template's own look stays
+  _materialPropertyBlock.SetTexture(engine::kMainTex, std::move(texture));
+  renderer->SetPropertyBlock(_materialPropertyBlock);
+}
+
+engine::Routine GoodsDataTag::Waiting() {
+  co_await engine::WaitSeconds(kWaitSeconds);
+  Collector* collector = CollectorOf(*this);
+  engine::GameObject* target = collector && collector->pickupPoint ? collector->pickupPoint() : nullptr;
+  if (!target) {
+    DispatchEvent();
+    co_return;
+  }
+  flight_ = engine::tw::Move(transform(), target->transform()->position(), kFlySeconds).OnComplete([this] {
+    flight_ = {};
+    if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlaySound(endAudioPath);
+    DispatchEvent();
+  });
+}
+
+void GoodsDataTag::DispatchEvent() {
+  if (!out_) return;  // reported already, or recalled
+  out_ = false;
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  const auto* item = data ? data->GetItemById(ItemId) : nullptr;
+  auto* bus = Framework::Manager::EventManager::Instance();
+  if (item && bus) {
+    if (item->itemType == kBuffItemType && item->buffId > 0) {
+      Collector* collector = CollectorOf(*this);
+      const int lead = collector && collector->leadUnitId ? collector->leadUnitId() : 0;
+      // A buff with no lead to take it is dropped.
+      if (lead != 0)
+        bus->DispatchEvent(Framework::Events::OnWizardAddBuff, EventArgs::WizardAddBuffEventArgs(lead, item->buffId));
+    } else {
+      bus->DispatchEvent(Framework::Events::OnPickupEnemyJackReward, EventArgs::PickupJackRewardEventArgs(ItemId));
+    }
+  }
+  BackToPool();
+}
+
+void GoodsDataTag::Recall() {
+  if (!out_) return;
+  out_ = false;
+  StopAllRoutines();
+  flight_.Kill();
+  flight_ = {};
+  engine::tw::KillTweensOf(transform());
+  BackToPool();
+}
+
+void GoodsDataTag::BackToPool() {
+  engine::GameObject* go = gameObject();
+  if (!go) return;
+  engine::Engine* eng = engine();
+  auto* route = eng ? eng->Get<VFXReturnRoute>() : nullptr;
+  auto* vfx = go->GetComponent<VFXTag>();
+  if (route && route->returnObject && vfx) {
+    route->returnObject(vfx);
+    return;
+  }
+  go->SetActive(false);  // no pool to go back to: parked where it is
+}
+
+void GoodsDataTag::FixedUpdate() {
+  engine::Engine* eng = engine();
+  engine::Camera* cam = eng ? engine::Camera::main(*eng) : nullptr;
+  if (!cam) return;
+  engine::Transform* t = transform();
+  t->LookAt(cam->transform()->position(), t->up());
+}
+
+void GoodsDataTag::OnDestroy() {
+  StopAllRoutines();
+  flight_.Kill();
+  flight_ = {};
+  out_ = false;
+  if (engine::Transform* t = transform()) engine::tw::KillTweensOf(t);
+}
+
+}  // namespace Game::Scripts::Game::Tags
