@@ -1,5 +1,6 @@
 #include "actors/Install.h"
 
+#include "actors/Joystick/LeadJoystickView.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -24,6 +25,8 @@ void InstallActors(engine::Engine& engine) {
   registry.Register<Tags::BuffVFXTag>("BuffVFXTag");
   registry.Register<UIViews::HpBar::UIHpBarView>("UIHpBarView");
   registry.Register<UIViews::HurtText::UIHurtTextView>("UIHurtTextView");
+  // The battle joystick, bindable by the lead (replaces the battle library's plain view).
+  registry.Register<UIViews::Joystick::LeadJoystickView>("GameJoystickView");
 }
 
 }  // namespace Game::Scripts::Game
