@@ -552,10 +552,10 @@ def combo_widget():
     """The combo: the count in large figures over a bar that drains in three seconds."""
     widget = {"type": "LianZhanView", "m_progressImg": "m_lianZhan/Bar/m_progressImg",
               "m_lianZhanTxt": "m_lianZhan/m_lianZhanTxt"}
-    return node("m_lianZhan", rect((1, 1), (1, 1), (-130, -250), (230, 120)), [widget], [
-        node("m_lianZhanTxt", rect(CENTRE, CENTRE, (-30, 18), (130, 64)), [label("0", 52, "#FFD24AFF", "MiddleRight")]),
-        node("Title", rect(CENTRE, CENTRE, (70, 12), (80, 40)), [label("连斩", 28, "#FFE8B0FF", "MiddleLeft")]),
-        node("Bar", rect((0.5, 0), (0.5, 0), (0, 16), (200, 12)),
+    return node("m_lianZhan", rect((1, 1), (1, 1), (-140, -250), (260, 120)), [widget], [
+        node("m_lianZhanTxt", rect(CENTRE, CENTRE, (-45, 18), (150, 64)), [label("0", 52, "#FFD24AFF", "MiddleRight")]),
+        node("Title", rect(CENTRE, CENTRE, (82, 12), (86, 40)), [label("连斩", 28, "#FFE8B0FF", "MiddleLeft")]),
+        node("Bar", rect((0.5, 0), (0.5, 0), (0, 16), (220, 12)),
              [{"type": "Image", "color": "#00000090", "raycastTarget": False}], [
             node("m_progressImg", FULL, [{"type": "Image", "color": "#FFD24AFF", "imageType": "Filled",
                                  "fillMethod": "Horizontal", "fillAmount": 1, "raycastTarget": False}])])],
@@ -571,7 +571,7 @@ def read_out(name, title, field, y, value):
 
 
 def main_game_view():
-    positions = [(-300, 80), (-190, 80), (-80, 150), (-80, 260)]
+    positions = [(-330, 76), (-208, 76), (-76, 156), (-76, 278)]
     view = {"type": "MainGameView", "m_pauseBtn": "m_pauseBtn", "m_towerTxt": "Tower/m_towerTxt",
             "m_mousterTxt": "Monsters/m_mousterTxt", "m_autoWar": "AutoWar/m_autoWar", "m_lianZhan": "m_lianZhan",
             "skillIconList": ["Skills/SkillBtn%d" % (i + 1) for i in range(len(positions))]}
