@@ -190,6 +190,16 @@ TEST_F(BattleScreenTest, TheReadOutsFollowTheLevelAndTheKills) {
   EXPECT_EQ(view->m_mousterTxt->text(), "4");
   EXPECT_EQ(skills->maxAllKillNum, killsBefore + 2) << "every counted kill goes to the kill statistics";
 
+  // A payload of another kind is an error in the listener, and the screen stays as it was.
+  {
+    engine::LogCapture log;
+    Bus()->DispatchEvent("OnEnemyDeadCountChanged", Framework::Manager::EventPayload(3));
+    engine->Step(1);
+    EXPECT_EQ(view->m_mousterTxt->text(), "4");
+    EXPECT_EQ(skills->maxAllKillNum, killsBefore + 2);
+    EXPECT_FALSE(log.lines().empty());
+  }
+
   // The portal to the group's next level; a half pair in its list counts nothing.
   Levels()->SetCurrentUseData(Levels()->GetDataById(10102));
   Send(Events::OnChangedGameLevelValue, Levels()->GetDataById(10102));
@@ -251,6 +261,14 @@ TEST_F(BattleScreenTest, TheKillAllBannerFollowsTheLastKillHalfASecondOfGameTime
   Seconds(1.2);
   EXPECT_FALSE(IsOpen("KillAllEffect"));
   EXPECT_FALSE(banner->_effect->activeSelf());
+}
+
+TEST_F(BattleScreenTest, ABannerStillDueWhenTheScreenIsHiddenNeverShows) {
+  Open();
+  Send(Events::OnEnemyDeadComplete, engine::Ref<engine::GameObject>());
+  Close(UIRootLayer::Root, "MainGameView");  // the battle exits within the half second
+  Seconds(1.0);
+  EXPECT_EQ(Framework::Manager::UIManager::Instance()->Find("KillAllEffect"), nullptr);
 }
 
 TEST_F(BattleScreenTest, PausingSendsThePauseAndOpensThePauseView) {
