@@ -45,7 +45,9 @@ void SkillCountDownIcon::Start() {
 
 void SkillCountDownIcon::OnDestroy() {
   click_.Disconnect();
-  if (auto* e = engine()) SkillCooldownRelay::Of(*e).Leave(this);
+  // Only an existing relay: an engine going down makes no new service.
+  if (auto* e = engine())
+    if (auto* relay = e->Get<SkillCooldownRelay>()) relay->Leave(this);
 }
 
 void SkillCountDownIcon::ShowSkill(const Entity::SkillInfo& skillInfo, SkillRef skillEntity) {
@@ -68,7 +70,8 @@ void SkillCountDownIcon::SubscribeEvents() {
 }
 
 void SkillCountDownIcon::UnSubscribeEvents() {
-  if (auto* e = engine()) SkillCooldownRelay::Of(*e).Leave(this);
+  if (auto* e = engine())
+    if (auto* relay = e->Get<SkillCooldownRelay>()) relay->Leave(this);
 }
 
 void SkillCountDownIcon::OnCdUpdaterFormSkill(float left, float total, const Entity::WizardSkillEntity& skill) {
