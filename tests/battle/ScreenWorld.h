@@ -1,7 +1,9 @@
 #pragma once
 // A world for the main-line battle screen and the joystick: the framework, data and battle
-// installed over the shipped templates, a 720x1280 portrait screen with one canvas per layer, a configuration whose lead has five skills (one basic attack, four for the
-// manual buttons) and a chapter of two groups, and the player's data loaded.
+// installed over the shipped templates, a 720x1280 portrait screen with one canvas per layer, a
+// configuration whose lead has five skills (one basic attack, four for the manual buttons) and a
+// chapter of two groups, and the player's data loaded. Every delivered event is recorded as
+// "<name> <payload JSON>".
 #include <gtest/gtest.h>
 
 #include <cmath>

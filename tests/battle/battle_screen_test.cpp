@@ -72,12 +72,14 @@ TEST_F(JoystickTest, AReleaseRushesOnlyWhenQuickAndLong) {
     float dx, dy;
     int frames;  // 60 a second
     bool rush;
+    float timeScale = 1.0f;
   } cases[] = {
       {"a 5-unit press held a second is a release", 5, 0, 60, false},
       {"a 150-unit swipe in 0.3 s rushes", 0, 150, 18, true},
       {"exactly 100 units is no rush", 100, 0, 12, false},
       {"held exactly 0.4 s is no rush", -150, 0, 24, false},
       {"held just under 0.4 s rushes", -150, 0, 23, true},
+      {"in slow motion 3 real seconds are 0.3 s of game time", 0, -150, 180, true, 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +87,9 @@ TEST_F(JoystickTest, AReleaseRushesOnlyWhenQuickAndLong) {
     ups = 0;
     delivered.clear();
     const engine::Vector2 from{360, 500}, to{360 + c.dx, 500 + c.dy};
+    engine::Time::SetTimeScale(c.timeScale);
     Gesture(from, to, c.frames);
+    engine::Time::SetTimeScale(1.0f);
     EXPECT_EQ(rushes.size(), c.rush ? 1u : 0u);
     EXPECT_EQ(ups, c.rush ? 0 : 1);
     EXPECT_EQ(CountOf("OnLeadRushSuccess"), c.rush ? 1u : 0u);
