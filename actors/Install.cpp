@@ -5,6 +5,7 @@
 #include "actors/Lead/LeadBaseController.h"
 #include "actors/Manager/GameAppLauncher.h"
 #include "actors/Manager/SceneMarkerRoutes.h"
+#include "actors/Joystick/LeadJoystickView.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
@@ -61,6 +62,8 @@ void InstallActors(engine::Engine& engine) {
   });
   // Drops and map markers: the guarded point's life bar from the battle's pool.
   Manager::InstallSceneMarkerRoutes(engine);
+  // The battle joystick, bindable by the lead (replaces the battle library's plain view).
+  registry.Register<UIViews::Joystick::LeadJoystickView>("GameJoystickView");
 }
 
 }  // namespace Game::Scripts::Game

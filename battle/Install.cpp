@@ -10,6 +10,11 @@
 #include "battle/Views/HealthWarningView.h"
 #include "battle/Views/ManualViews.h"
 #include "battle/Views/StoryDialogView.h"
+#include "battle/Views/GameJoystickView.h"
+#include "battle/Views/KillAllEffectView.h"
+#include "battle/Views/LianZhanView.h"
+#include "battle/Views/MainGameView.h"
+#include "battle/Views/SkillCountDownIcon.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Module/ModuleRegistry.h"
@@ -28,6 +33,13 @@ void InstallBattle(engine::Engine& engine) {
     registry.Register<UIViews::BossPlayEffect::BossPlayEffectView>("BossPlayEffectView");
     registry.Register<UIViews::HealthWarning::HealthWarningView>("HealthWarningView");
     registry.Register<AddPowerEffectView>("AddPowerEffectView");
+  }
+  {  // The battle screen and the joystick (the actors bind the joystick to the lead, see there).
+    auto& registry = engine::ComponentRegistry::Of(engine);
+    registry.Register<UIViews::MainGameView>("MainGameView");
+    registry.Register<UIViews::LianZhanView>("LianZhanView");
+    registry.Register<UIViews::KillAllEffectView>("KillAllEffectView");
+    registry.Register<UIViews::Joystick::GameJoystickView>("GameJoystickView");
   }
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 70, "combat-power baseline", [] {

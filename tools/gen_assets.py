@@ -443,16 +443,7 @@ def views():
         node(n, FULL, [text("", 32, c)], active=False) for n, c in (
             ("mBaiText", "#FFFFFFFF"), ("mHuangText", "#FFD24AFF"), ("mLanText", "#4AA8FFFF"),
             ("mZiText", "#B04AFFFF"), ("mLvText", "#4AE060FF"), ("mHongText", "#FF3030FF"))])
-    out["MainGameView"] = node("MainGameView", FULL, [], [
-        button("m_pauseBtn", "暂停", (60, -50), (90, 56), (0, 1), (0, 1)),
-        node("m_towerTxt", rect((0.5, 1), (0.5, 1), (0, -40), (400, 40)), [text("第1关", 28)]),
-        node("m_mousterTxt", rect((0.5, 1), (0.5, 1), (0, -80), (400, 32)), [text("剩余怪物：0", 22)]),
-        node("AutoWar", rect((1, 1), (1, 1), (-80, -50), (120, 50)), [], [
-            node("m_autoWar", FULL, [image("#3A4256FF"), {"type": "Toggle", "isOn": True}],
-                 [node("Label", FULL, [text("自动战斗", 20)])])], active=False),
-        lianzhan(),
-        node("Skills", FULL, [], [skill_button(i + 1, p) for i, p in
-                                  enumerate([(-300, 80), (-200, 80), (-100, 140), (-100, 240)])])])
+    out["MainGameView"] = main_game_view()
     out["EctypeGameView"] = node("EctypeGameView", FULL, [], [
         button("m_pauseBtn", "暂停", (60, -50), (90, 56), (0, 1), (0, 1)),
         node("m_titleTxt", rect((0.5, 1), (0.5, 1), (0, -36), (400, 40)), [text("副本", 28)]),
@@ -472,17 +463,11 @@ def views():
         lianzhan(),
         node("Skills", FULL, [], [skill_button(i + 1, p) for i, p in
                                   enumerate([(-300, 80), (-200, 80), (-100, 140), (-100, 240)])])])
-    out["MoveJoyView"] = node("MoveJoyView", FULL, [image("#00000000")], [
-        node("mBg", rect((0, 0), (0, 0), (200, 200), (220, 220)), [image("#FFFFFF30")], [
-            node("mDirection", rect(CENTRE, CENTRE, (0, 0), (220, 220)), [image("#FFFFFF20")]),
-            node("mTouch", rect(CENTRE, CENTRE, (0, 0), (90, 90)), [image("#FFFFFF80")])], active=False)])
+    out["MoveJoyView"] = move_joy_view()
     out["StoryDialogView"] = story_dialog()
     out["BossPlayEffect"] = boss_banner()
     out["HealthWarning"] = health_warning()
-    out["KillAllEffect"] = node("KillAllEffect", FULL, [], [
-        node("m_skillBg", rect(CENTRE, CENTRE, (0, 60), (1280, 160)), [image("#000000A0")]),
-        node("m_skillIcon", rect(CENTRE, CENTRE, (0, 60), (600, 140)), [image("#FFFFFF00")], [
-            node("Title", FULL, [text("全部击杀", 72, "#FFD24AFF")])])])
+    out["KillAllEffect"] = kill_all_effect()
     return out
 
 
@@ -620,6 +605,91 @@ def manual_views():
     return out
 
 
+# The main-line battle screen, its combo widget and skill buttons, the joystick and the kill-all
+# banner, for a 720x1280 portrait screen. Read-outs at the top, the combo on the right under
+# them, the skills in the bottom-right corner; the joystick floats wherever the finger goes down.
+
+def battle_skill_button(i, pos, prefix):
+    """One manual skill: the icon, the cooldown fill and the seconds over it, the busy mask; the
+    button is the frame, so a press anywhere on it casts. `prefix`: its path from the view's root."""
+    btn = "%sSkillBtn%d/m_skillBtn" % (prefix, i)
+    view = {"type": "SkillCountDownIcon", "m_skillIconImg": btn + "/m_skillIconImg",
+            "m_percentImg": btn + "/m_percentImg", "m_maskImg": btn + "/m_maskImg",
+            "m_skillName": btn + "/m_skillName", "m_skillBtn": btn}
+    inner = rect(CENTRE, CENTRE, (0, 0), (100, 100))
+    return node("SkillBtn%d" % i, rect((1, 0), (1, 0), pos, (112, 112)), [view], [
+        node("m_skillBtn", FULL, [image("#1A2030E0"), {"type": "Button"}], [
+            node("m_skillIconImg", inner, [{"type": "Image", "color": "#C8A860FF", "raycastTarget": False}]),
+            node("m_percentImg", inner,
+                 [{"type": "Image", "color": "#000000A8", "imageType": "Filled", "fillMethod": "Radial360",
+                   "fillAmount": 0, "raycastTarget": False}]),
+            node("m_maskImg", inner, [{"type": "Image", "color": "#00000070", "raycastTarget": False}],
+                 active=False),
+            node("m_skillName", rect(CENTRE, CENTRE, (0, 0), (100, 50)), [label("", 34, "#FFFFFFFF")])])])
+
+
+def combo_widget():
+    """The combo: the count in large figures over a bar that drains in three seconds."""
+    widget = {"type": "LianZhanView", "m_progressImg": "m_lianZhan/Bar/m_progressImg",
+              "m_lianZhanTxt": "m_lianZhan/m_lianZhanTxt"}
+    return node("m_lianZhan", rect((1, 1), (1, 1), (-140, -250), (260, 120)), [widget], [
+        node("m_lianZhanTxt", rect(CENTRE, CENTRE, (-45, 18), (150, 64)), [label("0", 52, "#FFD24AFF", "MiddleRight")]),
+        node("Title", rect(CENTRE, CENTRE, (82, 12), (86, 40)), [label("连斩", 28, "#FFE8B0FF", "MiddleLeft")]),
+        node("Bar", rect((0.5, 0), (0.5, 0), (0, 16), (220, 12)),
+             [{"type": "Image", "color": "#00000090", "raycastTarget": False}], [
+            node("m_progressImg", FULL, [{"type": "Image", "color": "#FFD24AFF", "imageType": "Filled",
+                                 "fillMethod": "Horizontal", "fillAmount": 1, "raycastTarget": False}])])],
+                active=False)
+
+
+def read_out(name, title, field, y, value):
+    """A plate at the top centre: its title on the left, the value on the right."""
+    return node(name, rect((0.5, 1), (0.5, 1), (0, y), (300, 56)),
+                [{"type": "Image", "color": "#0E1220B0", "raycastTarget": False}], [
+        node("Title", rect((0, 0.5), (0, 0.5), (80, 0), (140, 44)), [label(title, 26, "#B8BCC8FF")]),
+        node(field, rect((1, 0.5), (1, 0.5), (-75, 0), (130, 44)), [label(value, 30, "#FFFFFFFF")])])
+
+
+def main_game_view():
+    positions = [(-330, 76), (-208, 76), (-76, 156), (-76, 278)]
+    view = {"type": "MainGameView", "m_pauseBtn": "m_pauseBtn", "m_towerTxt": "Tower/m_towerTxt",
+            "m_mousterTxt": "Monsters/m_mousterTxt", "m_autoWar": "AutoWar/m_autoWar", "m_lianZhan": "m_lianZhan",
+            "skillIconList": ["Skills/SkillBtn%d" % (i + 1) for i in range(len(positions))]}
+    return node("MainGameView", FULL, [view], [
+        node("m_pauseBtn", rect((0, 1), (0, 1), (70, -62), (110, 64)), [image("#3A4256E6"), {"type": "Button"}],
+             [node("Label", FULL, [label("暂停", 28)])]),
+        read_out("Tower", "关卡", "m_towerTxt", -62, "1/1"),
+        read_out("Monsters", "剩余敌人", "m_mousterTxt", -126, "0"),
+        node("AutoWar", rect((1, 1), (1, 1), (-90, -62), (150, 56)), [], [
+            node("m_autoWar", FULL, [image("#3A4256FF"), {"type": "Toggle", "isOn": True}],
+                 [node("Label", FULL, [label("自动战斗", 24)])])]),
+        combo_widget(),
+        node("Skills", FULL, [], [battle_skill_button(i + 1, p, "Skills/") for i, p in enumerate(positions)])])
+
+
+def move_joy_view():
+    """The joystick: the whole Game layer takes the touches; the pad is drawn at the press."""
+    view = {"type": "GameJoystickView", "mBg": "mBg", "mDirection": "mBg/mDirection", "mTouch": "mBg/mTouch"}
+    return node("MoveJoyView", FULL, [{"type": "Image", "color": "#00000000"}, view], [
+        node("mBg", rect((0, 0), (0, 0), (200, 260), (240, 240)),
+             [{"type": "Image", "color": "#FFFFFF38", "raycastTarget": False}], [
+            node("mDirection", rect(CENTRE, CENTRE, (0, 0), (240, 240)), [], [
+                node("Arrow", rect((0.5, 1), (0.5, 1), (0, -14), (44, 28)),
+                     [{"type": "Image", "color": "#FFD24AE0", "raycastTarget": False}])]),
+            node("mTouch", rect(CENTRE, CENTRE, (0, 0), (100, 100)),
+                 [{"type": "Image", "color": "#FFFFFFB0", "raycastTarget": False}])], active=False)])
+
+
+def kill_all_effect():
+    view = {"type": "KillAllEffectView", "m_skillBg": "m_skillBg", "m_skillIcon": "m_skillIcon"}
+    return node("KillAllEffect", FULL, [view], [
+        node("m_skillBg", rect(CENTRE, CENTRE, (0, 0), (760, 170)),
+             [{"type": "Image", "color": "#000000B0", "raycastTarget": False}]),
+        node("m_skillIcon", rect(CENTRE, CENTRE, (0, 0), (600, 140)),
+             [{"type": "Image", "color": "#FFFFFF00", "raycastTarget": False}], [
+            node("Title", FULL, [label("全部击杀", 80, "#FFD24AFF")])])])
+
+
 def cameras(lead_clips_by_school, prefix=""):
     """The main camera and the battle's rigs, kept in the persistent scene; `prefix` is the path of
     the rigs' node from the root of the template that holds them (references start with it)."""
@@ -738,6 +808,7 @@ def main():
         write("game/vfx/%s.prefab" % name, doc)
     write("main/vfx/fx_14_UI_bosslaixi.prefab", effect("fx_14_UI_bosslaixi", "Ring", "#FF4040C0", 3.0, 2.0))
     write("main/vfx/fx_18_UI_zhandouli.prefab", effect("fx_18_UI_zhandouli", "Ring", "#FFD24AC0", 2.0, 0.5))
+    write("main/vfx/fx_13_UI_killAll.prefab", effect("fx_13_UI_killAll", "Ring", "#FFD24AC0", 3.0, 1.2))
 
     # Maps: birth points cover the largest enemy total of every level on the map.
     totals, types, by_map = {}, {}, {}

@@ -1,5 +1,7 @@
 #include "battle/Views/SkillCountDownIcon.h"
 
+#include "data/Entity/WizardEntity.h"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -100,4 +102,12 @@ void SkillCountDownIcon::AutoPlaySkill() {
   }
   if (ClickReturn) ClickReturn(_skillEntity);
   if (auto* mask = m_maskImg.get()) mask->gameObject()->SetActive(true);
+}
+
+SkillCountDownIcon::SkillRef SkillCountDownIcon::SkillOfSlot(const Game::Scripts::Entity::WizardEntity& unit,
+                                                            const Game::Scripts::Entity::SkillInfo& slot) {
+  const auto& skills = unit.GetWizardSkillEntities();
+  for (auto it = skills.rbegin(); it != skills.rend(); ++it)
+    if (*it && slot.mCsvSkillID != 0 && (*it)->skillId == slot.mCsvSkillID) return *it;
+  return nullptr;
 }

@@ -16,12 +16,18 @@ namespace engine {
 class FieldTable;
 }
 namespace Game::Scripts::Entity {
+class WizardEntity;
 class WizardSkillEntity;
-}
+}  // namespace Game::Scripts::Entity
 
 class SkillCountDownIcon : public engine::Component {
  public:
   using SkillRef = std::shared_ptr<Game::Scripts::Entity::WizardSkillEntity>;
+
+  // The unit's skill made from a school slot's row (the last such); null when the unit lacks it,
+  // as a new player does for the school's later slots.
+  static SkillRef SkillOfSlot(const Game::Scripts::Entity::WizardEntity& unit,
+                              const Game::Scripts::Entity::SkillInfo& slot);
 
   engine::Ref<engine::Image> m_skillIconImg;
   engine::Ref<engine::Image> m_percentImg;

@@ -22,12 +22,6 @@ using Game::Scripts::Entity::WizardSkillEntity;
 namespace {
 // The unit's skill made from a slot's current row; the school skills follow the basic attacks,
 // so the search runs from the end.
-std::shared_ptr<WizardSkillEntity> SkillOfSlot(const Game::Scripts::Entity::WizardEntity& unit, const SkillInfo& slot) {
-  const auto& skills = unit.GetWizardSkillEntities();
-  for (auto it = skills.rbegin(); it != skills.rend(); ++it)
-    if (*it && slot.mCsvSkillID != 0 && (*it)->skillId == slot.mCsvSkillID) return *it;
-  return nullptr;
-}
 }  // namespace
 
 const engine::FieldTable& SkillManualPanelView::Schema() {
@@ -48,7 +42,7 @@ void SkillManualPanelView::Init() {
     if (!icon) continue;
     std::shared_ptr<WizardSkillEntity> skill;
     if (player && school && i < school->mActiveSkillLists.size())
-      skill = SkillOfSlot(player->wizardEntity, school->mActiveSkillLists[i]);
+      skill = SkillCountDownIcon::SkillOfSlot(player->wizardEntity, school->mActiveSkillLists[i]);
     icon->gameObject()->SetActive(skill != nullptr);
     if (!skill) continue;
     icon->ShowSkill(school->mActiveSkillLists[i], std::move(skill));
