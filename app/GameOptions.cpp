@@ -61,7 +61,8 @@ const char* GameUsage() {
          "            [--data-dir DIR] [--assets DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "            [--trace FILE] [--screenshot FILE --screenshot-frame N]\n"
          "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save] [--press PATH@FRAME ...]\n"
-         "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n";
+         "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n"
+         "            [--battle LEVEL_ID [--battle-mode normal|skip]] [--autoplay]\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
@@ -145,6 +146,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkAssetsDir = args[++i];
     } else if (a == "--dump-save") {
       o.dumpSave = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--ads") {
       // Checked here so that a mistyped setting stops the run at once.
       if (!value(i, a, o.ads)) return std::nullopt;

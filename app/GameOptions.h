@@ -36,6 +36,8 @@ struct GameOptions {
   // it; --battle-mode skip enters it without moving the player's progress.
   int battleLevel = 0;  // 0: no battle from the command line
   bool battleSkip = false;
+  // --autoplay: a scripted player through the real input path (from the lobby without --battle).
+  bool autoplay = false;
 };
 
 // Parses argv (without the program name). On a bad argument returns nullopt and sets `error`.

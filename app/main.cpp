@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "app/CheckAssets.h"
 #include "app/GameOptions.h"
+#include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
 
   Framework::InstallGame(engine);
   if (opts.battleLevel > 0) Framework::InstallBattleEntry(engine, opts.battleLevel, opts.battleSkip);
+  std::unique_ptr<Framework::AutoPlayer> autoplay;
+  if (opts.autoplay) autoplay = std::make_unique<Framework::AutoPlayer>(engine, opts.battleLevel <= 0);
   if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceOptions(opts.ads);
 
   // --trace: one JSON object per delivered bus event.
@@ -127,6 +131,7 @@ int main(int argc, char** argv) {
     if (limited && !startup.failure().empty()) engine.RequestQuit();
     for (const auto& press : opts.presses)
       if (press.frame == engine.time().frameCount) Framework::PressScenePath(engine, press.path);
+    if (autoplay) autoplay->Frame();
   });
   const std::string failure = startup.failure();
   engine.Quit();

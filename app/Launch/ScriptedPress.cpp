@@ -12,11 +12,20 @@
 namespace Framework {
 
 bool PressScenePath(engine::Engine& engine, const std::string& path) {
-  using Utilities::Logger;
   engine::GameObject* o = engine.scene().FindPath(path);
+  if (!o || !o->rectTransform()) {
+    Utilities::Logger::Error("press: no user-interface object at \"" + path + "\"");
+    return false;
+  }
+  return PressSceneObject(engine, o, path);
+}
+
+bool PressSceneObject(engine::Engine& /*engine*/, engine::GameObject* o, const std::string& name) {
+  using Utilities::Logger;
+  const std::string path = name.empty() && o ? o->name() : name;
   engine::RectTransform* rt = o ? o->rectTransform() : nullptr;
   if (!rt) {
-    Logger::Error("press: no user-interface object at \"" + path + "\"");
+    Logger::Error("press: no user-interface object \"" + path + "\"");
     return false;
   }
   engine::UiSystem* ui = engine::UiSystem::Require();

@@ -5,10 +5,14 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }  // namespace engine
 
 namespace Framework {
 // True when the tap reached the control at the slash path from the scene roots (or the ancestor
 // that handles its clicks); a missing path or a refused tap is logged.
 bool PressScenePath(engine::Engine& engine, const std::string& path);
+// The same tap on a control found otherwise; `name` names it in the log (its object's name when
+// empty).
+bool PressSceneObject(engine::Engine& engine, engine::GameObject* control, const std::string& name = "");
 }  // namespace Framework

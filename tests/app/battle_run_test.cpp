@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,94 @@ TEST_F(BattleRun, ANewPlayersFirstLevelRunsItsLifeCycleInOrder) {
   ASSERT_EQ(Run(kFirstLevel, "b.jsonl"), 0);
   std::ifstream a(dir / "a.jsonl"), b(dir / "b.jsonl");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
+// What the player's store holds under `key` ("" when absent), read back with --dump-save.
+std::string Saved(const fs::path& dataDir, const std::string& key) {
+  const std::string out = (dataDir.parent_path() / "dump.txt").string();
+  const std::string cmd = std::string(GAME_BINARY) + " --dump-save --data-dir " + dataDir.string() + " >" + out + " 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return "";
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + "\t", 0) == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+int CountOf(const std::vector<Event>& t, const std::string& name) {
+  return static_cast<int>(std::count_if(t.begin(), t.end(), [&](const Event& e) { return e.name == name; }));
+}
+
+// Each goods drop is picked up later: an item by its id, a buff item as the lead's new buff.
+void ExpectEveryDropPickedUp(const std::vector<Event>& t) {
+  std::vector<bool> used(t.size(), false);
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].name != "OnGameItemDrop") continue;
+    const int item = t[i].payload["ItemId"].get<int>();
+    bool found = false;
+    for (size_t j = i + 1; j < t.size() && !found; ++j)
+      if (!used[j] && t[j].name == "OnPickupEnemyJackReward" && t[j].payload["ItemId"] == item) found = used[j] = true;
+    for (size_t j = i + 1; j < t.size() && !found && t[j].frame <= t[i].frame + 180; ++j)
+      if (!used[j] && t[j].name == "OnWizardAddBuff") found = used[j] = true;
+    EXPECT_TRUE(found) << "goods " << item << " dropped at frame " << t[i].frame << " never picked up";
+  }
+}
+
+// The scripted player through the joystick: the first group, its portal walked into, its end left.
+TEST_F(BattleRun, TheAutoplayerPlaysTheFirstGroupThroughItsPortal) {
+  const std::string args = "--battle 10111 --autoplay --seconds 120 --seed 3";
+  ASSERT_EQ(Run(args, "g.jsonl"), 0);
+  const auto t = Trace("g.jsonl");
+  const int portal = Find(t, "OnChangedGameLevelValue", 0);
+  ASSERT_GE(portal, 0) << "the lead never walked into the portal";
+  EXPECT_EQ(t[portal].payload["towerId"], 10111);
+  EXPECT_EQ(CountOf(t, "OnChangedGameLevelValue"), 1) << "one portal: the group's last level has none";
+  const int next = Find(t, "OnStartGame", portal);
+  ASSERT_GT(next, portal);
+  EXPECT_EQ(t[next].payload, (nlohmann::json{{"Mode", 0}, {"LevelId", 10112}}));
+  EXPECT_EQ(CountOf(t, "OnLeadSection"), 1);
+  const int end = Find(t, "OnLeadSection", next);
+  ASSERT_GT(end, next);
+  EXPECT_GT(Find(t, "OnExitGame", end), end);
+  EXPECT_GT(Find(t, "Main_ShowTopAndBottom", end), end);
+  EXPECT_EQ(CountOf(t, "OnLeadDead"), 0);
+  EXPECT_GT(CountOf(t, "OnGameItemDrop"), 0);
+  ExpectEveryDropPickedUp(t);
+  EXPECT_EQ(Saved(dir / "data", "local_save_game_level"), "10121") << "the progress moves to the next group";
+
+  // The same seed gives the same run.
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(Run(args, "h.jsonl"), 0);
+  std::ifstream a(dir / "g.jsonl"), b(dir / "h.jsonl");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+
+  // Skipped, the same group leaves the progress where it was.
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(Run("--battle 10111 --battle-mode skip --autoplay --seconds 120 --seed 3", "i.jsonl"), 0);
+  const auto skipped = Trace("i.jsonl");
+  EXPECT_EQ(CountOf(skipped, "OnLeadSection"), 1);
+  EXPECT_NE(Saved(dir / "data", "local_save_game_level"), "10121");
+}
+
+// Without a level named, the scripted player starts from the chapter page's start button.
+TEST_F(BattleRun, TheAutoplayerStartsFromTheChapterPage) {
+  ASSERT_EQ(Run("--autoplay --seconds 120", "l.jsonl"), 0);
+  const auto t = Trace("l.jsonl");
+  const int start = Find(t, "OnStartGame", 0);
+  ASSERT_GE(start, 0) << "the start button was never pressed";
+  EXPECT_EQ(t[start].payload, (nlohmann::json{{"Mode", 0}, {"LevelId", 10111}}));
+  const int removed = Find(t, "Player_RemoveModule", 0);
+  const int hidden = Find(t, "Main_HideTopAndBottom", 0);
+  EXPECT_GE(removed, 0);
+  EXPECT_LT(removed, start);
+  EXPECT_GE(hidden, 0);
+  EXPECT_LT(hidden, start);
+  const int end = Find(t, "OnLeadSection", start);
+  ASSERT_GT(end, start);
+  EXPECT_GT(Find(t, "Main_ShowTopAndBottom", end), end) << "the bars come back after the group";
+  int charged = 0;
+  for (const auto& e : t)
+    if (e.name == "Lobby_SystemTips" && e.payload.value("tipsValue", "") == "体力 -5") ++charged;
+  EXPECT_EQ(charged, 1) << "the level's stamina is charged once";
 }
 
 TEST_F(BattleRun, ALevelWithoutARowReturnsToTheLobby) {

@@ -1,0 +1,129 @@
+#include "app/Launch/AutoPlayer.h"
+
+#include <cmath>
+
+#include "actors/Manager/GameSceneLeadDataManager.h"
+#include "app/Launch/ScriptedPress.h"
+#include "battle/Events.h"
+#include "battle/Manager/GameSceneTerrainDataManager.h"
+#include "battle/Tags/SceneTags.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputQueue.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
+#include "framework/Common/ListenerOwner.h"
+#include "framework/Manager/EventManager.h"
+#include "framework/Utilities/Logger.h"
+#include "lobby/Views/WarView.h"
+
+namespace Framework {
+
+namespace {
+
+using Game::Scripts::Game::Manager::GameSceneLeadDataManager;
+using Game::Scripts::Game::Manager::GameSceneTerrainDataManager;
+using Utilities::Logger;
+
+// Where the thumb goes down on the joystick's area (lower left, clear of the battle screen's
+// buttons), and how far it drags.
+constexpr float kThumbX = 200.0f;
+constexpr float kThumbY = 260.0f;
+constexpr float kDrag = 120.0f;
+// The lobby settles (bars, chapter page, its pop-in) before the start button is tapped.
+constexpr int kLobbyFramesBeforeStart = 90;
+
+}  // namespace
+
+struct AutoPlayer::State : Common::ListenerOwner {
+  engine::Engine* engine = nullptr;
+  bool fromLobby = false;
+  bool started = false;  // the lobby's start button was tapped
+  int lobbyFrames = 0;
+  bool holding = false;  // the thumb is on the joystick
+  engine::Vector2 dragTo{0.0f};
+
+  void OnLeadSection(const Game::Scripts::Game::EventArgs::TowerRowEventArgs&) {
+    Logger::Info("autoplay: the group is over; leaving the battle");
+    if (auto* bus = Manager::EventManager::Instance()) {
+      bus->DispatchEvent(Events::OnExitGame);
+      bus->DispatchEvent(Events::Main_ShowTopAndBottom);
+    }
+  }
+  void OnStartGame(const Game::Scripts::Game::EventArgs::StartGameEventArgs&) { started = true; }
+
+  engine::InputQueue& Input() { return engine->GetOrAdd<engine::InputQueue>(); }
+
+  // The portal to walk into: risen and open, with a lead to walk.
+  bool PortalDirection(engine::Vector2& direction) const {
+    auto* terrain = GameSceneTerrainDataManager::Instance();
+    auto* portal = terrain ? terrain->GetNextTowerPointTag() : nullptr;
+    auto* lead = GameSceneLeadDataManager::Instance();
+    engine::GameObject* node = lead ? lead->GetTarget() : nullptr;
+    if (!portal || !portal->IsOpen() || !node) return false;
+    const engine::Vector3 to = portal->transform()->position() - node->transform()->position();
+    const float length = std::sqrt(to.x * to.x + to.z * to.z);
+    if (length < 1e-3f) return false;
+    // The joystick's drag is the walk on the ground: screen x is world x, screen y world z.
+    direction = {to.x / length, to.z / length};
+    return true;
+  }
+
+  void Steer() {
+    engine::Vector2 direction;
+    if (!PortalDirection(direction)) {
+      if (holding) {
+        Input().PushPointerUp(dragTo.x, dragTo.y);
+        holding = false;
+      }
+      return;
+    }
+    if (!holding) {
+      Input().PushPointerDown(kThumbX, kThumbY);
+      holding = true;
+      dragTo = {kThumbX, kThumbY};
+      return;
+    }
+    const engine::Vector2 next{kThumbX + direction.x * kDrag, kThumbY + direction.y * kDrag};
+    if (std::abs(next.x - dragTo.x) + std::abs(next.y - dragTo.y) < 1.0f) return;
+    dragTo = next;
+    Input().PushPointerMove(dragTo.x, dragTo.y);
+  }
+
+  // The chapter page's cell of the player's current level, once it is on screen and can be tapped.
+  void StartFromLobby() {
+    if (started || ++lobbyFrames < kLobbyFramesBeforeStart) return;
+    auto* war = engine->scene().FindFirst<::WarView>();
+    auto* levels = Game::Scripts::Game::Manager::GameLevelDataManager::Instance();
+    if (!war || !levels || !war->gameObject()->activeInHierarchy()) return;
+    const int current = levels->GetCurrentLevelValue();
+    for (auto* cell : war->gameObject()->GetComponentsInChildren<::ChangeLevelItemView>()) {
+      engine::Button* start = cell->startGameBtn.get();
+      if (!cell->tower() || cell->tower()->towerId != current || !start) continue;
+      if (!start->gameObject()->activeInHierarchy() || !start->IsInteractable()) return;
+      if (PressSceneObject(*engine, start->gameObject())) started = true;
+      return;
+    }
+  }
+};
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, bool fromLobby) : state_(std::make_unique<State>()) {
+  state_->engine = &engine;
+  state_->fromLobby = fromLobby;
+  state_->started = !fromLobby;
+  if (auto* bus = Manager::EventManager::Instance()) {
+    bus->AddListener(Events::OnLeadSection, state_.get(), &State::OnLeadSection);
+    bus->AddListener(Events::OnStartGame, state_.get(), &State::OnStartGame);
+  }
+}
+
+AutoPlayer::~AutoPlayer() = default;
+
+void AutoPlayer::Frame() {
+  if (state_->fromLobby) state_->StartFromLobby();
+  state_->Steer();
+}
+
+}  // namespace Framework

@@ -1,0 +1,31 @@
+#pragma once
+// The scripted player of `game --autoplay`: it plays through the real input path, as a person
+// would. From the lobby it taps the chapter page's start button; in a battle it leaves the
+// fighting to the automatic battle, and once the portal has risen it holds the joystick towards
+// it until the lead walks in. A group's end ("OnLeadSection") is answered as the result screen's
+// exit answers it, with "OnExitGame".
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+
+namespace Framework {
+
+// Arms the player on `engine`; `fromLobby` when no level was named on the command line. Call the
+// returned step once per frame, before the frame runs.
+class AutoPlayer {
+ public:
+  AutoPlayer(engine::Engine& engine, bool fromLobby);
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  void Frame();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace Framework
