@@ -27,6 +27,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "battle/Events.h"
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/EventManager.h"
@@ -36,6 +38,15 @@ namespace {
 int Fatal(const std::string& message) {
   std::fprintf(stderr, "game: %s\n", message.c_str());
   return 1;
+}
+
+// What lives in the engine: scene objects and their components, bus listeners, tweens, routines.
+void WriteCensus(std::ostream& trace, engine::Engine& engine) {
+  auto* bus = Framework::Manager::EventManager::Instance();
+  auto* tweens = engine.Get<engine::TweenManager>();
+  trace << "{\"frame\":" << engine::Time::frameCount() << ",\"census\":{\"objects\":" << engine.scene().CountObjects()
+        << ",\"components\":" << engine.scene().CountComponents() << ",\"listeners\":" << (bus ? bus->ListenerCount() : 0)
+        << ",\"tweens\":" << (tweens ? tweens->ActiveCount() : 0) << ",\"routines\":" << engine.RoutineCount() << "}}\n";
 }
 
 }  // namespace
@@ -93,10 +104,16 @@ int main(int argc, char** argv) {
 
   // --trace: one JSON object per delivered bus event.
   std::ofstream trace;
+  int64_t censusFrame = -1;
   if (!opts.tracePath.empty()) {
     trace.open(opts.tracePath, std::ios::out | std::ios::trunc);
     if (!trace) return Fatal("cannot write the trace file " + opts.tracePath);
-    Framework::Manager::EventManager::Instance()->SetDeliveryObserver([&trace](const Framework::Manager::EventBase& e) {
+    // And a census of what lives just before each battle starts and one frame after each exit, so
+    // a leak shows in any scripted run.
+    Framework::Manager::EventManager::Instance()->SetDeliveryObserver([&](const Framework::Manager::EventBase& e) {
+      const std::string_view name = e.EventName();
+      if (name == Framework::Events::OnStartGame.Name()) WriteCensus(trace, engine);
+      if (name == Framework::Events::OnExitGame.Name()) censusFrame = engine::Time::frameCount() + 1;
       trace << "{\"frame\":" << engine::Time::frameCount() << ",\"event\":" << nlohmann::json(e.EventName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << ",\"payload\":" << e.PayloadJson() << "}\n";
     });
@@ -132,6 +149,10 @@ int main(int argc, char** argv) {
     for (const auto& press : opts.presses)
       if (press.frame == engine.time().frameCount) Framework::PressScenePath(engine, press.path);
     if (autoplay) autoplay->Frame();
+    if (censusFrame >= 0 && engine::Time::frameCount() >= censusFrame) {
+      WriteCensus(trace, engine);
+      censusFrame = -1;
+    }
   });
   const std::string failure = startup.failure();
   engine.Quit();

@@ -34,6 +34,16 @@ size_t Scene::CountObjects() const {
   return n;
 }
 
+size_t Scene::CountComponents() const {
+  size_t n = 0;
+  std::function<void(const GameObject*)> count = [&](const GameObject* o) {
+    n += o->components().size();
+    for (size_t i = 0; i < o->childCount(); ++i) count(o->GetChild(i));
+  };
+  for (auto& r : roots_) count(r.get());
+  return n;
+}
+
 void Scene::CallGuarded(Component* c, void (Component::*hook)(), const char* what) {
   try {
     (c->*hook)();

@@ -32,6 +32,8 @@ class Scene {
     return nullptr;
   }
   size_t CountObjects() const;
+  // Components on every object of the scene.
+  size_t CountComponents() const;
 
   // Lifecycle, called by objects and the engine.
   void Register(Component* c);

@@ -101,6 +101,12 @@ size_t EventManager::ListenerCount(std::string_view name) const {
   return it == _listeners.end() ? 0 : it->second->size();
 }
 
+size_t EventManager::ListenerCount() const {
+  size_t n = 0;
+  for (const auto& [name, list] : _listeners) n += list->size();
+  return n;
+}
+
 void EventManager::DispatchEvent(EventBase event) { dispatchList.push_back(std::move(event)); }
 void EventManager::DispatchEvent(std::string_view name) { dispatchList.emplace_back(name); }
 void EventManager::DispatchEvent(std::string_view name, EventPayload data) {

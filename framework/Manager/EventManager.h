@@ -108,6 +108,8 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
     return GetEventListener(key.Name(), index);
   }
   size_t ListenerCount(std::string_view name) const;
+  // Listeners of every event.
+  size_t ListenerCount() const;
   template <class P>
   size_t ListenerCount(const EventKey<P>& key) const {
     return ListenerCount(key.Name());
