@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/BodyMask.h"
+#include "battle/Manager/GameAppStatisticsManager.h"
 #include "battle/Manager/GameModule.h"
 #include "battle/Tags/SceneTags.h"
 #include "battle/Views/AddPowerEffectView.h"
@@ -45,6 +46,10 @@ void InstallBattle(engine::Engine& engine) {
   startup.Add(StartupStage::LobbyStart, 70, "combat-power baseline", [] {
     auto* modules = Framework::IInterface::ModuleRegistry::Current();
     if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();
+  });
+  // The lifetime damage totals: read once the player data is loaded, before any battle can start.
+  startup.Add(StartupStage::LobbyStart, 71, "battle statistics", [] {
+    if (auto* statistics = GameAppStatisticsManager::Instance()) statistics->Init();
   });
   // Skill manual views.
   UIViews::InstallManualViews(engine);

@@ -13,6 +13,7 @@ namespace Framework::DataSource {
 void UnitEntityManger::OnCreated() {
   MonoSingleton::OnCreated();
   _mUnitEntityList.clear();
+  extraSaves_.clear();
   _elapseTime = 0;
 }
 
@@ -71,12 +72,34 @@ UnitEntityManger::FirstWriteHold::~FirstWriteHold() {
   if (UnitEntityManger* manager = Existing(); manager && manager->firstWriteHolds_ > 0) --manager->firstWriteHolds_;
 }
 
-size_t UnitEntityManger::SaveAll() { return SaveUnits(_mUnitEntityList); }
+void UnitEntityManger::AddExtraSave(ExtraSave save) {
+  if (save.due && save.write) extraSaves_.push_back(std::move(save));
+}
+
+size_t UnitEntityManger::SaveAll() {
+  std::vector<const ExtraSave*> due;
+  for (const ExtraSave& extra : extraSaves_) {
+    if (extra.due()) due.push_back(&extra);
+  }
+  if (due.empty()) return SaveUnits(_mUnitEntityList);
+  const SaveResult result = Save(_mUnitEntityList, [&](engine::PreferenceStore& store) {
+    for (const ExtraSave* extra : due) {
+      if (!extra->write(store)) return false;
+    }
+    return true;
+  });
+  if (result.ok) {
+    for (const ExtraSave* extra : due) {
+      if (extra->landed) extra->landed();
+    }
+  }
+  return result.written;
+}
 
 void UnitEntityManger::AutoSaveTick(float deltaTime) {
   _elapseTime += deltaTime;
   if (_elapseTime > kAutoSaveSeconds) {
-    if (!_mUnitEntityList.empty()) SaveAll();
+    if (!_mUnitEntityList.empty() || !extraSaves_.empty()) SaveAll();
     _elapseTime = 0;
   }
 }

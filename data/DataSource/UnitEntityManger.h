@@ -56,6 +56,17 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
   };
   bool HoldsFirstWrites() const { return firstWriteHolds_ > 0; }
 
+  // A record that is no entity but is saved with them (same moments, same transaction): `due`
+  // answers whether it has anything to write, `write` writes it inside the save's transaction and
+  // `landed` hears that the transaction committed. The functions may outlive their owner only if
+  // they check for it (e.g. through a weak pointer); `due` answering false then makes them inert.
+  struct ExtraSave {
+    std::function<bool()> due;
+    std::function<bool(engine::PreferenceStore&)> write;
+    std::function<void()> landed;
+  };
+  void AddExtraSave(ExtraSave save);
+
   void AutoSaveTick(float deltaTime);
   void SaveOnFocusLoss(bool focus);
   float elapseTime() const { return _elapseTime; }
@@ -70,6 +81,7 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
 
  private:
   std::vector<UnitEntity*> _mUnitEntityList;
+  std::vector<ExtraSave> extraSaves_;
   float _elapseTime = 0;
   int firstWriteHolds_ = 0;
 };
