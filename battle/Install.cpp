@@ -4,6 +4,7 @@
 
 #include "battle/BodyMask.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Tags/AttackCameraTag.h"
 #include "battle/Tags/SceneTags.h"
 #include "battle/Views/AddPowerEffectView.h"
 #include "battle/Views/BossPlayEffectView.h"
@@ -36,6 +37,8 @@ void InstallBattle(engine::Engine& engine) {
     auto* modules = Framework::IInterface::ModuleRegistry::Current();
     if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();
   });
+  // The attack cameras.
+  engine::ComponentRegistry::Of(engine).Register<Tags::AttackCameraTag>("AttackCameraTag");
   // Skill manual views.
   UIViews::InstallManualViews(engine);
 }
