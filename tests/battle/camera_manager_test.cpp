@@ -311,7 +311,7 @@ TEST_F(CameraWorld, TheMapIsSeenThroughTheMainRigFollowingTheLead) {
   const engine::Vector2 centre{640, 360};
   for (const Vector3 at : {Vector3{2, 0, 3}, Vector3{20, 0, 24}, Vector3{-18, 0, -10}}) {
     lead->transform()->SetPosition(at);
-    engine->Step(180);  // the damped follow settles
+    engine->Step(90);  // the damped follow settles
     ui.Prepare();
     const engine::WorldShape* head = nullptr;
     bool groundDrawn = false;
