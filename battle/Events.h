@@ -77,6 +77,8 @@ inline constexpr EventKey<BattleArgs::GuardSuccessEventArgs> OnGuardSuccess{"OnG
 // Pause, resume and exit. The last three are sent by nobody; the launcher's handlers do nothing.
 inline constexpr EventKey<void> OnPauseGame{"OnPauseGame"};
 inline constexpr EventKey<void> OnResumeGame{"OnResumeGame"};
+// Back from a page opened over a lobby tab; the coordinator re-takes its combat-power baseline.
+inline constexpr EventKey<void> Skill_Return{"Skill_Return"};
 inline constexpr EventKey<void> OnExitGame{"OnExitGame"};
 inline constexpr EventKey<void> OnGamePause{"OnGamePause"};
 inline constexpr EventKey<void> OnGameResume{"OnGameResume"};

@@ -5,6 +5,7 @@
 #include "battle/BodyMask.h"
 #include "battle/Manager/GameAppStatisticsManager.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Tags/AttackCameraTag.h"
 #include "battle/Tags/SceneTags.h"
 #include "battle/Views/AddPowerEffectView.h"
 #include "battle/Views/BossPlayEffectView.h"
@@ -51,6 +52,8 @@ void InstallBattle(engine::Engine& engine) {
   startup.Add(StartupStage::LobbyStart, 71, "battle statistics", [] {
     if (auto* statistics = GameAppStatisticsManager::Instance()) statistics->Init();
   });
+  // The attack cameras.
+  engine::ComponentRegistry::Of(engine).Register<Tags::AttackCameraTag>("AttackCameraTag");
   // Skill manual views.
   UIViews::InstallManualViews(engine);
 }

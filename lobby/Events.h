@@ -18,8 +18,8 @@ using Manager::EventKey;
 inline constexpr EventKey<void> Player_OpenFenjieView{"Player_OpenFenjieView"};
 // A dungeon panel opened from the hub (the bottom bar shows its return bar); the line is not read.
 inline constexpr EventKey<int> Jianghu_ClickItem{"Jianghu_ClickItem"};
-// Back from a page opened over a tab.
-inline constexpr EventKey<void> Skill_Return{"Skill_Return"};
+// "Skill_Return" (back from a page opened over a tab) is declared with the battle coordinator that
+// listens to it (battle/Events.h).
 // Feature locks may have changed: the bottom bar re-greys its tabs.
 inline constexpr EventKey<void> UpJhAndBxCanUse{"UpJhAndBxCanUse"};
 // The chapter screen's goal card.

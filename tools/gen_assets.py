@@ -43,7 +43,7 @@ What the code may rely on:
   cameras   "Main Camera" (tag MainCamera, Camera, CameraBrain), "MainFollow" (VirtualCamera,
             MainCameraAttackTag), "AttackCameras" (AttackCameraListTag) holding one inactive rig
             per school-skill clip name (attack7 a dolly: Track SmoothPath, Cart DollyCart) and
-            "EnemyDie" (BlendListCamera of "Close" and "Wide")
+            "EnemyDie" (BlendListCamera of "Close" and "Wide"), each with its AttackCameraTag
 
 The game reads only the generated files; building or running it never needs this script. Run it
 again after changing the configuration (tools/gen_config.py) and commit both.
@@ -693,6 +693,14 @@ def kill_all_effect():
 def cameras(lead_clips_by_school, prefix=""):
     """The main camera and the battle's rigs, kept in the persistent scene; `prefix` is the path of
     the rigs' node from the root of the template that holds them (references start with it)."""
+    def attack_tag(name, rig_type, rig_path="", dolly=False):
+        # The camera's own step (AttackCameraTag): which rig it switches and how its showing ends.
+        base = prefix + "AttackCameras/" + name
+        tag = {"type": "AttackCameraTag", "VirtualCamera": base + rig_path, "m_CameraRigType": rig_type}
+        if dolly:
+            tag.update({"DollyPath": base + "/Track", "DollyCart": base + "/Cart"})
+        return tag
+
     attack = []
     names = set()
     for clips in lead_clips_by_school.values():
@@ -705,13 +713,15 @@ def cameras(lead_clips_by_school, prefix=""):
                 {"name": "Cart", "components": [{"type": "DollyCart", "path": prefix + "AttackCameras/%s/Track" % name,
                                                  "speed": 5, "positionUnits": "PathUnits"}],
                  "children": [{"name": "Camera", "components": [{"type": "VirtualCamera", "priority": 20,
-                                                                 "followOffset": [0, 0, 0], "damping": 0}]}]}]})
+                                                                 "followOffset": [0, 0, 0], "damping": 0}]}]}],
+                "components": [attack_tag(name, "DollyCamera", "/Cart/Camera", dolly=True)]})
         else:
             attack.append({"name": name, "active": False, "components": [
                 {"type": "VirtualCamera", "priority": 20, "followOffset": [0, 6, -7], "damping": 0.1,
-                 "blendIn": 0.2}]})
+                 "blendIn": 0.2}, attack_tag(name, "Virtual")]})
     attack.append({"name": "EnemyDie", "active": False, "components": [
-        {"type": "BlendListCamera", "priority": 30, "defaultHold": 0.5, "loop": False}],
+        {"type": "BlendListCamera", "priority": 30, "defaultHold": 0.5, "loop": False},
+        attack_tag("EnemyDie", "BlendList")],
         "children": [
             {"name": "Close", "components": [{"type": "VirtualCamera", "followOffset": [0, 3, -4], "damping": 0.1}]},
             {"name": "Wide", "components": [{"type": "VirtualCamera", "followOffset": [0, 9, -10],

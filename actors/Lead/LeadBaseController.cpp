@@ -6,6 +6,7 @@
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "battle/Define/AnimationNameConst.h"
 #include "battle/Events.h"
+#include "battle/Manager/GameSceneCameraManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/LeadSkillType.h"
@@ -287,6 +288,9 @@ void LeadBaseController::PlayAnimationByName(const std::string& animationName, f
   const auto state = Define::AnimationNameConst::TryGetState(animationName);
   if (!state || !Entity::IsAttackClip(*state)) return;
   if (target) LookAtTarget(target->transform()->position());
+  // The attack camera named after the clip, at the lead, for the clip's length.
+  if (auto* cameras = Manager::GameSceneCameraManager::Instance(); cameras && WizardGo)
+    cameras->StartAttack(animationName, WizardGo->transform()->position(), clipLength);
   if (Entity::IsBigSkillClip(*state))
     if (auto* bus = EventManager::Instance())
       bus->DispatchEvent(Ev::OnAttackReleaseBigSkill,

@@ -4,6 +4,7 @@
 
 #include "actors/Manager/GameSceneEnemyDataManager.h"
 #include "actors/Manager/GameSceneItemDropManager.h"
+#include "battle/Manager/GameSceneCameraManager.h"
 #include "actors/Manager/GameSceneLeadDataManager.h"
 #include "actors/Pools/GameSceneHudManagers.h"
 #include "actors/Pools/GameSceneVFXDataManager.h"
@@ -140,6 +141,7 @@ void GameAppLauncher::OnGameAssetLoadComplete(const Framework::Manager::EventBas
   // Only a load this launcher asked for builds a level.
   if (!_isLoading) return;
   _isLoading = false;
+  GameSceneCameraManager::Instance()->Init();
   GameSceneHurtDataManager::Instance()->Init();
   GameSceneItemDropManager::Instance()->Init();
   GameSceneHPDataManager::Instance()->Init();

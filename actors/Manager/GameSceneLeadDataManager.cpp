@@ -4,6 +4,7 @@
 
 #include "actors/Lead/LeadBaseController.h"
 #include "battle/BodyMask.h"
+#include "battle/Manager/GameSceneCameraManager.h"
 #include "battle/Manager/GameSceneTerrainDataManager.h"
 #include "battle/Tags/SceneTags.h"
 #include "data/DataConfig/CsvRows.h"
@@ -124,6 +125,7 @@ void GameSceneLeadDataManager::SetCamera() {
   if (!current) return;
   if (auto* tag = current->scene().FindFirst<Tags::MainCameraAttackTag>(true))
     if (auto* rig = tag->gameObject()->GetComponent<engine::CameraRig>()) rig->SetFollow(lead);
+  if (auto* cameras = GameSceneCameraManager::Instance()) cameras->SetTarget(lead);
 }
 
 void GameSceneLeadDataManager::GameStart() {

@@ -4,6 +4,7 @@
 
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
+#include "battle/Manager/GameSceneCameraManager.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -49,7 +50,13 @@ void GameModule::Activate() {
   SubscribeEvents();
 }
 
-void GameModule::InitPower() { _isInitPower = true; }
+void GameModule::InitPower() {
+  _isInitPower = true;
+  power_.InitPower();
+}
+
+void GameModule::OnPlayerDataChange() { power_.OnPlayerDataChange(); }
+void GameModule::OnClickReturn2() { power_.ResetBaseline(); }
 
 engine::GameObject* GameModule::DelayObject() {
   if (!_delayCallGO.get()) _delayCallGO = engine::Ref<engine::GameObject>(engine::GameObject::Create(kDelayName));
@@ -66,6 +73,8 @@ void GameModule::SubscribeEvents() {
   bus->AddListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
   bus->AddListener(Events::OnBossGenerator, this, &GameModule::OnOnBossGenerator);
   bus->AddListener(Events::OnEnemyDeadComplete, this, &GameModule::OnEnemyDeadComplete);
+  bus->AddListener(Events::SyncMainPlayer, this, &GameModule::OnPlayerDataChange);
+  bus->AddListener(Events::Skill_Return, this, &GameModule::OnClickReturn2);
   subscribed_ = true;
 }
 
@@ -80,6 +89,8 @@ void GameModule::UnSubscribeEvents() {
   bus->RemoveListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
   bus->RemoveListener(Events::OnBossGenerator, this, &GameModule::OnOnBossGenerator);
   bus->RemoveListener(Events::OnEnemyDeadComplete, this, &GameModule::OnEnemyDeadComplete);
+  bus->RemoveListener(Events::SyncMainPlayer, this, &GameModule::OnPlayerDataChange);
+  bus->RemoveListener(Events::Skill_Return, this, &GameModule::OnClickReturn2);
 }
 
 void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
@@ -140,7 +151,10 @@ void GameModule::OnOnBossGenerator() {
 }
 
 void GameModule::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e) {
-  if (enemyDieCamera_) enemyDieCamera_(e.Target.get());
+  if (enemyDieCamera_)
+    enemyDieCamera_(e.Target.get());
+  else if (auto* cameras = GameSceneCameraManager::Instance())
+    cameras->StartEnemyDie(e.Target.get());
 }
 
 }  // namespace Game::Scripts::Game::Manager

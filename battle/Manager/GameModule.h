@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/Manager/CombatPower.h"
 #include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
@@ -35,8 +36,8 @@ class GameModule : public Framework::Common::ListenerOwner,
                    public UIViews::IBattleViewSource {
  public:
   static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
-  // What the slow motion of the last kill runs: the attack cameras' "EnemyDie" showing, handed the
-  // node of the enemy killed last. Unset, the last kill plays at normal speed.
+  // What the slow motion of the last kill runs, handed the node of the enemy killed last; unset,
+  // the attack cameras' "EnemyDie" showing.
   using EnemyDieCamera = std::function<void(engine::GameObject* target)>;
 
   bool Create(Framework::IInterface::ICom* context, uint32_t id) override;
@@ -56,7 +57,7 @@ class GameModule : public Framework::Common::ListenerOwner,
   bool GetTalkType() const override { return talkType; }
   int GetGroupId() const override { return groupId; }
   // The last rise of the combat power (read by the power-up effect).
-  int GetAddPower() const override { return addPower; }
+  int GetAddPower() const override { return power_.GetAddPower(); }
   // The goods picked up since the last start request, one entry per pickup.
   const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
   const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
@@ -74,6 +75,8 @@ class GameModule : public Framework::Common::ListenerOwner,
   void ShowNotBlood(const EventArgs::HpWarningEventArgs& e);
   void OnOnBossGenerator();
   void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
+  void OnPlayerDataChange();
+  void OnClickReturn2();
   engine::GameObject* DelayObject();
 
   uint32_t m_nModuleID = 0;
@@ -86,7 +89,7 @@ class GameModule : public Framework::Common::ListenerOwner,
   bool _isInitPower = false;
   bool talkType = false;
   int groupId = 0;
-  int addPower = 0;
+  CombatPower power_;
   bool activated_ = false;
   bool subscribed_ = false;
   EnemyDieCamera enemyDieCamera_;
