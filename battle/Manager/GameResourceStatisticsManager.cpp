@@ -92,7 +92,12 @@ void GameResourceStatisticsManager::Wizard(int wizardId, AssetList& list) {
     const auto* drop = config->GetDropById(dropId);
     if (!drop) continue;
     for (size_t i = 1; i < drop->probArgs.size(); i += 2)
-      if (const auto* item = config->GetItemById(drop->probArgs[i])) AddEffect(list, item->modelName);
+      if (const auto* item = config->GetItemById(drop->probArgs[i])) {
+        AddEffect(list, item->modelName);
+        // A buff goods lays its buff on the lead at pickup, with the buff's effect.
+        if (item->buffId > 0)
+          if (const auto* buff = config->GetBuffById(item->buffId)) AddEffect(list, buff->effectMyself);
+      }
   }
 }
 
