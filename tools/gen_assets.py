@@ -687,10 +687,10 @@ def result_cell(pool):
              [dict(text("", 30), raycastTarget=False)])])
 
 
-def result_list(size, columns, cell, spacing, pos):
+def result_list(size, columns, cell, spacing, pos, pivot=(0.5, 0.5)):
     """The list panel "itemBg" with its scroll view; the cells grow down from the top."""
     width = columns * cell + (columns - 1) * spacing
-    return node("itemBg", rect(CENTRE, CENTRE, pos, size), [image("#2A3044FF")], [
+    return node("itemBg", rect(CENTRE, CENTRE, pos, size, pivot), [image("#2A3044FF")], [
         node("Scroll View", FULL, [{"type": "ScrollRect", "content": "ItemContainer/itemBg/Scroll View/Content",
                                     "viewport": "ItemContainer/itemBg/Scroll View", "horizontal": False,
                                     "vertical": False}], [
@@ -772,18 +772,21 @@ def result_views():
         result_pool()])
     out["GamePauseView"] = node("GamePauseView", FULL, [
         {"type": "GamePauseView", "m_objectPool": "Pool", "m_poolTransform": c + "itemBg/Scroll View/Content",
-         "m_towerTxt": c + "m_towerTxt", "m_closeBtn": c + "m_closeBtn", "m_continueBtn": c + "m_continueBtn",
-         "m_returnBtn": c + "m_returnBtn", "m_bgContainer": c + "bg", "m_itemContainer": c + "itemBg"}], [
+         "m_towerTxt": c + "m_towerTxt", "m_closeBtn": c + "m_closeBtn", "m_continueBtn": c + "bg/m_continueBtn",
+         "m_returnBtn": c + "bg/m_returnBtn", "m_bgContainer": c + "bg", "m_itemContainer": c + "itemBg"}], [
         node("Mask", FULL, [image("#000000B0")]),
+        # Panel and list keep their tops and grow down; the buttons ride on the panel's bottom.
         dict(node("ItemContainer", rect(CENTRE, CENTRE, (0, 0), (1080, 1920)), [], [
-            node("bg", rect(CENTRE, CENTRE, (0, 0), (960, 954)), [image("#1E2230F4")]),
+            node("bg", rect(CENTRE, CENTRE, (0, 477), (960, 954), (0.5, 1)), [image("#1E2230F4")], [
+                dict(result_button("m_returnBtn", "返回", (-210, 100), (340, 110), "#8A5A2AFF"),
+                     rect=rect((0.5, 0), (0.5, 0), (-210, 100), (340, 110))),
+                dict(result_button("m_continueBtn", "继续", (210, 100), (340, 110), "#3A7A4AFF"),
+                     rect=rect((0.5, 0), (0.5, 0), (210, 100), (340, 110)))]),
             node("Title", rect(CENTRE, CENTRE, (0, 380), (600, 80)), [text("暂 停", 64, "#FFD24AFF")]),
             result_button("m_closeBtn", "关闭", (390, 380), (130, 90), "#5A3A3AFF"),
             node("m_towerTxt", rect(CENTRE, CENTRE, (0, 290), (800, 60)), [text("关卡进度：1/1", 40)]),
             node("Got", rect(CENTRE, CENTRE, (0, 220), (800, 50)), [text("已获得", 38, "#D8D0C0FF")]),
-            result_list((900, 230), 5, 142, 14, (0, 40)),
-            result_button("m_returnBtn", "返回", (-210, -370), (340, 110), "#8A5A2AFF"),
-            result_button("m_continueBtn", "继续", (210, -370), (340, 110), "#3A7A4AFF")]),
+            result_list((900, 230), 5, 142, 14, (0, 180), (0.5, 1))]),
              scale=RESULT_SCALE),
         result_pool()])
     return out
