@@ -26,5 +26,7 @@ inline constexpr EventKey<void> UpJhAndBxCanUse{"UpJhAndBxCanUse"};
 inline constexpr EventKey<void> MyTargetUp{"MyTargetUp"};
 // "Player_AddPower" (the top bar shows the combat power again) is declared with the power-up
 // effect that sends it (battle/Events.h).
+// The chests' countdowns may have changed (a battle's results were claimed).
+inline constexpr EventKey<void> BaoXiang_Time{"BaoXiang_Time"};
 
 }  // namespace Framework::Events

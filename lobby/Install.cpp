@@ -12,6 +12,9 @@
 #include "lobby/Items/DropItem.h"
 #include "lobby/Items/ItemIcon.h"
 #include "lobby/Views/EquiptTips.h"
+#include "lobby/Views/GameFailedView.h"
+#include "lobby/Views/GameOverView.h"
+#include "lobby/Views/GamePauseView.h"
 #include "lobby/Tutorial/HollowOutMask.h"
 #include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/MainBottomView.h"
@@ -52,6 +55,10 @@ void InstallLobby(engine::Engine& engine) {
   InstallTipsDialogActions(engine);
   registry.Register<ShouShiTip>("ShouShiTip");
   registry.Register<HollowOutMask>("HollowOutMask");
+  // The battle's result screens: victory, defeat and pause.
+  registry.Register<GameOverView>("GameOverView");
+  registry.Register<GameFailedView>("GameFailedView");
+  registry.Register<GamePauseView>("GamePauseView");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
     if (TutorialStep() == 0) ShowOnLoadLayer("PianTouView");

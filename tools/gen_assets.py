@@ -11,6 +11,8 @@ rewrites, under assets/:
   game/vfx/<name>.prefab                   common, skill, buff, hit and warning effects; goods
   main/vfx/fx_14_UI_bosslaixi.prefab       the boss banner's effect
   main/vfx/fx_18_UI_zhandouli.prefab       the power-up effect's burst
+  main/vfx/fx_17_UI_shengli.prefab         the victory screen's title effect
+  main/vfx/fx_16_UI_shibai.prefab          the defeat screen's effect
   game/ui/<view>.prefab                    the battle's views
   scenes/BattleCameras.prefab              the main camera with the battle's camera rigs, also
                                            written into the persistent scene scenes/Start.prefab
@@ -738,6 +740,138 @@ def cameras(lead_clips_by_school, prefix=""):
 
 # --------------------------------------------------------------------------------------------- main
 
+
+# The battle's result screens (victory, defeat, pause). Their panels are laid out at 1080x1920 and
+# shown at two thirds, so the sizes the screens give their panels (1200 + 394 at most) fit a
+# 720x1280 portrait screen. Field paths are from the view's root.
+
+RESULT_SCALE = [2.0 / 3.0, 2.0 / 3.0, 1.0]
+
+
+def result_cell(pool):
+    """A reward cell of the pool under `pool`: quality frame, icon, name above, amount below."""
+    cell = pool + "/Cell/"
+    return node("Cell", rect(CENTRE, CENTRE, (0, 0), (150, 150)),
+                [image("#3A4256FF"), {"type": "Button"},
+                 {"type": "DropItem", "m_qualityImg": cell + "Frame", "m_iconImg": cell + "Icon",
+                  "m_upgradeImg": cell + "Upgrade", "m_maskImg": cell + "Mask", "m_itemNumTxt": cell + "Num",
+                  "m_iconBtn": pool + "/Cell", "m_valueTxt": cell + "Value", "m_nameTxt": cell + "Name"}], [
+        node("Frame", FULL, [dict(image("#FFFFFF40"), raycastTarget=False)]),
+        node("Icon", rect(CENTRE, CENTRE, (0, 6), (96, 96)), [dict(image("#FFFFFFFF"), raycastTarget=False)]),
+        node("Upgrade", rect((1, 1), (1, 1), (-18, -18), (28, 28)), [image("#40E060FF")], active=False),
+        node("Mask", FULL, [image("#00000080")], active=False),
+        node("Num", rect((1, 0), (1, 0), (-30, 22), (60, 36)), [text("", 26, align="MiddleRight")], active=False),
+        node("Name", rect((0.5, 1), (0.5, 1), (0, -18), (150, 34)),
+             [dict(text("", 26, "#F2D58CFF"), raycastTarget=False)]),
+        node("Value", rect((0.5, 0), (0.5, 0), (0, 20), (150, 36)),
+             [dict(text("", 30), raycastTarget=False)])])
+
+
+def result_list(size, columns, cell, spacing, pos, pivot=(0.5, 0.5)):
+    """The list panel "itemBg" with its scroll view; the cells grow down from the top."""
+    width = columns * cell + (columns - 1) * spacing
+    return node("itemBg", rect(CENTRE, CENTRE, pos, size, pivot), [image("#2A3044FF")], [
+        node("Scroll View", FULL, [{"type": "ScrollRect", "content": "ItemContainer/itemBg/Scroll View/Content",
+                                    "viewport": "ItemContainer/itemBg/Scroll View", "horizontal": False,
+                                    "vertical": False}], [
+            node("Content", rect((0.5, 1), (0.5, 1), (0, -20), (width, 0), (0.5, 1)),
+                 [{"type": "GridLayoutGroup", "cellSize": [cell, cell], "spacing": [spacing, spacing],
+                   "constraint": "FixedColumnCount", "constraintCount": columns, "childAlignment": "UpperLeft"},
+                  {"type": "ContentSizeFitter", "fitHeight": True}])])])
+
+
+def result_pool():
+    return node("Pool", rect(CENTRE, CENTRE, (0, 0), (0, 0)), [{"type": "ObjectPool", "prefab": "Pool/Cell"}],
+                [dict(result_cell("Pool"), active=False)], active=False)
+
+
+def result_stats(pos):
+    return node("txtInfo", rect(CENTRE, CENTRE, pos, (900, 70)), [], [
+        node("m_lianZhangTxt", rect(CENTRE, CENTRE, (-225, 0), (440, 64)), [text("最高连斩：0", 40, "#F2D58CFF")]),
+        node("m_useTimeTxt", rect(CENTRE, CENTRE, (225, 0), (440, 64)), [text("游戏耗时：00:00:00", 40)])])
+
+
+def result_button(name, label, pos, size, colour, hint=None):
+    b = node(name, rect(CENTRE, CENTRE, pos, size), [image(colour), {"type": "Button"}],
+             [node("Label", rect(CENTRE, CENTRE, (0, 8 if hint else 0), size), [text(label, 44)])])
+    if hint:
+        b["children"].append(node("Hint", rect(CENTRE, CENTRE, (0, -32), (size[0], 34)), [text(hint, 26, "#D8F0D0FF")]))
+    return b
+
+
+def result_views():
+    out = {}
+    c = "ItemContainer/"
+    out["GameOverView"] = node("GameOverView", FULL, [
+        {"type": "GameOverView", "m_objectPool": "Pool", "m_poolTransform": c + "itemBg/Scroll View/Content",
+         "m_useTimeTxt": c + "txtInfo/m_useTimeTxt", "m_lianZhangTxt": c + "txtInfo/m_lianZhangTxt",
+         "m_getBtn": c + "WinBtn/m_getBtn", "m_towerBtn": c + "WinBtn/m_towerBtn",
+         "m_getDoubleBtn": c + "WinBtn/m_getDoubleBtn", "m_bgContainer": c + "bg", "m_itemContainer": c + "itemBg"}], [
+        node("Mask", FULL, [image("#000000C0")]),
+        dict(node("ItemContainer", rect(CENTRE, CENTRE, (0, 0), (1080, 1920)), [], [
+            node("bg", rect(CENTRE, CENTRE, (0, -40), (960, 1200)), [image("#1E2230F4")]),
+            node("effectImg_1", rect(CENTRE, CENTRE, (0, 600), (680, 150)), [image("#8A2A2AFF")]),
+            node("effectImg_ren", rect(CENTRE, CENTRE, (-410, 600), (120, 120)), [image("#C8A860FF")],
+                 [node("Label", FULL, [text("仙", 64, "#5A2A10FF")])]),
+            node("zi", rect(CENTRE, CENTRE, (0, 600), (600, 150)), [], [
+                node("effectImg_zi", FULL, [dict(image("#00000000"), raycastTarget=False)],
+                     [node("Label", FULL, [text("胜 利", 96, "#FFD24AFF")])])]),
+            result_stats((0, 400)),
+            node("Title", rect(CENTRE, CENTRE, (0, 330), (600, 50)), [text("获得奖励", 40, "#D8D0C0FF")]),
+            result_list((900, 190), 5, 150, 14, (0, 0)),
+            node("WinBtn", rect(CENTRE, CENTRE, (0, -480), (900, 120)), [], [
+                result_button("m_towerBtn", "领取奖励", (0, 0), (380, 110), "#8A5A2AFF"),
+                result_button("m_getBtn", "领取", (-210, 0), (340, 110), "#8A5A2AFF"),
+                result_button("m_getDoubleBtn", "双倍领取", (210, 0), (340, 110), "#3A7A4AFF", "观看视频")])]),
+             scale=RESULT_SCALE),
+        result_pool()])
+    shortcuts = [("Upgrade", "升级"), ("Skill", "身法"), ("QiangHua", "强化"), ("JingLian", "精炼")]
+    out["GameFailedView"] = node("GameFailedView", FULL, [
+        {"type": "GameFailedView", "m_objectPool": "Pool", "m_poolTransform": c + "itemBg/Scroll View/Content",
+         "m_useTimeTxt": c + "txtInfo/m_useTimeTxt", "m_lianZhangTxt": c + "txtInfo/m_lianZhangTxt",
+         "m_returnBtn": c + "Buttons/m_returnBtn", "m_ReviveBtn": c + "Buttons/m_ReviveBtn",
+         "m_btnList": [c + "Shortcuts/%s" % n for n, _ in shortcuts], "m_effectImg": c + "effectImg"}], [
+        node("Mask", FULL, [image("#000000C0")]),
+        dict(node("ItemContainer", rect(CENTRE, CENTRE, (0, 0), (1080, 1920)), [], [
+            node("bg", rect(CENTRE, CENTRE, (0, -40), (960, 1300)), [image("#221C24F4")]),
+            node("effectImg", rect(CENTRE, CENTRE, (0, 560), (600, 150)), [dict(image("#5A5A6AFF"), raycastTarget=False)],
+                 [node("Label", FULL, [text("失 败", 96, "#E0E0F0FF")])]),
+            result_stats((0, 400)),
+            node("Title", rect(CENTRE, CENTRE, (0, 320), (600, 50)), [text("本关所得", 40, "#D8D0C0FF")]),
+            result_list((900, 360), 5, 150, 14, (0, 110)),
+            node("Hint", rect(CENTRE, CENTRE, (0, -140), (900, 50)), [text("提升实力再来挑战", 38, "#D8D0C0FF")]),
+            node("Shortcuts", rect(CENTRE, CENTRE, (0, -260), (900, 130)),
+                 [{"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
+                   "childControlWidth": False, "childControlHeight": False,
+                   "childForceExpandWidth": False, "childForceExpandHeight": False}],
+                 [result_button(n, label, (0, 0), (190, 120), "#3A4256FF") for n, label in shortcuts]),
+            node("Buttons", rect(CENTRE, CENTRE, (0, -500), (900, 120)), [], [
+                result_button("m_returnBtn", "返回", (-210, 0), (340, 110), "#8A5A2AFF"),
+                result_button("m_ReviveBtn", "复活", (210, 0), (340, 110), "#3A7A4AFF", "观看视频")])]),
+             scale=RESULT_SCALE),
+        result_pool()])
+    out["GamePauseView"] = node("GamePauseView", FULL, [
+        {"type": "GamePauseView", "m_objectPool": "Pool", "m_poolTransform": c + "itemBg/Scroll View/Content",
+         "m_towerTxt": c + "m_towerTxt", "m_closeBtn": c + "m_closeBtn", "m_continueBtn": c + "bg/m_continueBtn",
+         "m_returnBtn": c + "bg/m_returnBtn", "m_bgContainer": c + "bg", "m_itemContainer": c + "itemBg"}], [
+        node("Mask", FULL, [image("#000000B0")]),
+        # Panel and list keep their tops and grow down; the buttons ride on the panel's bottom.
+        dict(node("ItemContainer", rect(CENTRE, CENTRE, (0, 0), (1080, 1920)), [], [
+            node("bg", rect(CENTRE, CENTRE, (0, 477), (960, 954), (0.5, 1)), [image("#1E2230F4")], [
+                dict(result_button("m_returnBtn", "返回", (-210, 100), (340, 110), "#8A5A2AFF"),
+                     rect=rect((0.5, 0), (0.5, 0), (-210, 100), (340, 110))),
+                dict(result_button("m_continueBtn", "继续", (210, 100), (340, 110), "#3A7A4AFF"),
+                     rect=rect((0.5, 0), (0.5, 0), (210, 100), (340, 110)))]),
+            node("Title", rect(CENTRE, CENTRE, (0, 380), (600, 80)), [text("暂 停", 64, "#FFD24AFF")]),
+            result_button("m_closeBtn", "关闭", (390, 380), (130, 90), "#5A3A3AFF"),
+            node("m_towerTxt", rect(CENTRE, CENTRE, (0, 290), (800, 60)), [text("关卡进度：1/1", 40)]),
+            node("Got", rect(CENTRE, CENTRE, (0, 220), (800, 50)), [text("已获得", 38, "#D8D0C0FF")]),
+            result_list((900, 230), 5, 142, 14, (0, 180), (0.5, 1))]),
+             scale=RESULT_SCALE),
+        result_pool()])
+    return out
+
+
 def main():
     with open(CSV, encoding="utf-8") as f:
         cfg = json.load(f)
@@ -819,6 +953,8 @@ def main():
     write("main/vfx/fx_14_UI_bosslaixi.prefab", effect("fx_14_UI_bosslaixi", "Ring", "#FF4040C0", 3.0, 2.0))
     write("main/vfx/fx_18_UI_zhandouli.prefab", effect("fx_18_UI_zhandouli", "Ring", "#FFD24AC0", 2.0, 0.5))
     write("main/vfx/fx_13_UI_killAll.prefab", effect("fx_13_UI_killAll", "Ring", "#FFD24AC0", 3.0, 1.2))
+    write("main/vfx/fx_17_UI_shengli.prefab", effect("fx_17_UI_shengli", "Ring", "#FFD24AC0", 2.0, 1.0))
+    write("main/vfx/fx_16_UI_shibai.prefab", effect("fx_16_UI_shibai", "Ring", "#8080A0C0", 2.0, 1.0))
 
     # Maps: birth points cover the largest enemy total of every level on the map.
     totals, types, by_map = {}, {}, {}
@@ -838,6 +974,8 @@ def main():
     for name, doc in views().items():
         write("game/ui/%s.prefab" % name, doc)
     for name, doc in manual_views().items():
+        write("game/ui/%s.prefab" % name, doc)
+    for name, doc in result_views().items():
         write("game/ui/%s.prefab" % name, doc)
     write("scenes/BattleCameras.prefab", cameras(lead_clip_names))
     rigs = cameras(lead_clip_names, "BattleCameras/")
