@@ -17,6 +17,7 @@
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
+#include "lobby/Views/GameOverView.h"
 #include "lobby/Views/WarView.h"
 
 namespace Framework {
@@ -34,6 +35,8 @@ constexpr float kThumbY = 260.0f;
 constexpr float kDrag = 120.0f;
 // The lobby settles (bars, chapter page, its pop-in) before the start button is tapped.
 constexpr int kLobbyFramesBeforeStart = 90;
+// The victory screen slides in; its claim is tapped once it can be.
+constexpr int kClaimPatience = 600;
 
 }  // namespace
 
@@ -43,10 +46,25 @@ struct AutoPlayer::State : Common::ListenerOwner {
   bool started = false;  // the lobby's start button was tapped
   int lobbyFrames = 0;
   bool holding = false;  // the thumb is on the joystick
+  int claimWait = 0;     // frames left to find the victory screen's claim
   engine::Vector2 dragTo{0.0f};
 
-  void OnLeadSection(const Game::Scripts::Game::EventArgs::TowerRowEventArgs&) {
-    Logger::Info("autoplay: the group is over; leaving the battle");
+  // The group is over: the victory screen's claim leaves the battle. Where no such screen comes
+  // (the dungeon types decide on their own screens), the battle is left as that exit leaves it.
+  void OnLeadSection(const Game::Scripts::Game::EventArgs::TowerRowEventArgs&) { claimWait = kClaimPatience; }
+
+  void Claim() {
+    if (claimWait <= 0) return;
+    auto* won = engine->scene().FindFirst<Game::Scripts::Game::UIViews::GameOverView>();
+    // The main line's claim, or the other levels' plain one.
+    for (engine::Button* claim : {won ? won->m_towerBtn.get() : nullptr, won ? won->m_getBtn.get() : nullptr})
+      if (claim && claim->gameObject()->activeInHierarchy() && claim->IsInteractable() &&
+          PressSceneObject(*engine, claim->gameObject())) {
+        claimWait = 0;
+        return;
+      }
+    if (--claimWait > 0) return;
+    Logger::Info("autoplay: no victory screen to claim; leaving the battle");
     if (auto* bus = Manager::EventManager::Instance()) {
       bus->DispatchEvent(Events::OnExitGame);
       bus->DispatchEvent(Events::Main_ShowTopAndBottom);
@@ -124,6 +142,7 @@ AutoPlayer::~AutoPlayer() = default;
 void AutoPlayer::Frame() {
   if (state_->fromLobby) state_->StartFromLobby();
   state_->Steer();
+  state_->Claim();
 }
 
 }  // namespace Framework

@@ -2,8 +2,8 @@
 // The scripted player of `game --autoplay`: it plays through the real input path, as a person
 // would. From the lobby it taps the chapter page's start button; in a battle it leaves the
 // fighting to the automatic battle, and once the portal has risen it holds the joystick towards
-// it until the lead walks in. A group's end ("OnLeadSection") is answered as the result screen's
-// exit answers it, with "OnExitGame".
+// it until the lead walks in. At a group's end ("OnLeadSection") it taps the victory screen's
+// claim, which leaves the battle; without such a screen it leaves the battle as that exit does.
 #include <memory>
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameSceneCameraManager.h"
+#include "battle/Views/DefeatScreenDelay.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -27,6 +28,7 @@ using Framework::Manager::UIRootLayer;
 using Framework::Utilities::Logger;
 constexpr const char* kDelayName = "GameModuleDelayCall";
 constexpr int kLineZhenMoTa = 4;
+constexpr int kLineGuMu = 5;
 
 void Show(UIRootLayer layer, const char* view, const char* module) {
   if (auto* bus = EventManager::Instance())
@@ -68,6 +70,11 @@ void GameModule::SubscribeEvents() {
   if (!bus || subscribed_) return;
   DelayObject();
   bus->AddListener(Events::OnGameStoryDialogEnter, this, &GameModule::ShowTalk);
+  bus->AddListener(Events::OnLeadSection, this, &GameModule::OnLeadSection);
+  bus->AddListener(Events::OnGuardSuccess, this, &GameModule::OnGuardSuccess);
+  bus->AddListener(Events::OnLeadDead, this, &GameModule::OnLeadDead);
+  bus->AddListener(Events::OnLeadRebirth, this, &GameModule::CancelDefeat);
+  bus->AddListener(Events::OnExitGame, this, &GameModule::CancelDefeat);
   bus->AddListener(Events::OnStartGame.Name(), this, &GameModule::OnGameStart);
   bus->AddListener(Events::OnPickupEnemyJackReward.Name(), this, &GameModule::OnPickupEnemyJackReward);
   bus->AddListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
@@ -84,6 +91,11 @@ void GameModule::UnSubscribeEvents() {
   auto* bus = EventManager::Existing();
   if (!bus) return;
   bus->RemoveListener(Events::OnGameStoryDialogEnter, this, &GameModule::ShowTalk);
+  bus->RemoveListener(Events::OnLeadSection, this, &GameModule::OnLeadSection);
+  bus->RemoveListener(Events::OnGuardSuccess, this, &GameModule::OnGuardSuccess);
+  bus->RemoveListener(Events::OnLeadDead, this, &GameModule::OnLeadDead);
+  bus->RemoveListener(Events::OnLeadRebirth, this, &GameModule::CancelDefeat);
+  bus->RemoveListener(Events::OnExitGame, this, &GameModule::CancelDefeat);
   bus->RemoveListener(Events::OnStartGame.Name(), this, &GameModule::OnGameStart);
   bus->RemoveListener(Events::OnPickupEnemyJackReward.Name(), this, &GameModule::OnPickupEnemyJackReward);
   bus->RemoveListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
@@ -148,6 +160,50 @@ void GameModule::OnOnBossGenerator() {
   if (auto* bus = EventManager::Instance())
     bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Game, "SkillPlayEffect", false));
   Show(UIRootLayer::Game, "BossPlayEffect", "game");
+}
+
+// ---- the result screens ----
+
+void GameModule::OnLeadSection(const EventArgs::TowerRowEventArgs& e) {
+  if (e.CsvTower && e.CsvTower->towerType == kLineGuMu) {
+    Logger::Info("过关成功");
+    return;
+  }
+  ShowResult(e.CsvTower);
+}
+
+void GameModule::OnGuardSuccess(const EventArgs::GuardSuccessEventArgs& e) { ShowResult(e.CsvTower); }
+
+// One result per level, even when the guard's success and its closing story both report it.
+void GameModule::ShowResult(const Framework::DataConfig::CsvTower* row) {
+  if (row && row == m_csvTower) {
+    Logger::Info("重复激发事件了");
+    return;
+  }
+  m_csvTower = row;
+  CancelDefeat();  // a defeat still waiting would open over the victory
+  Logger::Info("弹出结算界面");
+  Show(UIRootLayer::Load, "GameOverView", "game");
+}
+
+void GameModule::OnLeadDead(const std::string&) {
+  // A death after the level was won (the lead dies to a late blow while the result shows) opens
+  // no defeat over the victory.
+  if (m_csvTower) {
+    Logger::Info("结算界面已打开, 不再弹出失败界面");
+    return;
+  }
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  if (CurrentTowerType() < 2)
+    UIViews::DefeatScreenDelay::ShowNow();
+  else
+    UIViews::DefeatScreenDelay::Of(*eng).Schedule();
+}
+
+// Leaving the battle or reviving drops a defeat screen still waiting for its delay.
+void GameModule::CancelDefeat() {
+  if (engine::Engine* eng = engine::Engine::Current()) UIViews::DefeatScreenDelay::Of(*eng).Cancel();
 }
 
 void GameModule::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e) {

@@ -5,9 +5,11 @@
 // time and the goods picked up).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "battle/Manager/CombatPower.h"
+#include "battle/Views/IBattleResultSource.h"
 #include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
@@ -27,13 +29,16 @@ class StartGameEventArgs;
 class PickupJackRewardEventArgs;
 class HpWarningEventArgs;
 class EnemyDeadCompleteEventArgs;
+class TowerRowEventArgs;
+class GuardSuccessEventArgs;
 }  // namespace Game::Scripts::Game::EventArgs
 
 namespace Game::Scripts::Game::Manager {
 
 class GameModule : public Framework::Common::ListenerOwner,
                    public Framework::IInterface::IModule,
-                   public UIViews::IBattleViewSource {
+                   public UIViews::IBattleViewSource,
+                   public UIViews::IBattleResultSource {
  public:
   static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
   // What the slow motion of the last kill runs, handed the node of the enemy killed last; unset,
@@ -62,7 +67,10 @@ class GameModule : public Framework::Common::ListenerOwner,
   const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
   const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
   // Game time since the last start request, in seconds.
-  float GetGameUseTime() const;
+  float GetGameUseTime() const override;
+  // What the result screens read: the row stored for the result, the goods picked up.
+  const Framework::DataConfig::CsvTower* GetResultTower() const override { return m_csvTower; }
+  const std::vector<const Framework::DataConfig::CsvItem*>& GetPickedItems() const override { return m_itemList; }
   bool IsPlayBoss() const { return _isPlayBoss; }
   float Percentage() const { return percentage; }
 
@@ -76,6 +84,11 @@ class GameModule : public Framework::Common::ListenerOwner,
   void OnOnBossGenerator();
   void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
   void OnPlayerDataChange();
+  void OnLeadSection(const EventArgs::TowerRowEventArgs& e);
+  void OnGuardSuccess(const EventArgs::GuardSuccessEventArgs& e);
+  void ShowResult(const Framework::DataConfig::CsvTower* row);
+  void OnLeadDead(const std::string& wizardEntityId);
+  void CancelDefeat();
   void OnClickReturn2();
   engine::GameObject* DelayObject();
 
