@@ -231,6 +231,16 @@ TEST_F(BattleRun, TheAutoplayerPlaysTheFirstGroupThroughItsPortal) {
   EXPECT_GT(CountOf(t, "OnGameItemDrop"), 0);
   ExpectEveryDropPickedUp(t);
   EXPECT_EQ(Saved(dir / "data", "local_save_game_level"), "10121") << "the progress moves to the next group";
+  // The victory screen's claim left the battle and credited the group's rewards.
+  const int shown = Find(t, "Lobby_ShowGo GameOverView", end);
+  ASSERT_GT(shown, end);
+  const int closed = Find(t, "Lobby_CloseDialog GameOverView", shown);
+  ASSERT_GT(closed, shown);
+  EXPECT_GT(Find(t, "OnExitGame", closed), closed);
+  const auto player = nlohmann::json::parse(Saved(dir / "data", "PlayerMain"), nullptr, false);
+  ASSERT_TRUE(player.is_object());
+  EXPECT_GT(player.value("coinMagic", 0), 0);
+  EXPECT_GT(player.value("coinJade", 0), 0);
 
   // The same seed gives the same run.
   fs::remove_all(dir / "data");
