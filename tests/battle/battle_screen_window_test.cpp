@@ -18,49 +18,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ScreenWorld.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "tests/kit/Screenshot.h"
 
 namespace {
+
+using namespace layoutkit;
 
 using engine::GameObject;
 using screentest::UIRootLayer;
 namespace Events = Framework::Events;
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Box& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
-  bool Inside(const Box& o) const { return x0 >= o.x0 - 0.5f && x1 <= o.x1 + 0.5f && y0 >= o.y0 - 0.5f && y1 <= o.y1 + 0.5f; }
-};
 
-Box BoxOf(const GameObject* go) {
-  engine::Vector3 c[4];
-  go->rectTransform()->GetWorldCorners(c);
-  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (auto& p : c) {
-    b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
-    b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
-}
 
-// What a single-line text covers: its width placed by its alignment, its line's height in the middle.
-Box TextBox(const engine::Text* t) {
-  Box b = BoxOf(t->gameObject());
-  const float w = std::min(b.x1 - b.x0, t->preferredWidth());
-  const float h = std::min(b.y1 - b.y0, t->preferredHeight());
-  const int column = static_cast<int>(t->alignment) % 3;
-  if (column == 2) b.x0 = b.x1 - w;
-  else if (column == 1) b.x0 += (b.x1 - b.x0 - w) / 2, b.x1 = b.x0 + w;
-  else b.x1 = b.x0 + w;
-  b.y0 += (b.y1 - b.y0 - h) / 2, b.y1 = b.y0 + h;
-  return b;
-}
 
-void CollectTexts(GameObject* go, std::vector<engine::Text*>& out) {
-  if (!go->activeSelf()) return;
-  if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) out.push_back(t);
-  for (size_t i = 0; i < go->childCount(); ++i) CollectTexts(go->GetChild(i), out);
-}
 
 class BattleScreenOnPortrait : public screentest::ScreenWorldTest {
  protected:

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Common/StartupSequence.h"
 #include "tests/kit/TestKit.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "ManualWorld.h"
 
 namespace {
@@ -406,38 +407,10 @@ TEST_F(BannerTest, TheLobbyStartArmsTheRecordOfTheLastBigSkill) {
 
 // --- the templates on the portrait screen ----------------------------------------------------------
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Box& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
-};
-
-Box BoxOf(const engine::GameObject* go) {
-  engine::Vector3 c[4];
-  go->rectTransform()->GetWorldCorners(c);
-  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (auto& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-  return b;
-}
-
-// A text's own extent: its preferred width placed by its alignment within its rectangle.
-Box TextBox(const engine::Text* t) {
-  Box b = BoxOf(t->gameObject());
-  const float w = std::min(b.x1 - b.x0, t->preferredWidth());
-  if (t->alignment == engine::TextAnchor::MiddleCenter || t->alignment == engine::TextAnchor::UpperCenter)
-    b.x0 += (b.x1 - b.x0 - w) / 2, b.x1 = b.x0 + w;
-  else if (t->alignment == engine::TextAnchor::MiddleRight)
-    b.x0 = b.x1 - w;
-  else
-    b.x1 = b.x0 + w;
-  return b;
-}
-
-void Collect(engine::GameObject* go, std::vector<engine::Text*>& texts, std::vector<engine::Button*>& buttons) {
-  if (!go->activeSelf()) return;
-  if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) texts.push_back(t);
-  if (auto* b = go->GetComponent<engine::Button>()) buttons.push_back(b);
-  for (size_t i = 0; i < go->childCount(); ++i) Collect(go->GetChild(i), texts, buttons);
-}
+using layoutkit::Box;
+using layoutkit::BoxOf;
+using layoutkit::Collect;
+using layoutkit::TextBox;
 
 // Every text stays on the 720-wide screen and clear of other texts and of buttons it is not on.
 void ExpectClearLayout(engine::GameObject* root) {

@@ -18,46 +18,18 @@
 #include "engine/ui/Text.h"
 #include "lobby/Views/WarView.h"
 #include "tests/kit/TestKit.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "LobbyWorld.h"
 
 using engine::GameObject;
 
 namespace {
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Box& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
-};
+using namespace layoutkit;
 
-Box BoxOf(const GameObject* go) {
-  engine::Vector3 c[4];
-  go->rectTransform()->GetWorldCorners(c);
-  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (auto& p : c) {
-    b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
-    b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
-}
 
-// A text's own width: its preferred width placed by its alignment, not its whole rectangle.
-Box TextBox(const engine::Text* t) {
-  Box b = BoxOf(t->gameObject());
-  const float w = std::min(b.x1 - b.x0, t->preferredWidth());
-  const std::string align = t->alignment == engine::TextAnchor::MiddleRight ? "right"
-                            : t->alignment == engine::TextAnchor::MiddleCenter ? "centre" : "left";
-  if (align == "right") b.x0 = b.x1 - w;
-  else if (align == "centre") b.x0 += (b.x1 - b.x0 - w) / 2, b.x1 = b.x0 + w;
-  else b.x1 = b.x0 + w;
-  return b;
-}
 
-void Collect(GameObject* go, std::vector<engine::Text*>& texts, std::vector<engine::Button*>& buttons) {
-  if (!go->activeSelf()) return;
-  if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) texts.push_back(t);
-  if (auto* b = go->GetComponent<engine::Button>()) buttons.push_back(b);
-  for (size_t i = 0; i < go->childCount(); ++i) Collect(go->GetChild(i), texts, buttons);
-}
+
 
 class LobbyLayoutTest : public lobbytest::LobbyWorldTest {
  protected:
