@@ -49,6 +49,19 @@ Tag* Find(const VFXCache<Tag>& cache, const std::string& path) {
   return it == cache.end() ? nullptr : it->second.get();
 }
 
+// One object per path: a new copy of a cached path goes and the cached one plays again from its
+// start; a new path joins the cache. Answers the tag that is kept.
+template <class Tag>
+Tag* KeepOnePerPath(VFXCache<Tag>& cache, Tag* tag) {
+  if (Tag* cached = Find(cache, tag->Path())) {
+    if (cached != tag) tag->Dispose();
+    cached->ResetStart();
+    return cached;
+  }
+  cache[tag->Path()] = engine::Ref<Tag>(tag);
+  return tag;
+}
+
 // Plays a cached effect again from its start; its completion no longer clears it.
 template <class Tag>
 void Restart(const VFXCache<Tag>& cache, const std::string& path) {
@@ -314,15 +327,7 @@ void WizardActionVFX::SetTransform(engine::GameObject* vfxGo) {
 
 void WizardActionVFX::AddActionVFX(Tags::ActionVFXTag* vfxTag) {
   if (!vfxTag) return;
-  auto* cached = Find(_actionVfxTags, vfxTag->Path());
-  if (cached && cached != vfxTag) {
-    vfxTag->Dispose();  // one object per path, as for the body's effects
-    vfxTag = cached;
-  }
-  if (cached)
-    vfxTag->ResetStart();
-  else
-    _actionVfxTags[vfxTag->Path()] = engine::Ref<Tags::ActionVFXTag>(vfxTag);
+  vfxTag = KeepOnePerPath(_actionVfxTags, vfxTag);
   engine::Ref<WizardActionVFX> self(this);
   vfxTag->SetOnPlayComplete([self](const std::string& path, Tags::BaseVFXTag*) {
     if (auto* me = self.get()) me->RemoveActionVFX(path);
@@ -374,15 +379,7 @@ void WizardHitVFX::HitEffectHandler(const std::string& /*parentPath*/, int skill
 
 void WizardHitVFX::AddHitVFX(Tags::HitVFXTag* vfxTag) {
   if (!vfxTag) return;
-  auto* cached = Find(_hitVfxTags, vfxTag->Path());
-  if (cached && cached != vfxTag) {
-    vfxTag->Dispose();
-    vfxTag = cached;
-  }
-  if (cached)
-    vfxTag->ResetStart();
-  else
-    _hitVfxTags[vfxTag->Path()] = engine::Ref<Tags::HitVFXTag>(vfxTag);
+  vfxTag = KeepOnePerPath(_hitVfxTags, vfxTag);
   engine::Ref<WizardHitVFX> self(this);
   vfxTag->SetOnPlayComplete([self](const std::string& path, Tags::BaseVFXTag*) {
     if (auto* me = self.get()) me->ResetHitVFX(path);
@@ -504,15 +501,7 @@ void WizardBuffVFX::GenerateBuffVFX(const std::string& path, engine::GameObject*
 
 void WizardBuffVFX::AddBuffVFX(Tags::BuffVFXTag* vfxTag) {
   if (!vfxTag) return;
-  auto* cached = Find(_buffTags, vfxTag->Path());
-  if (cached && cached != vfxTag) {
-    vfxTag->Dispose();
-    vfxTag = cached;
-  }
-  if (cached)
-    vfxTag->ResetStart();
-  else
-    _buffTags[vfxTag->Path()] = engine::Ref<Tags::BuffVFXTag>(vfxTag);
+  vfxTag = KeepOnePerPath(_buffTags, vfxTag);
 }
 
 void WizardBuffVFX::RestartBuffVFX(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/template/Template.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
@@ -106,6 +107,22 @@ std::shared_ptr<engine::TemplateAsset> LoadEffect(const std::string& name) {
   auto effect = store ? store->Load<engine::TemplateAsset>(path) : nullptr;
   if (!effect) Framework::Utilities::Logger::Error("result screen: no effect " + path);
   return effect;
+}
+
+void RequestVideo(std::string& placementId, const char* tag, const engine::Lifetime* screen) {
+  placementId = tag;
+  auto* ads = Framework::Manager::AdvertisementManager::Instance();
+  if (ads) ads->Show(ads->CommonPlacementId(), screen);
+}
+
+bool TakeOwnVideo(std::string& placementId, const char* tag, const Framework::Manager::AdvertisementEventArgs& outcome,
+                  const engine::Lifetime* screen) {
+  if (placementId != tag) return false;
+  auto* ads = Framework::Manager::AdvertisementManager::Instance();
+  // Only the outcome of this screen's own request counts: a stale one of another view does not.
+  if (!ads || !ads->AnswersRequestOf(outcome, screen)) return false;
+  placementId.clear();
+  return true;
 }
 
 }  // namespace Game::Scripts::Game::UIViews::BattleResult

@@ -9,7 +9,11 @@ namespace engine {
 class GameObject;
 class Component;
 class TemplateAsset;
+class Lifetime;
 }  // namespace engine
+namespace Framework::Manager {
+class AdvertisementEventArgs;
+}
 namespace Game::Scripts::Entity {
 class PlayerEntity;
 class MainQuestEntity;
@@ -44,6 +48,13 @@ std::string UseTimeText(float seconds);
 void SetHeight(engine::GameObject* go, float height);
 // The scroll view of `path` under `root`: scrolled to the top, vertical scrolling on or off.
 void SetScroll(engine::GameObject* root, const char* path, bool vertical);
+// A rewarded video asked for by a screen: `placementId` takes the screen's purpose tag until the
+// screen's own answer arrives. TakeOwnVideo is true, and clears the tag, only for an outcome of
+// this screen's request while the tag is still set.
+void RequestVideo(std::string& placementId, const char* tag, const engine::Lifetime* screen);
+bool TakeOwnVideo(std::string& placementId, const char* tag, const Framework::Manager::AdvertisementEventArgs& outcome,
+                  const engine::Lifetime* screen);
+
 // The effect template of module "main" named `name`, read straight from the asset store; null
 // (logged) when it is missing.
 std::shared_ptr<engine::TemplateAsset> LoadEffect(const std::string& name);

@@ -27,7 +27,6 @@
 
 namespace Game::Scripts::Game::UIViews {
 
-using Framework::Manager::AdvertisementManager;
 using Framework::Manager::EventManager;
 using Framework::Manager::UIRootLayer;
 using Framework::Utilities::Logger;
@@ -178,17 +177,11 @@ void GameFailedView::Shortcut(int index) {
 
 void GameFailedView::OnClickRevive() {
   if (!latch_.armed()) return;  // already left this showing
-  PlacementId = kPlacementTag;
-  auto* ads = AdvertisementManager::Instance();
-  if (ads) ads->Show(ads->CommonPlacementId(), this);
+  R::RequestVideo(PlacementId, kPlacementTag, this);
 }
 
 void GameFailedView::OnPlayerReturn(const Framework::Manager::AdvertisementEventArgs& outcome) {
-  if (PlacementId != kPlacementTag) return;
-  auto* ads = AdvertisementManager::Instance();
-  if (!ads || !ads->AnswersRequestOf(outcome, this)) return;
-  PlacementId.clear();
-  if (!latch_.Take()) return;
+  if (!R::TakeOwnVideo(PlacementId, kPlacementTag, outcome, this) || !latch_.Take()) return;
   Logger::Info("得到复活奖励");
   if (auto* quests = R::Quests()) quests->AddWatchPlayTime();
   if (auto* bus = EventManager::Instance()) {

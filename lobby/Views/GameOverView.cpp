@@ -27,7 +27,6 @@
 
 namespace Game::Scripts::Game::UIViews {
 
-using Framework::Manager::AdvertisementManager;
 using Framework::Manager::EventManager;
 using Framework::Manager::UIRootLayer;
 using Framework::Utilities::Logger;
@@ -206,18 +205,11 @@ void GameOverView::OnClickGetItem() {
 void GameOverView::OnClickGetDouble() {
   if (!latch_.armed()) return;  // already claimed this showing
   R::PlayClick();
-  PlacementId = kPlacementTag;
-  auto* ads = AdvertisementManager::Instance();
-  if (ads) ads->Show(ads->CommonPlacementId(), this);
+  R::RequestVideo(PlacementId, kPlacementTag, this);
 }
 
 void GameOverView::OnPlayerReturn(const Framework::Manager::AdvertisementEventArgs& outcome) {
-  if (PlacementId != kPlacementTag) return;
-  auto* ads = AdvertisementManager::Instance();
-  // Only the outcome of this screen's own request counts: a stale one of another view does not.
-  if (!ads || !ads->AnswersRequestOf(outcome, this)) return;
-  PlacementId.clear();
-  if (!latch_.Take()) return;
+  if (!R::TakeOwnVideo(PlacementId, kPlacementTag, outcome, this) || !latch_.Take()) return;
   Logger::Info("得到双倍领取奖励");
   if (auto* quests = R::Quests()) quests->AddWatchPlayTime();
   GameExit();

@@ -19,6 +19,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "engine/input/InputQueue.h"
 #include "tests/kit/TestKit.h"
+#include "tests/kit/ViewWorld.h"
 #include "battle/Install.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
@@ -68,33 +69,12 @@ inline const char* kScreenConfig = R"({
   ]
 })";
 
-class ScreenWorldTest : public fwtest::AssetWorldTest {
+class ScreenWorldTest : public viewkit::ViewWorldTest {
  protected:
-  static constexpr int kFps = 60;
-
-  ScreenWorldTest() : fwtest::AssetWorldTest(&InstallAll) {
+  ScreenWorldTest() : viewkit::ViewWorldTest(&InstallAll, {UIRootLayer::Game, UIRootLayer::Root, UIRootLayer::Load}) {
     for (const char* f : {"game/ui/MainGameView.prefab", "game/ui/MoveJoyView.prefab", "game/ui/KillAllEffect.prefab",
                           "main/vfx/fx_13_UI_killAll.prefab", "main/audio/click.wav"})
       CopyShipped(f);
-    engine::Screen::SetSize(*engine, 720, 1280);
-    engine::UiSystem::Install(*engine);
-    engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
-    // One canvas per layer, later layers drawn over earlier ones, as the view root lays them out.
-    for (UIRootLayer layer : {UIRootLayer::Game, UIRootLayer::Root, UIRootLayer::Load}) {
-      const char* name = layer == UIRootLayer::Game ? "GameCanvas" : layer == UIRootLayer::Root ? "RootCanvas" : "LoadCanvas";
-      auto* canvas = engine::GameObject::Create(name, nullptr, true);
-      canvas->SetLayer("UI");
-      auto* c = canvas->AddComponent<engine::Canvas>();
-      c->referenceResolution = {720, 1280};
-      c->sortOrder = static_cast<int>(layer);
-      layers_[layer] = engine::Ref<engine::GameObject>(canvas);
-    }
-    Framework::Manager::SoundManager::Instance();
-    Framework::Manager::UIManager::Instance()->SetLayerContainers(
-        [this](UIRootLayer layer) { return layers_.count(layer) ? layers_[layer].get() : nullptr; });
-    Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
-      delivered.push_back(std::string(e.EventName()) + " " + e.PayloadJson());
-    });
     EXPECT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(kScreenConfig));
     Levels()->Init();
     Framework::DataSource::LobbyDS::Instance()->InIt();
@@ -115,36 +95,6 @@ class ScreenWorldTest : public fwtest::AssetWorldTest {
   }
   engine::InputQueue& input() { return engine->GetOrAdd<engine::InputQueue>(); }
 
-  void Show(UIRootLayer layer, const char* view, const char* module) {
-    Bus()->DispatchEvent(Framework::Events::Lobby_ShowGo,
-                         std::make_shared<Framework::Manager::ShowViewEventArgs>(layer, view, module, ""));
-    engine->Step(1);
-    for (int i = 0; i < 10 && !IsOpen(view); ++i) engine->Step(1);  // a first showing loads its template
-  }
-  void Close(UIRootLayer layer, const char* view) {
-    Bus()->DispatchEvent(Framework::Events::Lobby_CloseDialog,
-                         std::make_shared<Framework::Manager::CloseViewEventArgs>(layer, view, false));
-    engine->Step(1);
-  }
-  template <class V>
-  V* View(const char* name) {
-    const auto* m = Framework::Manager::UIManager::Instance()->Find(name);
-    return m && m->UI ? m->UI->GetComponent<V>() : nullptr;
-  }
-  // Open: shown at full scale by the view manager (a closed view is kept at scale 0).
-  bool IsOpen(const char* name) {
-    const auto* m = Framework::Manager::UIManager::Instance()->Find(name);
-    return m && m->UI && m->UI->transform()->localScale().x > 0.0f;
-  }
-  void Seconds(double s) { engine->Step(static_cast<int>(std::lround(s * kFps))); }
-  std::vector<std::string> Delivered(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& d : delivered)
-      if (d.rfind(prefix, 0) == 0) out.push_back(d);
-    return out;
-  }
-  size_t CountOf(const std::string& name) const { return Delivered(name + " ").size(); }
-
   MainGameView* OpenScreen() {
     Show(UIRootLayer::Root, "MainGameView", "game");
     engine->Step(1);  // its first frame
@@ -160,11 +110,6 @@ class ScreenWorldTest : public fwtest::AssetWorldTest {
     Bus()->DispatchEvent(key, std::make_shared<P>(std::forward<A>(a)...));
     engine->Step(1);
   }
-
-  std::vector<std::string> delivered;
-
- private:
-  std::map<UIRootLayer, engine::Ref<engine::GameObject>> layers_;
 };
 
 }  // namespace screentest

@@ -28,6 +28,7 @@
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/UIManager.h"
+#include "tests/kit/ViewWorld.h"
 #include "framework/Module/IModule.h"
 #include "framework/Module/ModuleRegistry.h"
 #include "tests/kit/AssetWorld.h"
@@ -75,37 +76,16 @@ class StandInCoordinator final : public Framework::IInterface::IModule,
   int addPower = 0;
 };
 
-class ViewsWorldTest : public fwtest::AssetWorldTest {
+class ViewsWorldTest : public viewkit::ViewWorldTest {
  protected:
-  static constexpr int kFps = 60;
-
-  ViewsWorldTest() : fwtest::AssetWorldTest(&InstallAll) {
+  ViewsWorldTest() : viewkit::ViewWorldTest(&InstallAll, {UIRootLayer::Game, UIRootLayer::Load}) {
     for (const char* f : {"game/ui/StoryDialogView.prefab", "game/ui/BossPlayEffect.prefab",
                           "game/ui/HealthWarning.prefab", "main/ui/AddPowerEffect.prefab", "main/ui/LoadDialog.prefab",
                           "main/vfx/fx_14_UI_bosslaixi.prefab", "main/vfx/fx_18_UI_zhandouli.prefab",
                           "game/audio/bosswarning.wav", "main/audio/click.wav"})
       CopyShipped(f);
-    engine::Screen::SetSize(*engine, 720, 1280);
-    engine::UiSystem::Install(*engine);
-    engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
-    // One canvas per layer, later layers drawn over earlier ones, as the view root lays them out.
-    for (UIRootLayer layer : {UIRootLayer::Game, UIRootLayer::Load}) {
-      const std::string name = layer == UIRootLayer::Game ? "Game" : "Load";
-      auto* canvas = engine::GameObject::Create(name + "Canvas", nullptr, true);
-      canvas->SetLayer("UI");
-      auto* c = canvas->AddComponent<engine::Canvas>();
-      c->referenceResolution = {720, 1280};
-      c->sortOrder = static_cast<int>(layer);
-      layers_[layer] = engine::Ref<engine::GameObject>(canvas);
-    }
-    Framework::Manager::SoundManager::Instance();  // made by start-up in the game
-    Framework::Manager::UIManager::Instance()->SetLayerContainers(
-        [this](UIRootLayer layer) { return layers_.count(layer) ? layers_[layer].get() : nullptr; });
     Framework::IInterface::ModuleRegistry::Of(*engine).SetLive(Framework::IInterface::ModuleRegistry::kGameModuleId,
                                                               &coordinator);
-    Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
-      delivered.push_back(std::string(e.EventName()) + " " + e.PayloadJson());
-    });
     EXPECT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(kViewsConfig));
     auto* levels = Game::Scripts::Game::Manager::GameLevelDataManager::Instance();
     levels->Init();
@@ -118,37 +98,6 @@ class ViewsWorldTest : public fwtest::AssetWorldTest {
     Game::Scripts::Game::Manager::InstallBattle(e);
   }
 
-  void Show(UIRootLayer layer, const char* view, const char* module) {
-    Bus()->DispatchEvent(Framework::Events::Lobby_ShowGo,
-                         std::make_shared<Framework::Manager::ShowViewEventArgs>(layer, view, module, ""));
-    engine->Step(1);
-    for (int i = 0; i < 10 && !IsOpen(view); ++i) engine->Step(1);  // a first showing loads its template
-  }
-  void Close(UIRootLayer layer, const char* view) {
-    Bus()->DispatchEvent(Framework::Events::Lobby_CloseDialog,
-                         std::make_shared<Framework::Manager::CloseViewEventArgs>(layer, view, false));
-    engine->Step(1);
-  }
-  template <class V>
-  V* View(const char* name) {
-    const auto* m = Framework::Manager::UIManager::Instance()->Find(name);
-    return m && m->UI ? m->UI->GetComponent<V>() : nullptr;
-  }
-  // Open: shown at full scale by the view manager (a closed view is kept at scale 0).
-  bool IsOpen(const char* name) {
-    const auto* m = Framework::Manager::UIManager::Instance()->Find(name);
-    return m && m->UI && m->UI->transform()->localScale().x > 0.0f;
-  }
-  void Seconds(double s) { engine->Step(static_cast<int>(std::lround(s * kFps))); }
-
-  // The delivered events whose line begins with `prefix`.
-  std::vector<std::string> Delivered(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& d : delivered)
-      if (d.rfind(prefix, 0) == 0) out.push_back(d);
-    return out;
-  }
-  size_t CountOf(const std::string& name) const { return Delivered(name + " ").size(); }
   // Plays of a sound asset path so far.
   size_t Plays(const std::string& path) {
     size_t n = 0;
@@ -157,10 +106,6 @@ class ViewsWorldTest : public fwtest::AssetWorldTest {
   }
 
   StandInCoordinator coordinator;
-  std::vector<std::string> delivered;
-
- private:
-  std::map<UIRootLayer, engine::Ref<engine::GameObject>> layers_;
 };
 
 }  // namespace viewstest
