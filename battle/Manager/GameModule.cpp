@@ -120,7 +120,7 @@ void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
   Show(UIRootLayer::Load, "StoryDialogView", "game");
 }
 
-// Every start request begins a new record of the level: its row, its time, the dungeon's result.
+// Every start request begins a new record of the level: no result row yet, the time from now.
 // The goods picked up are kept through the levels of a group: the start request that follows a
 // group's portal (to the level the portal named) keeps them, so the group's result screen lists
 // and credits the packs of its earlier levels too. Any other start (a new group, a sweep, a

@@ -23,6 +23,7 @@
 namespace Framework::DataConfig {
 class CsvItem;
 class CsvTower;
+class CsvWizard;
 }  // namespace Framework::DataConfig
 namespace Framework::Manager {
 class EventBase;
@@ -94,6 +95,9 @@ class GameModule : public Framework::Common::ListenerOwner,
   // Puts on the bag entry matching `item`, then takes that entry out of the bag. An item that is
   // not in the bag (already worn, decomposed or sold) is not put on: that would copy it.
   bool AutoEquipmentItem(const Framework::DataConfig::CsvItem& item);
+  // The chest row the chest views set for their roll; kept here between those views, not read.
+  const Framework::DataConfig::CsvWizard* BaoxiangDropList() const { return m_dropList; }
+  void SetBaoxiangDropList(const Framework::DataConfig::CsvWizard* row) { m_dropList = row; }
   // The new-feature notices in the order they are announced: the preference flag of each (0 not
   // yet announced, 1 pending, then the notice view moves it on).
   static const std::vector<std::string>& NewFunctionFlagKeys();
@@ -131,6 +135,7 @@ class GameModule : public Framework::Common::ListenerOwner,
   float m_useTime = 0;
   std::vector<const Framework::DataConfig::CsvItem*> m_itemList;
   std::vector<Framework::DataConfig::CsvItem> m_addEquiptList;
+  const Framework::DataConfig::CsvWizard* m_dropList = nullptr;
   // The level the portal of a group's level leads to: its start request continues the group, so
   // the goods picked up so far stay in the record. 0 when no portal was taken.
   int chainedLevel_ = 0;

@@ -101,6 +101,8 @@ class CoordinatorTest : public fwtest::AssetWorldTest {
     Game::Scripts::Game::Manager::InstallBattle(e);
   }
   void SetUp() override {
+    // The coordinator's info lines are part of what is checked.
+    engine::Log::SetVerbose(true);
     ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(kConfig));
     GameLevelDataManager::Instance()->Init();
     Framework::DataSource::LobbyDS::Instance()->InIt();
@@ -116,6 +118,8 @@ class CoordinatorTest : public fwtest::AssetWorldTest {
     Drain();
     log.clear();
   }
+
+  void TearDown() override { engine::Log::SetVerbose(verbose_); }
 
   void Drain() { Bus()->DrainQueue(); }
   size_t Count(const std::string& line) const { return static_cast<size_t>(std::count(log.begin(), log.end(), line)); }
@@ -156,6 +160,7 @@ class CoordinatorTest : public fwtest::AssetWorldTest {
 
   GameModule module;
   std::vector<std::string> log;
+  const bool verbose_ = engine::Log::Verbose();
 };
 
 // ---- the result screens ----
