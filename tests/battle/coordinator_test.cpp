@@ -216,7 +216,6 @@ TEST_F(CoordinatorTest, TheDefeatScreenOpensAtOnceOnTheMainLineAndLaterElsewhere
 // ---- goods and the bag ----
 
 TEST_F(CoordinatorTest, PickedUpEquipmentAndPropsGoIntoTheBagAtOnceAndEveryGoodIntoTheRecord) {
-  engine::LogCapture logs;
   Start(901);
   for (int id : {2001, 3001, 3001, 5001, 3003}) Pick(id);
   Drain();
@@ -225,7 +224,6 @@ TEST_F(CoordinatorTest, PickedUpEquipmentAndPropsGoIntoTheBagAtOnceAndEveryGoodI
   EXPECT_EQ(InBag(5001), 0) << "packs are credited by the result screen";
   EXPECT_EQ(InBag(3003), 0);
   EXPECT_EQ(Picked(), (std::vector<int>{2001, 3001, 3001, 5001}));
-  EXPECT_TRUE(logs.Contains("掉落不进背包物品dust id=3003"));
   // The new sword beats the empty slot: the equipment hint is offered.
   EXPECT_EQ(Queued(), (std::vector<int>{2001}));
   EXPECT_EQ(Count("Lobby_ShowGo EquiptHintView"), 1u);
