@@ -396,6 +396,26 @@ TEST_F(CoordinatorTest, TheLongestComboIsKeptInTheSundryCounters) {
   EXPECT_EQ(Ds()->mainSundry()->maxContinuousHurt, 12);
 }
 
+// Disposed, the coordinator hears nothing more: every listener it added is removed again.
+TEST_F(CoordinatorTest, DisposedItListensToNothing) {
+  const size_t without = Bus()->ListenerCount();
+  {
+    GameModule second;
+    second.Create(nullptr, GameModule::kModuleId);
+    second.Activate();
+    EXPECT_GT(Bus()->ListenerCount(), without);
+    second.Dispose();
+    EXPECT_EQ(Bus()->ListenerCount(), without);
+  }
+  module.Dispose();
+  Pick(2001);
+  Bus()->DispatchEvent(Events::OnAdvertisementRewardPlayFail, Framework::Manager::AdvertisementRewardPlayFailEventArgs("x"));
+  Drain();
+  EXPECT_EQ(InBag(2001), 0);
+  EXPECT_TRUE(module.GetFightItemList().empty());
+  EXPECT_EQ(Count("Lobby_SystemTips 广告播放失败"), 0u);
+}
+
 // ---- the goods record of a group ----
 
 // The portal's start request continues the group: the packs of its first level are still listed
