@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/EventArgs/BattleEventArgs.h"
+#include "battle/EventArgs/DecomposeItemEventArgs.h"
 #include "data/Events.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventKey.h"
@@ -87,5 +88,10 @@ inline constexpr EventKey<void> OnGameOver{"OnGameOver"};
 // The battle's views. The power-up effect has shown a rise of the combat power: the top bar
 // shows the power again.
 inline constexpr EventKey<void> Player_AddPower{"Player_AddPower"};
+
+// Heard by the battle coordinator from the lobby's screens. The decomposition screen's chosen
+// items; a feature may just have opened (after a claim or a progress step): the new-feature notice.
+inline constexpr EventKey<BattleArgs::DecomposeItemEventArgs> Player_DecomposeItem{"Player_DecomposeItem"};
+inline constexpr EventKey<void> GetNewFuction{"GetNewFuction"};
 
 }  // namespace Framework::Events

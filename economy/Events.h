@@ -1,11 +1,10 @@
 #pragma once
-// Events the economy's views dispatch.
+// Events the economy's own views declare. The new-feature notice they request after a claim
+// ("GetNewFuction") belongs to the battle coordinator and is declared with the battle's events.
+#include "battle/Events.h"
 #include "data/Events.h"
 #include "framework/Manager/EventKey.h"
 
 namespace Framework::Events {
 using Manager::EventKey;
-
-// A feature may just have opened: the battle coordinator shows the new-feature notice.
-inline constexpr EventKey<void> GetNewFuction{"GetNewFuction"};
 }  // namespace Framework::Events

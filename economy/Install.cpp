@@ -1,5 +1,6 @@
 #include "economy/Install.h"
 
+#include "battle/Manager/RewardPopUpHandOver.h"
 #include "battle/Views/VictoryClaimHandOver.h"
 #include "economy/RewardHandOver.h"
 
@@ -27,6 +28,10 @@ void InstallEconomy(engine::Engine& engine) {
           if (item) won.dropItems.push_back(item->Clone());
         RewardHandOver::Of(engine).Store(record);
       };
+  // The coordinator's grants outside a result (decomposition): the pop-up credits them.
+  ::Game::Scripts::Game::Manager::RewardPopUpHandOver::Of(engine).store = [&engine](const Entity::SkillEarnings& record) {
+    RewardHandOver::Of(engine).Store(record);
+  };
 }
 
 }  // namespace Game::Scripts::Economy

@@ -9,7 +9,9 @@
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlacementUMInfoEntity.h"
+#include "data/Entity/PlayerBagEntity.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -27,6 +29,8 @@ using Framework::Manager::ShowViewEventArgs;
 using Framework::Manager::UIRootLayer;
 using Framework::Utilities::Logger;
 constexpr const char* kDelayName = "GameModuleDelayCall";
+constexpr int kDaoJu = 5;
+constexpr int kLastNonEquipmentType = 9;
 constexpr int kLineZhenMoTa = 4;
 constexpr int kLineGuMu = 5;
 
@@ -65,23 +69,40 @@ engine::GameObject* GameModule::DelayObject() {
   return _delayCallGO.get();
 }
 
+// The twenty listeners in their order, then the ones the result screens and the group-long goods
+// record need. One list for adding and removing, so the two cannot drift apart.
+template <class F>
+void GameModule::ForEachListener(F&& each) {
+  each(Events::OnGameStoryDialogEnter, &GameModule::ShowTalk);
+  each(Events::OnLeadSection, &GameModule::OnLeadSection);
+  each(Events::OnGuardSuccess, &GameModule::OnGuardSuccess);
+  each(Events::OnLeadDead, &GameModule::OnLeadDead);
+  each(Events::OnStartGame.Name(), &GameModule::OnGameStart);
+  each(Events::OnPickupEnemyJackReward.Name(), &GameModule::OnPickupEnemyJackReward);
+  each(Events::OnMaxContinuousHurtChanged, &GameModule::OnMaxContinuousHurtChanged);
+  each(Events::TipsEquiptItem, &GameModule::OnEquiptItem);
+  each(Events::PlayerCutEquipt, &GameModule::OnBagAddItem);
+  each(Events::Player_DecomposeItem.Name(), &GameModule::OnDecomposeItem);
+  each(Events::GetNewFuction, &GameModule::ShowNewFunction);
+  each(Events::PlayerBagAddItem, &GameModule::OnPlayerBagAddItem);
+  each(Events::OnLeadHpWarning, &GameModule::ShowNotBlood);
+  each(Events::OnBossGenerator, &GameModule::OnOnBossGenerator);
+  each(Events::SyncMainPlayer, &GameModule::OnPlayerDataChange);
+  each(Events::OnAdvertisementReward, &GameModule::OnAdvertisementReward);
+  each(Events::Skill_Return, &GameModule::OnClickReturn2);
+  each(Events::OnEnemyDeadComplete, &GameModule::OnEnemyDeadComplete);
+  each(Events::OnAdvertisementRewardLoadFail, &GameModule::OnAdvertisementRewardLoadFail);
+  each(Events::OnAdvertisementRewardPlayFail, &GameModule::OnAdvertisementRewardPlayFail);
+  each(Events::OnLeadRebirth, &GameModule::CancelDefeat);
+  each(Events::OnExitGame, &GameModule::CancelDefeat);
+  each(Events::OnChangedGameLevelValue, &GameModule::OnChangedGameLevelValue);
+}
+
 void GameModule::SubscribeEvents() {
   auto* bus = EventManager::Instance();
   if (!bus || subscribed_) return;
   DelayObject();
-  bus->AddListener(Events::OnGameStoryDialogEnter, this, &GameModule::ShowTalk);
-  bus->AddListener(Events::OnLeadSection, this, &GameModule::OnLeadSection);
-  bus->AddListener(Events::OnGuardSuccess, this, &GameModule::OnGuardSuccess);
-  bus->AddListener(Events::OnLeadDead, this, &GameModule::OnLeadDead);
-  bus->AddListener(Events::OnLeadRebirth, this, &GameModule::CancelDefeat);
-  bus->AddListener(Events::OnExitGame, this, &GameModule::CancelDefeat);
-  bus->AddListener(Events::OnStartGame.Name(), this, &GameModule::OnGameStart);
-  bus->AddListener(Events::OnPickupEnemyJackReward.Name(), this, &GameModule::OnPickupEnemyJackReward);
-  bus->AddListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
-  bus->AddListener(Events::OnBossGenerator, this, &GameModule::OnOnBossGenerator);
-  bus->AddListener(Events::OnEnemyDeadComplete, this, &GameModule::OnEnemyDeadComplete);
-  bus->AddListener(Events::SyncMainPlayer, this, &GameModule::OnPlayerDataChange);
-  bus->AddListener(Events::Skill_Return, this, &GameModule::OnClickReturn2);
+  ForEachListener([&](const auto& key, auto method) { bus->AddListener(key, this, method); });
   subscribed_ = true;
 }
 
@@ -90,19 +111,7 @@ void GameModule::UnSubscribeEvents() {
   subscribed_ = false;
   auto* bus = EventManager::Existing();
   if (!bus) return;
-  bus->RemoveListener(Events::OnGameStoryDialogEnter, this, &GameModule::ShowTalk);
-  bus->RemoveListener(Events::OnLeadSection, this, &GameModule::OnLeadSection);
-  bus->RemoveListener(Events::OnGuardSuccess, this, &GameModule::OnGuardSuccess);
-  bus->RemoveListener(Events::OnLeadDead, this, &GameModule::OnLeadDead);
-  bus->RemoveListener(Events::OnLeadRebirth, this, &GameModule::CancelDefeat);
-  bus->RemoveListener(Events::OnExitGame, this, &GameModule::CancelDefeat);
-  bus->RemoveListener(Events::OnStartGame.Name(), this, &GameModule::OnGameStart);
-  bus->RemoveListener(Events::OnPickupEnemyJackReward.Name(), this, &GameModule::OnPickupEnemyJackReward);
-  bus->RemoveListener(Events::OnLeadHpWarning, this, &GameModule::ShowNotBlood);
-  bus->RemoveListener(Events::OnBossGenerator, this, &GameModule::OnOnBossGenerator);
-  bus->RemoveListener(Events::OnEnemyDeadComplete, this, &GameModule::OnEnemyDeadComplete);
-  bus->RemoveListener(Events::SyncMainPlayer, this, &GameModule::OnPlayerDataChange);
-  bus->RemoveListener(Events::Skill_Return, this, &GameModule::OnClickReturn2);
+  ForEachListener([&](const auto& key, auto method) { bus->RemoveListener(key, this, method); });
 }
 
 void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
@@ -111,20 +120,33 @@ void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
   Show(UIRootLayer::Load, "StoryDialogView", "game");
 }
 
-// Every start request, the chained one between the levels of a group and a sweep included, so the
-// record always covers the current level only.
-void GameModule::OnGameStart(const Framework::Manager::EventBase&) {
+// Every start request begins a new record of the level: no result row yet, the time from now.
+// The goods picked up are kept through the levels of a group: the start request that follows a
+// group's portal (to the level the portal named) keeps them, so the group's result screen lists
+// and credits the packs of its earlier levels too. Any other start (a new group, a sweep, a
+// dungeon) clears them.
+void GameModule::OnGameStart(const Framework::Manager::EventBase& e) {
+  const auto* start = e.EventData.As<EventArgs::StartGameEventArgs>();
+  const bool continuesGroup = start && chainedLevel_ > 0 && start->LevelId == chainedLevel_ &&
+                              start->Mode != ::Game::Scripts::Define::EnterGameMode::MoppingUpOperation;
+  chainedLevel_ = 0;
   m_csvTower = nullptr;
-  m_itemList.clear();
+  if (!continuesGroup) m_itemList.clear();
   m_useTime = engine::Time::timeSinceLevelLoad();
   auto* ds = Framework::DataSource::LobbyDS::Existing();
   if (auto* um = ds ? ds->umInfoEntity() : nullptr) um->ShowOpenUI("EnterGame");
   InitPower();
 }
 
+// The portal of a group's level: the start request for the level it leads to comes next.
+void GameModule::OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e) {
+  chainedLevel_ = e.CsvTower && e.CsvTower->nextTower > 0 ? e.CsvTower->nextTower : 0;
+}
+
 float GameModule::GetGameUseTime() const { return engine::Time::timeSinceLevelLoad() - m_useTime; }
 
-// Recorded only: the result screen lists and credits the goods.
+// Equipment and props go into the bag at once; every good is recorded for the result screen,
+// which credits the currencies (the packs) from the record.
 void GameModule::OnPickupEnemyJackReward(const Framework::Manager::EventBase& e) {
   const auto* pickup = e.EventData.As<EventArgs::PickupJackRewardEventArgs>();
   if (!pickup) return;
@@ -134,10 +156,22 @@ void GameModule::OnPickupEnemyJackReward(const Framework::Manager::EventBase& e)
     Logger::Error("掉落物品数据为空id=" + std::to_string(pickup->ItemId));
     return;
   }
+  if (item->itemType > kLastNonEquipmentType || item->itemType == kDaoJu) {
+    auto* ds = Framework::DataSource::LobbyDS::Existing();
+    if (auto* bag = ds ? ds->mainBag() : nullptr)
+      bag->AddItem(item, true);
+    else
+      Logger::Error("没有背包, 拾取的物品未放入背包 id=" + std::to_string(item->itemId));
+  }
   if (item->itemType > 0)
     m_itemList.push_back(item);
   else
     Logger::Info("掉落不进背包物品" + item->itemName + " id=" + std::to_string(item->itemId));
+}
+
+void GameModule::OnMaxContinuousHurtChanged(const EventArgs::MaxContinuousHurtEventArgs& e) {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  if (auto* sundry = ds ? ds->mainSundry() : nullptr) sundry->SetMaxContinuousHurt(e.MaxValue);
 }
 
 void GameModule::ShowNotBlood(const EventArgs::HpWarningEventArgs& e) {

@@ -1,14 +1,18 @@
 #pragma once
 // The battle coordinator, module 1 of the application root: it turns battle happenings on the bus
-// into views and records. It opens the story dialogue, the boss banner and the low-life warning,
-// starts the slow motion of the last kill, and keeps the record of the current battle (its start
-// time and the goods picked up).
+// into views and records. It opens the story dialogue, the boss banner, the low-life warning and
+// the result screens, starts the slow motion of the last kill, and keeps the record of the current
+// battle (its start time and the goods picked up). Between battles it puts picked-up goods and
+// equipment changes into the bag, queues better equipment for the equipment hint, decomposes
+// equipment, announces newly opened features and reports failed rewarded videos.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/Manager/CombatPower.h"
+#include "data/DataConfig/CsvRows.h"
 #include "battle/Views/IBattleResultSource.h"
 #include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
@@ -19,9 +23,16 @@
 namespace Framework::DataConfig {
 class CsvItem;
 class CsvTower;
+class CsvWizard;
 }  // namespace Framework::DataConfig
 namespace Framework::Manager {
 class EventBase;
+class AdvertisementRewardEventArgs;
+class AdvertisementRewardLoadFailEventArgs;
+class AdvertisementRewardPlayFailEventArgs;
+}  // namespace Framework::Manager
+namespace Game::Scripts::Entity {
+class ItemEventArgs;
 }
 namespace Game::Scripts::Game::EventArgs {
 class GameStoryDialogEnterEventArgs;
@@ -31,6 +42,7 @@ class HpWarningEventArgs;
 class EnemyDeadCompleteEventArgs;
 class TowerRowEventArgs;
 class GuardSuccessEventArgs;
+class MaxContinuousHurtEventArgs;
 }  // namespace Game::Scripts::Game::EventArgs
 
 namespace Game::Scripts::Game::Manager {
@@ -63,7 +75,8 @@ class GameModule : public Framework::Common::ListenerOwner,
   int GetGroupId() const override { return groupId; }
   // The last rise of the combat power (read by the power-up effect).
   int GetAddPower() const override { return power_.GetAddPower(); }
-  // The goods picked up since the last start request, one entry per pickup.
+  // The goods picked up in this level, one entry per pickup; a level reached through its group's
+  // portal keeps those of the group's earlier levels.
   const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
   const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
   // Game time since the last start request, in seconds.
@@ -76,10 +89,33 @@ class GameModule : public Framework::Common::ListenerOwner,
 
   void SetEnemyDieCamera(EnemyDieCamera camera) { enemyDieCamera_ = std::move(camera); }
 
+  // The equipment hint's queue: takes the first better item waiting; none when the queue is empty.
+  std::optional<Framework::DataConfig::CsvItem> GetEquipmentItem();
+  const std::vector<Framework::DataConfig::CsvItem>& QueuedEquipment() const { return m_addEquiptList; }
+  // Puts on the bag entry matching `item`, then takes that entry out of the bag. An item that is
+  // not in the bag (already worn, decomposed or sold) is not put on: that would copy it.
+  bool AutoEquipmentItem(const Framework::DataConfig::CsvItem& item);
+  // The chest row the chest views set for their roll; kept here between those views, not read.
+  const Framework::DataConfig::CsvWizard* BaoxiangDropList() const { return m_dropList; }
+  void SetBaoxiangDropList(const Framework::DataConfig::CsvWizard* row) { m_dropList = row; }
+  // The new-feature notices in the order they are announced: the preference flag of each (0 not
+  // yet announced, 1 pending, then the notice view moves it on).
+  static const std::vector<std::string>& NewFunctionFlagKeys();
+
  private:
   void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);
   void OnGameStart(const Framework::Manager::EventBase& e);
   void OnPickupEnemyJackReward(const Framework::Manager::EventBase& e);
+  void OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e);
+  void OnMaxContinuousHurtChanged(const EventArgs::MaxContinuousHurtEventArgs& e);
+  void OnEquiptItem(const Entity::ItemEventArgs& e);
+  void OnBagAddItem(const Entity::ItemEventArgs& e);
+  void OnDecomposeItem(const Framework::Manager::EventBase& e);
+  void ShowNewFunction();
+  void OnPlayerBagAddItem(const Entity::ItemEventArgs& e);
+  void OnAdvertisementReward(const Framework::Manager::AdvertisementRewardEventArgs& e);
+  void OnAdvertisementRewardLoadFail(const Framework::Manager::AdvertisementRewardLoadFailEventArgs& e);
+  void OnAdvertisementRewardPlayFail(const Framework::Manager::AdvertisementRewardPlayFailEventArgs& e);
   void ShowNotBlood(const EventArgs::HpWarningEventArgs& e);
   void OnOnBossGenerator();
   void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
@@ -91,11 +127,18 @@ class GameModule : public Framework::Common::ListenerOwner,
   void CancelDefeat();
   void OnClickReturn2();
   engine::GameObject* DelayObject();
+  template <class F>
+  void ForEachListener(F&& each);
 
   uint32_t m_nModuleID = 0;
   const Framework::DataConfig::CsvTower* m_csvTower = nullptr;
   float m_useTime = 0;
   std::vector<const Framework::DataConfig::CsvItem*> m_itemList;
+  std::vector<Framework::DataConfig::CsvItem> m_addEquiptList;
+  const Framework::DataConfig::CsvWizard* m_dropList = nullptr;
+  // The level the portal of a group's level leads to: its start request continues the group, so
+  // the goods picked up so far stay in the record. 0 when no portal was taken.
+  int chainedLevel_ = 0;
   engine::Ref<engine::GameObject> _delayCallGO;
   bool _isPlayBoss = false;
   float percentage = 0;

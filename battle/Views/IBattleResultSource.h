@@ -16,7 +16,8 @@ class IBattleResultSource {
   // The level row stored before a result screen is shown (m_csvTower); null when none is stored
   // (the coordinator clears it when the lead dies).
   virtual const Framework::DataConfig::CsvTower* GetResultTower() const = 0;
-  // The goods picked up since the level started (m_itemList), in pickup order.
+  // The goods picked up since the level started, or since the first level of its group when the
+  // level was reached through the group's portal (m_itemList), in pickup order.
   virtual const std::vector<const Framework::DataConfig::CsvItem*>& GetPickedItems() const = 0;
   // Seconds of battle time used so far.
   virtual float GetGameUseTime() const = 0;

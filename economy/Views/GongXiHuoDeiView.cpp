@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/Events.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEarnings.h"
-#include "economy/Events.h"
 #include "economy/RewardHandOver.h"
 #include "economy/Views/ViewCalls.h"
 #include "engine/core/Engine.h"
