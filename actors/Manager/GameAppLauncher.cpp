@@ -178,7 +178,7 @@ void GameAppLauncher::OnEnemyCompleteAction() {
   Gaming = true;
   _isEnterGame = true;
   _isFightStarted = false;
-  _goodsCollected = _closingStoryEnded = _levelFinished = false;
+  _goodsCollected = _closingStoryEnded = _levelFinished = _paused = false;
   if (auto* bus = Bus()) bus->DispatchEvent(Events::OnGameLoadComplete);
   if (const CsvTower* row = CurrentRow())
     Logger::Info("游戏场景内容加载完成=>第" + Decimal(row->section) + "章,第" + Decimal(row->groupTower) + "关,关卡ID=> " +
@@ -245,7 +245,7 @@ void GameAppLauncher::OnPickupJackRewardComplete() {
 // clear is its own), so its closing story alone ends it.
 void GameAppLauncher::FinishClearedLevel() {
   const CsvTower* row = CurrentRow();
-  if (!row || _levelFinished) return;
+  if (!row || _levelFinished || _paused) return;
   const bool hasStory = row->endStory > 0;
   const bool reportsGoods = row->towerType != static_cast<int>(TowerType::LineShouWei);
   if (hasStory && !_closingStoryEnded) return;
@@ -313,6 +313,7 @@ void GameAppLauncher::ClearEmptyLevel() {
 // behind the pause screen.
 void GameAppLauncher::OnPauseGame() {
   Gaming = false;
+  _paused = true;
   GameSceneLeadDataManager::Instance()->GameStop();
   GameSceneEnemyDataManager::Instance()->StopGame();
   GameSceneItemDropManager::Instance()->SetPaused(true);
@@ -326,6 +327,8 @@ void GameAppLauncher::OnResumeGame() {
   GameSceneEnemyDataManager::Instance()->ResumeGame();
   GameSceneItemDropManager::Instance()->SetPaused(false);
   Gaming = true;
+  _paused = false;
+  FinishClearedLevel();
 }
 
 void GameAppLauncher::OnLeadRebirth() {
@@ -333,6 +336,8 @@ void GameAppLauncher::OnLeadRebirth() {
   GameSceneLeadDataManager::Instance()->Rebirth();
   GameSceneItemDropManager::Instance()->SetPaused(false);
   Gaming = true;
+  _paused = false;
+  FinishClearedLevel();
 }
 
 void GameAppLauncher::OnExitGame() { ExitGame(); }
@@ -342,7 +347,7 @@ void GameAppLauncher::ExitGame() {
   _isEnterGame = false;
   _isFightStarted = false;
   _checkEmptyLevel = false;
-  _goodsCollected = _closingStoryEnded = _levelFinished = false;
+  _goodsCollected = _closingStoryEnded = _levelFinished = _paused = false;
   // A load still under way belongs to no battle any more.
   _isLoading = false;
   GameSceneLeadDataManager::Instance()->UnLoad();

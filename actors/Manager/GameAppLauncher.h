@@ -83,6 +83,9 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   bool _goodsCollected = false;
   bool _closingStoryEnded = false;
   bool _levelFinished = false;
+  // Paused by "OnPauseGame" (the pause screen, a result screen, the tutorial) until resumed or
+  // revived: a level whose end comes meanwhile ends on the resume, never behind the pause.
+  bool _paused = false;
   // A level without enemies is cleared on the first tick after its fight starts, once anything
   // the enemy side announced for it has been delivered.
   bool _checkEmptyLevel = false;

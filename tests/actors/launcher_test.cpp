@@ -263,18 +263,21 @@ TEST_F(LauncherTest, PauseResumeReviveAndExitLeaveACleanStateForTheNextBattle) {
 }
 
 // The closing story and the last goods can come in either order; the level's end (and so its
-// result list) waits for both, and comes once.
+// result list) waits for both, comes once, and never behind a pause: it waits for the resume.
 TEST_F(LauncherTest, TheEndWaitsForBothTheLastPickupAndTheClosingStory) {
   struct Case {
     const char* name;
     int level;
     bool storyFirst;
+    bool pausedMeanwhile;  // the second half comes during a pause
   };
   const Case cases[] = {
-      {"tower, story first", 930, true},
-      {"tower, goods first", 930, false},
-      {"group's last, story first", 950, true},
-      {"group's last, goods first", 950, false},
+      {"tower, story first", 930, true, false},
+      {"tower, goods first", 930, false, false},
+      {"group's last, story first", 950, true, false},
+      {"group's last, goods first", 950, false, false},
+      {"tower, story ends during a pause", 930, false, true},
+      {"group's last, goods land during a pause", 950, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,9 +302,15 @@ TEST_F(LauncherTest, TheEndWaitsForBothTheLastPickupAndTheClosingStory) {
     Frames();
     EXPECT_EQ(Count("OnLeadSection"), 0u) << "ended before the other half came";
     EXPECT_EQ(Count("OnPickupJackRewardComplete"), c.storyFirst ? 0u : 1u);
+    if (c.pausedMeanwhile) Bus()->DispatchEvent(Events::OnPauseGame);
     (c.storyFirst ? goodsLand : storyEnds)();
     Frames();
     EXPECT_EQ(Count("OnPickupJackRewardComplete"), 1u);
+    if (c.pausedMeanwhile) {
+      EXPECT_EQ(Count("OnLeadSection"), 0u) << "ended behind the pause";
+      Bus()->DispatchEvent(Events::OnResumeGame);
+      Frames();
+    }
     EXPECT_EQ(Count("OnLeadSection"), 1u);
     storyEnds();  // a second end of the dialogue ends nothing more
     Frames();
