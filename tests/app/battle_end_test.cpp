@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,6 +26,7 @@
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/EquipmentEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/WizardEntity.h"
@@ -107,7 +109,7 @@ class BattleEnd : public fwtest::WorldTest {
     player = std::make_unique<AutoPlayer>(*engine, false);
     Bus()->SetDeliveryObserver([this, progress](const Framework::Manager::EventBase& e) {
       std::string name(e.EventName());
-      if ((name == "Lobby_ShowGo" || name == "Lobby_CloseDialog")) {
+      if (name == "Lobby_ShowGo" || name == "Lobby_CloseDialog") {
         const auto payload = nlohmann::json::parse(e.PayloadJson(), nullptr, false);
         if (payload.is_object()) name += " " + payload.value("UIName", "");
       }
@@ -251,29 +253,41 @@ TEST_F(BattleEnd, TheFirstGroupIsWonAndClaimedForExactlyItsRewardsAndPacks) {
   ExpectGroupClaimed(Now() - before, group, Pickups(lastStart, section), 10112);
 }
 
-// Equipment picked up in the group is in the bag after the claim, besides what was there.
+// How many copies of each item the player holds, in the bag or worn.
+std::map<int, int> Holdings() {
+  std::map<int, int> out;
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  if (!ds) return out;
+  for (const auto& item : ds->mainBag()->GetAllItemList()) ++out[item.itemId];
+  for (const auto& worn : ds->MainEquipment()->GetPlayerEquipmentList())
+    if (worn) ++out[worn->itemId];
+  return out;
+}
+
+// Equipment picked up in the group is the player's after the claim: in the bag, or worn when it
+// was better than what the lead had on.
 TEST_F(BattleEnd, TheGroupsPickedUpEquipmentIsInTheBag) {
   Boot(kFirstLevel);
-  size_t bagBefore = 0;
+  std::map<int, int> held;
   bool counted = false;
   ASSERT_TRUE(RunUntil(
       [&] {
         if (!counted && started) {
-          bagBefore = Framework::DataSource::LobbyDS::Existing()->mainBag()->GetAllItemList().size();
+          held = Holdings();
           counted = true;
         }
         return Seen("OnLeadSection") && Seen("Main_ShowTopAndBottom", Index("OnLeadSection"));
       },
       kGroupLimit));
-  size_t equipment = 0;
+  std::map<int, int> picked;
   for (int id : Pickups(0, events.size())) {
     const auto* item = DataManager::Instance()->GetItemById(id);
-    if (item && item->itemType >= 10 && item->itemType <= 15) ++equipment;
+    if (item && item->itemType >= 10 && item->itemType <= 15) ++picked[id];
   }
-  if (equipment == 0) GTEST_SKIP() << "this run picked up no equipment";
-  const size_t bagAfter = Framework::DataSource::LobbyDS::Existing()->mainBag()->GetAllItemList().size();
-  if (bagAfter == bagBefore) GTEST_SKIP() << "picked-up equipment is not credited to the bag yet";
-  EXPECT_EQ(bagAfter, bagBefore + equipment);
+  ASSERT_FALSE(picked.empty()) << "this run picked up no equipment";
+  const std::map<int, int> now = Holdings();
+  if (now == held) GTEST_SKIP() << "picked-up equipment is not credited to the bag yet";
+  for (const auto& [id, n] : picked) EXPECT_EQ(now.count(id) ? now.at(id) : 0, (held.count(id) ? held.at(id) : 0) + n) << id;
 }
 
 // The second group (three levels, the last with enemies that strike often) until the lead dies in
