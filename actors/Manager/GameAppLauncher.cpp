@@ -178,6 +178,7 @@ void GameAppLauncher::OnEnemyCompleteAction() {
   Gaming = true;
   _isEnterGame = true;
   _isFightStarted = false;
+  _goodsCollected = _closingStoryEnded = _levelFinished = _paused = false;
   if (auto* bus = Bus()) bus->DispatchEvent(Events::OnGameLoadComplete);
   if (const CsvTower* row = CurrentRow())
     Logger::Info("游戏场景内容加载完成=>第" + Decimal(row->section) + "章,第" + Decimal(row->groupTower) + "关,关卡ID=> " +
@@ -222,12 +223,8 @@ void GameAppLauncher::JuQing_TalkType(const EventArgs::JuQingTalkTypeDialogEnter
     bus->DispatchEvent(Events::OnGameStart, EventArgs::GameStartEventArgs());
     return;
   }
-  const CsvTower* row = CurrentRow();
-  if (!row) return;
-  if (row->towerType > 1)
-    bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
-  else if (row->towerType == kMainLine && row->nextTower <= 0)
-    GroupTowerFinish(*row);
+  _closingStoryEnded = true;
+  FinishClearedLevel();
 }
 
 void GameAppLauncher::OnEnemyDeadComplete(const Framework::Manager::EventBase&) {
@@ -238,12 +235,26 @@ void GameAppLauncher::OnEnemyDeadComplete(const Framework::Manager::EventBase&) 
 }
 
 void GameAppLauncher::OnPickupJackRewardComplete() {
-  if (!GameSceneEnemyDataManager::Instance()->IsKillAll()) return;
+  if (!_isEnterGame || !GameSceneEnemyDataManager::Instance()->IsKillAll()) return;
+  _goodsCollected = true;
+  FinishClearedLevel();
+}
+
+// The closing story can end while goods are still flying; a result opened then would miss them,
+// so the level ends only when both have come. A guard level never reports its pickups here (its
+// clear is its own), so its closing story alone ends it.
+void GameAppLauncher::FinishClearedLevel() {
   const CsvTower* row = CurrentRow();
-  if (!row || row->endStory > 0) return;
+  if (!row || _levelFinished || _paused) return;
+  const bool hasStory = row->endStory > 0;
+  const bool reportsGoods = row->towerType != static_cast<int>(TowerType::LineShouWei);
+  if (hasStory && !_closingStoryEnded) return;
+  if (reportsGoods && !_goodsCollected) return;
   if (row->towerType > 1) {
+    _levelFinished = true;
     if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
   } else if (row->towerType == kMainLine && row->nextTower <= 0) {
+    _levelFinished = true;
     GroupTowerFinish(*row);
   }
 }
@@ -298,10 +309,14 @@ void GameAppLauncher::ClearEmptyLevel() {
 
 // ---- pause, resume, revive, exit ----
 
+// Goods wait and fly only while the fight runs: a pickup during a pause would end the level
+// behind the pause screen.
 void GameAppLauncher::OnPauseGame() {
   Gaming = false;
+  _paused = true;
   GameSceneLeadDataManager::Instance()->GameStop();
   GameSceneEnemyDataManager::Instance()->StopGame();
+  GameSceneItemDropManager::Instance()->SetPaused(true);
 }
 
 // Outside a battle there is nothing to resume or revive; ticking then would drive empty managers
@@ -310,13 +325,19 @@ void GameAppLauncher::OnResumeGame() {
   if (!_isEnterGame) return;
   GameSceneLeadDataManager::Instance()->GameResume();
   GameSceneEnemyDataManager::Instance()->ResumeGame();
+  GameSceneItemDropManager::Instance()->SetPaused(false);
   Gaming = true;
+  _paused = false;
+  FinishClearedLevel();
 }
 
 void GameAppLauncher::OnLeadRebirth() {
   if (!_isEnterGame) return;
   GameSceneLeadDataManager::Instance()->Rebirth();
+  GameSceneItemDropManager::Instance()->SetPaused(false);
   Gaming = true;
+  _paused = false;
+  FinishClearedLevel();
 }
 
 void GameAppLauncher::OnExitGame() { ExitGame(); }
@@ -326,6 +347,7 @@ void GameAppLauncher::ExitGame() {
   _isEnterGame = false;
   _isFightStarted = false;
   _checkEmptyLevel = false;
+  _goodsCollected = _closingStoryEnded = _levelFinished = _paused = false;
   // A load still under way belongs to no battle any more.
   _isLoading = false;
   GameSceneLeadDataManager::Instance()->UnLoad();

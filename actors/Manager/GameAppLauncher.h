@@ -69,6 +69,9 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   void GroupTowerFinish(const Framework::DataConfig::CsvTower& csvTower);
   void ExitGame();
   void ClearEmptyLevel();
+  // Ends the level once everything it waits for has come: the last goods' pickup and, for a level
+  // with a closing story, that story's end, in either order.
+  void FinishClearedLevel();
   const Framework::DataConfig::CsvTower* CurrentRow() const;
 
   bool _isEnterGame = false;
@@ -76,6 +79,13 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   bool _isLoading = false;
   bool _isFightStarted = false;
   bool _listening = false;
+  // The current level's end conditions; each level is finished at most once.
+  bool _goodsCollected = false;
+  bool _closingStoryEnded = false;
+  bool _levelFinished = false;
+  // Paused by "OnPauseGame" (the pause screen, a result screen, the tutorial) until resumed or
+  // revived: a level whose end comes meanwhile ends on the resume, never behind the pause.
+  bool _paused = false;
   // A level without enemies is cleared on the first tick after its fight starts, once anything
   // the enemy side announced for it has been delivered.
   bool _checkEmptyLevel = false;

@@ -68,6 +68,7 @@ void GameSceneItemDropManager::Deinit() {
       bus->RemoveListener(Framework::Events::OnExitGame, this, &GameSceneItemDropManager::OnExitGame);
     }
   listening_ = false;
+  paused_ = false;
   Recall();
 }
 
@@ -113,6 +114,7 @@ void GameSceneItemDropManager::GeneratorItem(const std::map<int, int>& dropList,
                        0.2f, 3, 1.0f);
       auto* goods = go->GetOrAddComponent<GoodsDataTag>();
       goods->SetItemID(itemId);
+      goods->SetPaused(paused_);
       if (std::none_of(goods_.begin(), goods_.end(), [goods](const auto& g) { return g.get() == goods; }))
         goods_.emplace_back(goods);
       if (bus) bus->DispatchEvent(Framework::Events::OnGameItemDrop, EventArgs::GameItemGoodsDropEventArgs(itemId, 1));
@@ -135,6 +137,12 @@ int GameSceneItemDropManager::OutCount() const {
   return static_cast<int>(std::count_if(goods_.begin(), goods_.end(), [](const auto& g) {
     return g.get() && g.get()->IsOut();
   }));
+}
+
+void GameSceneItemDropManager::SetPaused(bool paused) {
+  paused_ = paused;
+  for (auto& ref : goods_)
+    if (GoodsDataTag* goods = ref.get(); goods && goods->IsOut()) goods->SetPaused(paused);
 }
 
 void GameSceneItemDropManager::SetPickupTarget(engine::GameObject* node, int leadUnitId) {

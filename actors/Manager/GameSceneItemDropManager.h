@@ -42,6 +42,10 @@ class GameSceneItemDropManager final : public Framework::Common::SingletonManage
 
   // Goods handed out and not yet reported.
   int OutCount() const;
+  // While paused (the battle's pause, its result screens) goods out and goods dropped meanwhile
+  // hold their wait and their flight; the battle's exit clears it.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return paused_; }
   bool IsListening() const { return listening_; }
 
  private:
@@ -50,6 +54,7 @@ class GameSceneItemDropManager final : public Framework::Common::SingletonManage
   engine::Ref<engine::GameObject> overrideTarget_;
   int overrideUnitId_ = 0;
   bool listening_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace Game::Scripts::Game::Manager

@@ -17,6 +17,7 @@
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
+#include "lobby/Views/GameFailedView.h"
 #include "lobby/Views/GameOverView.h"
 #include "lobby/Views/WarView.h"
 
@@ -37,6 +38,8 @@ constexpr float kDrag = 120.0f;
 constexpr int kLobbyFramesBeforeStart = 90;
 // The victory screen slides in; its claim is tapped once it can be.
 constexpr int kClaimPatience = 600;
+// The defeat screen opens at once on the main line and 2.5 s after the death elsewhere.
+constexpr int kReturnPatience = 600;
 
 }  // namespace
 
@@ -47,6 +50,8 @@ struct AutoPlayer::State : Common::ListenerOwner {
   int lobbyFrames = 0;
   bool holding = false;  // the thumb is on the joystick
   int claimWait = 0;     // frames left to find the victory screen's claim
+  int returnWait = 0;    // frames left to find the defeat screen's return
+  AutoPlayer::OnDefeat onDefeat = AutoPlayer::OnDefeat::Return;
   engine::Vector2 dragTo{0.0f};
 
   // The group is over: the victory screen's claim leaves the battle. Where no such screen comes
@@ -58,8 +63,7 @@ struct AutoPlayer::State : Common::ListenerOwner {
     auto* won = engine->scene().FindFirst<Game::Scripts::Game::UIViews::GameOverView>();
     // The main line's claim, or the other levels' plain one.
     for (engine::Button* claim : {won ? won->m_towerBtn.get() : nullptr, won ? won->m_getBtn.get() : nullptr})
-      if (claim && claim->gameObject()->activeInHierarchy() && claim->IsInteractable() &&
-          PressSceneObject(*engine, claim->gameObject())) {
+      if (Pressable(claim) && PressSceneObject(*engine, claim->gameObject())) {
         claimWait = 0;
         return;
       }
@@ -71,6 +75,39 @@ struct AutoPlayer::State : Common::ListenerOwner {
     }
   }
   void OnStartGame(const Game::Scripts::Game::EventArgs::StartGameEventArgs&) { started = true; }
+
+  // The lead has died: the defeat screen's return leaves the battle with what was picked up (or
+  // its revive brings the lead back).
+  void OnLeadDead(const std::string&) {
+    if (claimWait <= 0) returnWait = kReturnPatience;
+  }
+
+  static bool Pressable(engine::Button* button) {
+    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+  }
+
+  void Return() {
+    if (returnWait <= 0) return;
+    // A won group's claim goes first: a death after the victory opens no second screen.
+    if (claimWait > 0) {
+      returnWait = 0;
+      return;
+    }
+    auto* lost = engine->scene().FindFirst<Game::Scripts::Game::UIViews::GameFailedView>();
+    engine::Button* back = nullptr;
+    if (lost && lost->IsShow())
+      back = (onDefeat == AutoPlayer::OnDefeat::Revive ? lost->m_ReviveBtn : lost->m_returnBtn).get();
+    if (Pressable(back) && PressSceneObject(*engine, back->gameObject())) {
+      returnWait = 0;
+      return;
+    }
+    if (--returnWait > 0) return;
+    Logger::Info("autoplay: no defeat screen to return from; leaving the battle");
+    if (auto* bus = Manager::EventManager::Instance()) {
+      bus->DispatchEvent(Events::OnExitGame);
+      bus->DispatchEvent(Events::Main_ShowTopAndBottom);
+    }
+  }
 
   engine::InputQueue& Input() { return engine->GetOrAdd<engine::InputQueue>(); }
 
@@ -134,15 +171,19 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, bool fromLobby) : state_(std::mak
   if (auto* bus = Manager::EventManager::Instance()) {
     bus->AddListener(Events::OnLeadSection, state_.get(), &State::OnLeadSection);
     bus->AddListener(Events::OnStartGame, state_.get(), &State::OnStartGame);
+    bus->AddListener(Events::OnLeadDead, state_.get(), &State::OnLeadDead);
   }
 }
 
 AutoPlayer::~AutoPlayer() = default;
 
+void AutoPlayer::SetOnDefeat(OnDefeat choice) { state_->onDefeat = choice; }
+
 void AutoPlayer::Frame() {
   if (state_->fromLobby) state_->StartFromLobby();
   state_->Steer();
   state_->Claim();
+  state_->Return();
 }
 
 }  // namespace Framework

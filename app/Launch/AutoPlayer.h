@@ -3,7 +3,8 @@
 // would. From the lobby it taps the chapter page's start button; in a battle it leaves the
 // fighting to the automatic battle, and once the portal has risen it holds the joystick towards
 // it until the lead walks in. At a group's end ("OnLeadSection") it taps the victory screen's
-// claim, which leaves the battle; without such a screen it leaves the battle as that exit does.
+// claim, which leaves the battle; when the lead dies it taps the defeat screen's return. Without
+// such a screen it leaves the battle as that screen's exit does.
 #include <memory>
 
 namespace engine {
@@ -22,6 +23,11 @@ class AutoPlayer {
   AutoPlayer& operator=(const AutoPlayer&) = delete;
 
   void Frame();
+
+  // What the player taps on the defeat screen: the return to the lobby (the default) or the
+  // revive by rewarded video.
+  enum class OnDefeat { Return, Revive };
+  void SetOnDefeat(OnDefeat choice);
 
  private:
   struct State;

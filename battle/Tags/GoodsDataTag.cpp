@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ResourceRequestManager.h"
@@ -28,6 +29,8 @@ std::string Trim(const std::string& s) {
   const auto last = s.find_last_not_of(" \t\r\n");
   return s.substr(first, last - first + 1);
 }
+
+double GameTime() { return engine::Time::state().time; }
 
 GoodsDataTag::Collector* CollectorOf(const engine::Component& c) {
   engine::Engine* eng = c.engine();
@@ -53,6 +56,7 @@ void GoodsDataTag::OnDisable() {
   flight_.Kill();
   flight_ = {};
   out_ = false;
+  paused_ = false;
 }
 
 void GoodsDataTag::SetItemID(int kvpKey) {
@@ -74,7 +78,15 @@ void GoodsDataTag::SetItemID(int kvpKey) {
 }
 
 engine::Routine GoodsDataTag::Waiting() {
-  co_await engine::WaitSeconds(kWaitSeconds);
+  // The wait counts game time only while not paused.
+  double left = kWaitSeconds;
+  while (left > 1e-9) {
+    if (paused_) co_await engine::WaitUntil([this] { return !paused_; });
+    const double start = GameTime();
+    waitUntil_ = start + left;
+    co_await engine::WaitUntil([this] { return paused_ || GameTime() + 1e-9 >= waitUntil_; });
+    left -= GameTime() - start;
+  }
   Collector* collector = CollectorOf(*this);
   engine::GameObject* target = collector && collector->pickupPoint ? collector->pickupPoint() : nullptr;
   if (!target) {
@@ -86,6 +98,17 @@ engine::Routine GoodsDataTag::Waiting() {
     if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlaySound(endAudioPath);
     DispatchEvent();
   });
+  if (paused_) flight_.Pause();  // paused in the very frame the wait ended
+}
+
+void GoodsDataTag::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  if (!flight_) return;
+  if (paused)
+    flight_.Pause();
+  else
+    flight_.Play();
 }
 
 void GoodsDataTag::DispatchEvent() {

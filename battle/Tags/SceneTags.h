@@ -207,6 +207,10 @@ class GoodsDataTag : public engine::Component {
   bool IsOut() const { return out_; }
   // Stops goods that are still out and hands them back without a report (the battle's exit).
   void Recall();
+  // Paused goods hold their wait and their flight where they are; resumed, they go on with what
+  // was left of them.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return paused_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -217,6 +221,8 @@ class GoodsDataTag : public engine::Component {
  private:
   void BackToPool();
   bool out_ = false;
+  bool paused_ = false;
+  double waitUntil_ = 0;  // game time at which the running part of the wait ends
   engine::Tween flight_;
 };
 

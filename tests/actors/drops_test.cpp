@@ -346,5 +346,57 @@ TEST_F(DropWorld, GoodsStillOutAtTheExitAreRecalledAndNeverReport) {
   }
 }
 
+// A pause holds goods wherever they are (waiting on the ground, flying, or dropped during the
+// pause); resumed, they finish what was left of their wait and flight, and report once.
+TEST_F(DropWorld, PausedGoodsNeitherFlyNorReportUntilResumed) {
+  struct Case {
+    const char* what;
+    float pauseAfter;  // seconds after the drop; negative: paused before it
+  };
+  const float whole = GoodsDataTag::kWaitSeconds + GoodsDataTag::kFlySeconds;
+  for (const Case& c : {Case{"waiting", 1.0f}, Case{"flying", 2.1f}, Case{"dropped while paused", -1.0f}}) {
+    SCOPED_TRACE(c.what);
+    auto* target = engine::GameObject::Create("LeadBody");
+    target->transform()->SetPosition({6, 1, 6});
+    Drops()->SetPickupTarget(target, 5);
+    Drops()->Init();
+    if (c.pauseAfter < 0) Drops()->SetPaused(true);
+    Drops()->GeneratorItem({{2001, 1}, {2011, 1}}, 2, {0, 0, 0});
+    if (c.pauseAfter >= 0) {
+      Run(c.pauseAfter);
+      Drops()->SetPaused(true);
+    }
+    ASSERT_EQ(ActiveGoods().size(), 2u);
+    Run(1.1f);  // a throw under way lands; the goods hold from then on
+    std::vector<engine::Vector3> held;
+    for (GoodsDataTag* g : ActiveGoods()) {
+      EXPECT_TRUE(g->IsPaused());
+      held.push_back(g->transform()->position());
+    }
+    Run(5.0f);
+    EXPECT_TRUE(events->pickups.empty());
+    ASSERT_EQ(ActiveGoods().size(), 2u);
+    for (size_t i = 0; i < held.size(); ++i)
+      EXPECT_NEAR(glm::distance(ActiveGoods()[i]->transform()->position(), held[i]), 0.0f, 1e-4f) << i;
+
+    Drops()->SetPaused(false);
+    const float left = whole - std::max(c.pauseAfter, 0.0f);
+    Run(left - 0.1f);
+    EXPECT_TRUE(events->pickups.empty()) << "the time spent paused counted";
+    Run(0.2f);
+    EXPECT_EQ(events->pickups, (std::vector<int>{2001, 2011}));
+    Run(3.0f);
+    EXPECT_EQ(events->pickups.size(), 2u);
+
+    // The exit ends a pause, so the next battle's goods move.
+    Drops()->SetPaused(true);
+    Drops()->Deinit();
+    EXPECT_FALSE(Drops()->IsPaused());
+    engine::Destroy(target);
+    events->drops.clear();
+    events->pickups.clear();
+  }
+}
+
 }  // namespace
 }  // namespace actest

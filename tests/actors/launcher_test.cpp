@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "battle/Events.h"
 #include "battle/Install.h"
 #include "battle/Manager/GameSceneManager.h"
+#include "framework/Common/ListenerOwner.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/Install.h"
@@ -35,9 +37,10 @@ using Game::Scripts::Game::Manager::GameSceneManager;
 namespace Events = Framework::Events;
 
 // Group 9: 901 (opening story) -> 902 (last, leads to 911). 920 guard, 930 and 940 tower levels,
-// 930 with a closing story.
+// 930 with a closing story; 950 a group of one level with a closing story. 2001 a goods item.
 const char* kLevels = R"({
-  "storyList":[],"dropList":[],"levelList":[],"coefList":[],"itemList":[],"questList":[],"wizardList":[],
+  "storyList":[],"dropList":[],"levelList":[],"coefList":[],"questList":[],"wizardList":[],
+  "itemList":[{"itemId": 2001, "itemType": 8, "modelName": "drop_jade"}],
   "skillList":[],"equipupList":[],"tiaoxiList":[],"buffList":[],
   "towerList":[
     {"towerId": 901, "towerName": 1, "towerType": 1, "nextTower": 902, "groupTower": 9, "section": 1, "startStory": 1},
@@ -45,7 +48,8 @@ const char* kLevels = R"({
     {"towerId": 911, "towerName": 1, "towerType": 1, "nextTower": 912, "groupTower": 10, "section": 1},
     {"towerId": 920, "towerName": 1, "towerType": 2, "groupTower": 20, "section": 1},
     {"towerId": 930, "towerName": 1, "towerType": 4, "groupTower": 30, "section": 1, "endStory": 7},
-    {"towerId": 940, "towerName": 1, "towerType": 4, "groupTower": 40, "section": 1}
+    {"towerId": 940, "towerName": 1, "towerType": 4, "groupTower": 40, "section": 1},
+    {"towerId": 950, "towerName": 1, "towerType": 1, "towerLv": 911, "groupTower": 50, "section": 1, "endStory": 7}
   ]
 })";
 
@@ -256,6 +260,66 @@ TEST_F(LauncherTest, PauseResumeReviveAndExitLeaveACleanStateForTheNextBattle) {
   Frames();
   EXPECT_TRUE(launcher->IsEnterGame());
   EXPECT_EQ(Count("OnGameStoryDialogEnter"), 1u);
+}
+
+// The closing story and the last goods can come in either order; the level's end (and so its
+// result list) waits for both, comes once, and never behind a pause: it waits for the resume.
+TEST_F(LauncherTest, TheEndWaitsForBothTheLastPickupAndTheClosingStory) {
+  struct Case {
+    const char* name;
+    int level;
+    bool storyFirst;
+    bool pausedMeanwhile;  // the second half comes during a pause
+  };
+  const Case cases[] = {
+      {"tower, story first", 930, true, false},
+      {"tower, goods first", 930, false, false},
+      {"group's last, story first", 950, true, false},
+      {"group's last, goods first", 950, false, false},
+      {"tower, story ends during a pause", 930, false, true},
+      {"group's last, goods land during a pause", 950, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshWorld();
+    log.clear();
+    SetUp();
+    // One goods is still out when the (empty) level is cleared.
+    Framework::Common::ListenerOwner owner;
+    Bus()->AddListener(Events::OnGameStart, &owner, "goods", [this](const Game::Scripts::Game::EventArgs::GameStartEventArgs&) {
+      Bus()->DispatchEvent(Events::OnGameItemDrop, Game::Scripts::Game::EventArgs::GameItemGoodsDropEventArgs(2001, 1));
+    });
+    Start(c.level);
+    Frames();
+    ASSERT_TRUE(launcher->IsFightStarted());
+    ASSERT_EQ(Count("OnGameStoryDialogEnter"), 1u);
+    ASSERT_EQ(Count("OnPickupJackRewardComplete"), 0u);
+    const std::function<void()> storyEnds = [&] { Bus()->DispatchEvent(Events::JuQing_TalkType, JuQingTalkTypeDialogEnterEventArgs(false)); };
+    const std::function<void()> goodsLand = [&] {
+      Bus()->DispatchEvent(Events::OnPickupEnemyJackReward, Game::Scripts::Game::EventArgs::PickupJackRewardEventArgs(2001));
+    };
+    (c.storyFirst ? storyEnds : goodsLand)();
+    Frames();
+    EXPECT_EQ(Count("OnLeadSection"), 0u) << "ended before the other half came";
+    EXPECT_EQ(Count("OnPickupJackRewardComplete"), c.storyFirst ? 0u : 1u);
+    if (c.pausedMeanwhile) Bus()->DispatchEvent(Events::OnPauseGame);
+    (c.storyFirst ? goodsLand : storyEnds)();
+    Frames();
+    EXPECT_EQ(Count("OnPickupJackRewardComplete"), 1u);
+    if (c.pausedMeanwhile) {
+      EXPECT_EQ(Count("OnLeadSection"), 0u) << "ended behind the pause";
+      Bus()->DispatchEvent(Events::OnResumeGame);
+      Frames();
+    }
+    EXPECT_EQ(Count("OnLeadSection"), 1u);
+    storyEnds();  // a second end of the dialogue ends nothing more
+    Frames();
+    EXPECT_EQ(Count("OnLeadSection"), 1u);
+    if (c.level == 950) {
+      EXPECT_FALSE(launcher->Gaming);
+      EXPECT_EQ(Levels()->GetCurrentLevelValue(), 911);
+    }
+  }
 }
 
 }  // namespace
