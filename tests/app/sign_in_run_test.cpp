@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -174,13 +175,26 @@ TEST_F(SignInRun, AClockSetBackOrADamagedDateStartsCleanlyWithoutAnExtraDay) {
   }
 
   // A damaged date cannot tell the day: the start logs it, counts a new day and repairs it.
-  const char* damaged[] = {"2026-3-10", "20261399", "abcdefgh"};
+  const struct {
+    const char* what;
+    std::function<bool(engine::PreferenceStore&)> write;
+    const char* logged;
+  } damaged[] = {
+      {"dashes", [](engine::PreferenceStore& s) { return s.SetString("lastLogin", "2026-3-10"); },
+       "Sign-in date \"2026-3-10\" is damaged"},
+      {"no such day", [](engine::PreferenceStore& s) { return s.SetString("lastLogin", "20261399"); },
+       "Sign-in date \"20261399\" is damaged"},
+      {"letters", [](engine::PreferenceStore& s) { return s.SetString("lastLogin", "abcdefgh"); },
+       "Sign-in date \"abcdefgh\" is damaged"},
+      {"a number", [](engine::PreferenceStore& s) { return s.SetInt("lastLogin", 20260311); },
+       "Sign-in date \"20260311\" is not text"},
+  };
   int counter = 0;
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
-    Edit([&](engine::PreferenceStore& store) { ASSERT_TRUE(store.SetString("lastLogin", text)); });
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.what);
+    Edit([&](engine::PreferenceStore& store) { ASSERT_TRUE(d.write(store)); });
     ASSERT_EQ(Run("2026-03-11T09:00:00"), 0) << Output();
-    EXPECT_NE(Output().find(std::string("Sign-in date \"") + text + "\" is damaged"), std::string::npos) << Output();
+    EXPECT_NE(Output().find(d.logged), std::string::npos) << Output();
     const SignInState state = Read();
     EXPECT_TRUE(state.isAward);
     EXPECT_EQ(state.counter, ++counter);
