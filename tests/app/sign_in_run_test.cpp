@@ -186,8 +186,8 @@ TEST_F(SignInRun, AClockSetBackOrADamagedDateStartsCleanlyWithoutAnExtraDay) {
        "Sign-in date \"20261399\" is damaged"},
       {"letters", [](engine::PreferenceStore& s) { return s.SetString("lastLogin", "abcdefgh"); },
        "Sign-in date \"abcdefgh\" is damaged"},
-      {"a number", [](engine::PreferenceStore& s) { return s.SetInt("lastLogin", 20260311); },
-       "Sign-in date \"20260311\" is not text"},
+      {"a number", [](engine::PreferenceStore& s) { return s.SetInt("lastLogin", 20260310); },
+       "Sign-in date \"20260310\" is not text"},
   };
   int counter = 0;
   for (const auto& d : damaged) {
