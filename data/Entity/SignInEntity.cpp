@@ -62,10 +62,18 @@ int DaysBetween(int fromKey, int toKey) {
 }
 
 int SignInEntity::CheckLastLogin() {
-  const std::string text = SettingManager::Instance()->GetString(lastLogin, "");
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    isAward = true;
-    return 0;
+  auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\r\n") == std::string::npos; };
+  SettingManager* settings = SettingManager::Instance();
+  std::string text = settings->GetString(lastLogin, "");
+  if (blank(text)) {
+    // A value of another type reads as blank text; it is damaged, not a new player's.
+    text = settings->ValueText(lastLogin);
+    if (blank(text)) {
+      isAward = true;
+      return 0;
+    }
+    Logger::Error("Sign-in date \"" + text + "\" is not text; today counts as a new sign-in day");
+    return 1;
   }
   int last = 0;
   if (!ParseLoginDate(text, last)) {
