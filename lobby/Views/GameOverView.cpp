@@ -196,8 +196,7 @@ void GameOverView::OnClickGetItem() {
     player->YinDaoNum = 12;
     R::ShowView(UIRootLayer::Load, "PianTou3View", "main");
   } else if (auto* bus = EventManager::Instance()) {
-    // The new-feature notice; its key is declared beside the reward pop-up, a sibling library.
-    bus->DispatchEvent(std::string_view("GetNewFuction"));
+    bus->DispatchEvent(Framework::Events::GetNewFuction);  // the coordinator's new-feature notice
   }
   GameExit();
 }

@@ -225,10 +225,7 @@ void ExpectGroupClaimed(const Coins& credited, const std::vector<int>& groupPick
   const Coins rows = RowRewards(towerId);
   EXPECT_GT(rows.magic, 0);
   const Coins whole = rows + Worth(groupPickups);
-  if (credited != whole && credited == rows + Worth(lastLevelPickups))
-    GTEST_SKIP() << "the victory list holds only the last level's goods, not the whole group's: credited " << credited
-                 << ", the group's rewards and packs " << whole;
-  EXPECT_EQ(credited, whole);
+  EXPECT_EQ(credited, whole) << "the last level's packs alone would be " << rows + Worth(lastLevelPickups);
 }
 
 TEST_F(BattleEnd, TheFirstGroupIsWonAndClaimedForExactlyItsRewardsAndPacks) {
@@ -286,7 +283,6 @@ TEST_F(BattleEnd, TheGroupsPickedUpEquipmentIsInTheBag) {
   }
   ASSERT_FALSE(picked.empty()) << "this run picked up no equipment";
   const std::map<int, int> now = Holdings();
-  if (now == held) GTEST_SKIP() << "picked-up equipment is not credited to the bag yet";
   for (const auto& [id, n] : picked) EXPECT_EQ(now.count(id) ? now.at(id) : 0, (held.count(id) ? held.at(id) : 0) + n) << id;
 }
 

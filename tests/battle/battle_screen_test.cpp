@@ -373,6 +373,7 @@ TEST_F(BattleScreenTest, APressedSkillCastsOnceAndBlocksEveryButtonUntilTheCastE
   EXPECT_TRUE(first->m_maskImg->gameObject()->activeSelf());
 
   engine::LogCapture log;
+  const bool wasVerbose = engine::Log::Verbose();
   engine::Log::SetVerbose(true);
   second->m_skillBtn->Press();  // busy while the cast runs
   engine->Step(1);
@@ -388,7 +389,7 @@ TEST_F(BattleScreenTest, APressedSkillCastsOnceAndBlocksEveryButtonUntilTheCastE
   second->m_skillBtn->Press();
   engine->Step(1);
   EXPECT_EQ(Delivered("OnActiveUseSkill ").size(), 2u);
-  engine::Log::SetVerbose(false);
+  engine::Log::SetVerbose(wasVerbose);
 }
 
 }  // namespace
