@@ -119,8 +119,10 @@ bool GameModule::AutoEquipmentItem(const CsvItem& item) {
     Logger::Error("背包中没有提示的装备, 不穿戴 itemId=" + std::to_string(item.itemId));
     return false;
   }
-  worn->ChangeEquipment(entry);
+  // Out of the bag before the change, which may put the piece taken off into the same bag.
+  const CsvItem piece = *entry;
   bag->DeleteItem(entry, true);
+  worn->ChangeEquipment(&piece);
   return true;
 }
 
