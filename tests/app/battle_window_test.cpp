@@ -1,7 +1,8 @@
 // The first level in a real window (a display is needed; CI runs under xvfb-run): mid-battle the
-// picture holds the map, the lead, enemies with their life bars, damage numbers, a ground
-// warning, goods, the joystick and the battle screen's progress, each drawn where the scene puts
-// it; and a mouse drag on the joystick, sent through the window system, walks the lead.
+// picture holds the map, the lead, enemies with their life bars, damage numbers, the joystick and
+// the battle screen's progress, and the ground warnings and goods then in view, each drawn where
+// the scene puts it; and a mouse drag on the joystick, sent through the window system, walks the
+// lead.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/Startup.h"
+#include "battle/Manager/GameSceneTerrainDataManager.h"
 #include "battle/Tags/SceneTags.h"
 #include "battle/Views/GameJoystickView.h"
 #include "battle/Views/MainGameView.h"
@@ -154,6 +156,13 @@ class BattleInAWindow : public ::testing::Test {
       if (e && e->gameObject()->activeInHierarchy() && OnScreen(ToScreen(e->gameObject()))) out.push_back(e->gameObject());
     return out;
   }
+  // The object of the first of `tags` that stands in view.
+  template <class T>
+  GameObject* OnScreenOne(const std::vector<T*>& tags) const {
+    for (T* t : tags)
+      if (OnScreen(ToScreen(t->gameObject()))) return t->gameObject();
+    return nullptr;
+  }
   GameObject* Lead() const {
     auto* lead = engine->Get<GameSceneLeadDataManager>();
     return lead ? lead->GetTarget() : nullptr;
@@ -245,8 +254,14 @@ TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLe
     GameObject* object;
     Vector2 near;
     float margin;
+    int atLeast = 20;  // pixels it must draw
   };
   std::vector<Expect> expects;
+  GameObject* map = engine->Get<Game::Scripts::Game::Manager::GameSceneTerrainDataManager>()
+                        ? engine->Get<Game::Scripts::Game::Manager::GameSceneTerrainDataManager>()->Terrain()
+                        : nullptr;
+  ASSERT_NE(map, nullptr) << "the level's map is loaded";
+  expects.push_back({"the map", map, {kWidth / 2.0f, kHeight / 2.0f}, kWidth, kWidth * kHeight / 4});
   expects.push_back({"the lead", lead, {leadOnScreen.x, leadOnScreen.y}, 80});
   const auto enemies = LivingEnemies();
   ASSERT_FALSE(enemies.empty());
@@ -266,19 +281,19 @@ TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLe
   const layoutkit::Box barBox = layoutkit::BoxOf(bar->gameObject());
   expects.push_back({"an enemy's life bar", bar->gameObject(), {(barBox.x0 + barBox.x1) / 2, (barBox.y0 + barBox.y1) / 2}, 40});
   auto numbers = Active<UIHurtTextView>();
-  if (!numbers.empty()) {
+  ASSERT_FALSE(numbers.empty()) << "a damage number is in flight";
+  {
     const layoutkit::Box b = layoutkit::BoxOf(numbers.front()->gameObject());
     expects.push_back({"a damage number", numbers.front()->gameObject(), {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}, 60});
   }
-  auto warnings = Active<WarningTipTag>();
-  if (!warnings.empty()) {
-    const Vector3 p = ToScreen(warnings.front()->gameObject());
-    expects.push_back({"a ground warning", warnings.front()->gameObject(), {p.x, p.y}, 200});
+  // A warning and goods come and go with the fight; those in view at this moment must show.
+  if (GameObject* warning = OnScreenOne(Active<WarningTipTag>())) {
+    const Vector3 p = ToScreen(warning);
+    expects.push_back({"a ground warning", warning, {p.x, p.y}, 200});
   }
-  auto goods = Active<GoodsDataTag>();
-  if (!goods.empty()) {
-    const Vector3 p = ToScreen(goods.front()->gameObject());
-    expects.push_back({"goods", goods.front()->gameObject(), {p.x, p.y}, 80});
+  if (GameObject* goods = OnScreenOne(Active<GoodsDataTag>())) {
+    const Vector3 p = ToScreen(goods);
+    expects.push_back({"goods", goods, {p.x, p.y}, 80});
   }
   GameObject* pad = joystick.front()->mBg.get();
   ASSERT_NE(pad, nullptr);
@@ -292,7 +307,7 @@ TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLe
                      {(plate.x0 + plate.x1) / 2, (plate.y0 + plate.y1) / 2}, 40});
   for (const Expect& e : expects) {
     const Drawn d = DrawnBy(e.object, png, "battle_window_without");
-    EXPECT_GT(d.count, 20) << e.what << " draws nothing";
+    EXPECT_GT(d.count, e.atLeast) << e.what << " draws too little";
     EXPECT_TRUE(d.Near(e.near, e.margin)) << e.what << " is drawn at " << d.box.x0 << "," << d.box.y0 << " to " << d.box.x1
                                           << "," << d.box.y1 << ", not around " << e.near.x << "," << e.near.y;
   }
