@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "actors/Install.h"
 #include "battle/Check/AssetChecker.h"
 #include "battle/Install.h"
 #include "engine/assets/AssetStore.h"
@@ -21,6 +22,8 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
     engine::InstallAssetStore(engine, assetsDir);
     Framework::InstallFramework(engine);
     Game::Scripts::Game::Manager::InstallBattle(engine);
+    // The battle's life bars and damage numbers carry the actors' view components.
+    Game::Scripts::Game::InstallActors(engine);
     problems = Game::Scripts::Game::Check::CheckBattleAssets(engine);
     Framework::ResetWorld();
   }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Census.h"
 #include "app/CheckAssets.h"
 #include "app/GameOptions.h"
 #include "app/Launch/AutoPlayer.h"
@@ -27,7 +28,6 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TweenManager.h"
 #include "battle/Events.h"
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Common/StartupSequence.h"
@@ -40,13 +40,9 @@ int Fatal(const std::string& message) {
   return 1;
 }
 
-// What lives in the engine: scene objects and their components, bus listeners, tweens, routines.
+// What lives in the engine, with what is kept on purpose counted apart (app/Census.h).
 void WriteCensus(std::ostream& trace, engine::Engine& engine) {
-  auto* bus = Framework::Manager::EventManager::Instance();
-  auto* tweens = engine.Get<engine::TweenManager>();
-  trace << "{\"frame\":" << engine::Time::frameCount() << ",\"census\":{\"objects\":" << engine.scene().CountObjects()
-        << ",\"components\":" << engine.scene().CountComponents() << ",\"listeners\":" << (bus ? bus->ListenerCount() : 0)
-        << ",\"tweens\":" << (tweens ? tweens->ActiveCount() : 0) << ",\"routines\":" << engine.RoutineCount() << "}}\n";
+  Framework::WriteCensusLine(trace, engine::Time::frameCount(), Framework::TakeCensus(engine));
 }
 
 }  // namespace

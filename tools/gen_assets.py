@@ -435,13 +435,18 @@ def lianzhan():
 
 def views():
     out = {}
-    out["HpView"] = node("HpView", rect(CENTRE, CENTRE, (0, 0), (120, 24)), [], [
+    hp_bar = {"type": "UIHpBarView", "Lead": "Lead", "Enemy": "Enemy", "LeadBarWhiteImage": "Lead/LeadBarWhiteImage",
+              "LeadBarImage": "Lead/LeadBarImage", "EnemyBarWhiteImage": "Enemy/EnemyBarWhiteImage",
+              "EnemyBarImage": "Enemy/EnemyBarImage", "Hp_Text": "Hp_Text"}
+    out["HpView"] = node("HpView", rect(CENTRE, CENTRE, (0, 0), (120, 24)), [hp_bar], [
         node("Lead", FULL, [], [node("LeadBarWhiteImage", FULL, [image("#FFFFFFFF", 1)]),
                                 node("LeadBarImage", FULL, [image("#40C040FF", 1)])]),
         node("Enemy", FULL, [], [node("EnemyBarWhiteImage", FULL, [image("#FFFFFFFF", 1)]),
                                  node("EnemyBarImage", FULL, [image("#D03030FF", 1)])], active=False),
         node("Hp_Text", rect(CENTRE, CENTRE, (0, 18), (160, 24)), [text("", 16)])])
-    out["HurtTextView"] = node("HurtTextView", rect(CENTRE, CENTRE, (0, 0), (200, 48)), [], [
+    hurt_text = {"type": "UIHurtTextView"}
+    hurt_text.update({n: n for n in ("mBaiText", "mHuangText", "mLanText", "mZiText", "mLvText", "mHongText")})
+    out["HurtTextView"] = node("HurtTextView", rect(CENTRE, CENTRE, (0, 0), (200, 48)), [hurt_text], [
         node(n, FULL, [text("", 32, c)], active=False) for n, c in (
             ("mBaiText", "#FFFFFFFF"), ("mHuangText", "#FFD24AFF"), ("mLanText", "#4AA8FFFF"),
             ("mZiText", "#B04AFFFF"), ("mLvText", "#4AE060FF"), ("mHongText", "#FF3030FF"))])

@@ -1,5 +1,6 @@
 #include "app/Launch/BattleEntry.h"
 
+#include <memory>
 #include <string>
 
 #include "battle/Define/EnterGameMode.h"
@@ -9,15 +10,42 @@
 #include "data/Entity/PlayerEntity.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Events.h"
+#include "engine/core/Engine.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Manager/UIManager.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework {
 
+namespace {
+
+// The lobby's bars load on their own after the start-up; one that arrives once the battle has
+// hidden them would stand over the battle screen, so it is hidden as it comes.
+constexpr int kBarWaitFrames = 600;
+
+void HideLateBars(engine::Engine& engine) {
+  auto* views = Manager::UIManager::Instance();
+  if (!views || (views->mainTopView() && views->mMainBottomView())) return;
+  auto hook = std::make_shared<uint64_t>(0);
+  auto frames = std::make_shared<int>(0);
+  auto hidden = std::make_shared<int>(0);  // bars seen and hidden so far
+  *hook = engine.AddFrameHook(engine::FramePhase::Render, [&engine, hook, frames, hidden] {
+    auto* ui = Manager::UIManager::Instance();
+    const int present = ui ? (ui->mainTopView() != nullptr) + (ui->mMainBottomView() != nullptr) : 0;
+    if (present > *hidden) {
+      ui->OnHideTopAndBottom();
+      *hidden = present;
+    }
+    if (present == 2 || ++*frames >= kBarWaitFrames) engine.RemoveFrameHook(*hook);
+  });
+}
+
+}  // namespace
+
 void InstallBattleEntry(engine::Engine& engine, int levelId, bool skip) {
   // Last of the lobby start-up, so the level opens over a lobby that is fully set up.
   Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 1000, "battle from the command line",
-                                          [levelId, skip] {
+                                          [&engine, levelId, skip] {
     auto* bus = Manager::EventManager::Instance();
     auto* ds = DataSource::LobbyDS::Existing();
     auto* player = ds ? ds->mainPlayer() : nullptr;
@@ -31,6 +59,7 @@ void InstallBattleEntry(engine::Engine& engine, int levelId, bool skip) {
     bus->DispatchEvent(Events::Main_HideTopAndBottom);
     bus->DispatchEvent(Events::OnStartGame, Game::Scripts::Game::EventArgs::StartGameEventArgs(
                                                 skip ? EnterGameMode::Skip : EnterGameMode::Normal, levelId));
+    HideLateBars(engine);
   });
 }
 

@@ -44,6 +44,12 @@ size_t Scene::CountComponents() const {
   return n;
 }
 
+bool Scene::IsDestroyScheduled(const GameObject* o) const {
+  if (!o) return false;
+  if (o->IsDestroying()) return true;
+  return std::any_of(delayed_.begin(), delayed_.end(), [o](const Delayed& d) { return d.object.get() == o; });
+}
+
 void Scene::CallGuarded(Component* c, void (Component::*hook)(), const char* what) {
   try {
     (c->*hook)();

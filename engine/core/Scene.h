@@ -34,6 +34,9 @@ class Scene {
   size_t CountObjects() const;
   // Components on every object of the scene.
   size_t CountComponents() const;
+  // True when the object is already on its way out: destroyed, or given a destroy with a delay
+  // that has not run yet.
+  bool IsDestroyScheduled(const GameObject* o) const;
 
   // Lifecycle, called by objects and the engine.
   void Register(Component* c);

@@ -101,6 +101,11 @@ size_t EventManager::ListenerCount(std::string_view name) const {
   return it == _listeners.end() ? 0 : it->second->size();
 }
 
+void EventManager::ForEachListener(const std::function<void(std::string_view, const EventListener&)>& fn) const {
+  for (const auto& [name, list] : _listeners)
+    for (const EventListener& l : *list) fn(name, l);
+}
+
 size_t EventManager::ListenerCount() const {
   size_t n = 0;
   for (const auto& [name, list] : _listeners) n += list->size();

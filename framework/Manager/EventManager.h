@@ -108,6 +108,8 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
     return GetEventListener(key.Name(), index);
   }
   size_t ListenerCount(std::string_view name) const;
+  // Every listener with its event's name, in no particular order (for censuses and diagnostics).
+  void ForEachListener(const std::function<void(std::string_view, const EventListener&)>& fn) const;
   // Listeners of every event.
   size_t ListenerCount() const;
   template <class P>

@@ -204,7 +204,8 @@ void ExpectEveryDropPickedUp(const std::vector<Event>& t) {
     bool found = false;
     for (size_t j = i + 1; j < t.size() && !found; ++j)
       if (!used[j] && t[j].name == "OnPickupEnemyJackReward" && t[j].payload["ItemId"] == item) found = used[j] = true;
-    for (size_t j = i + 1; j < t.size() && !found && t[j].frame <= t[i].frame + 180; ++j)
+    // A buff item's wait runs in game time: after the last kill's slow motion it spans more frames.
+    for (size_t j = i + 1; j < t.size() && !found && t[j].frame <= t[i].frame + 300; ++j)
       if (!used[j] && t[j].name == "OnWizardAddBuff") found = used[j] = true;
     EXPECT_TRUE(found) << "goods " << item << " dropped at frame " << t[i].frame << " never picked up";
   }
