@@ -1,7 +1,7 @@
 // The enemy waves' frame with 30 enemies of the shipped first level's kind, spawned from the
 // shipped template: every enemy decides, keeps its cooldowns and chases the lead. Goals: within
 // 0.5 ms a frame and no allocation while no one spawns. A second figure has them around the lead,
-// warning and striking (the damage roll's own reports allocate; no goal there).
+// warning and striking (no goal there; what still allocates is the sound of their blows).
 #include <benchmark/benchmark.h>
 
 #include <fstream>

@@ -5,7 +5,9 @@
 //   BattleFrame30: one frame of a level holding 30 enemies fighting the lead, with effects,
 //     damage numbers and life bars (goal: 0.5 ms or less, and no allocation while no one spawns).
 //     The level is the first one with its enemies raised to 30 in one batch, made tough enough
-//     that nobody dies while it is measured.
+//     that nobody dies while it is measured; the lead's life is raised too once it stands in the
+//     level (at its own life it falls within the warm-up, and a fallen lead leaves a battle with
+//     no hits at all to measure).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,10 +20,12 @@
 #include <unistd.h>
 
 #include "actors/Manager/GameSceneEnemyDataManager.h"
+#include "actors/Manager/GameSceneLeadDataManager.h"
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/Startup.h"
 #include "battle/Manager/GameSceneManager.h"
 #include "bench/AllocationCounter.h"
+#include "data/Entity/WizardEntity.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -59,6 +63,15 @@ struct GameRun {
   bool Cleared() const {
     auto* scene = Game::Scripts::Game::Manager::GameSceneManager::Instance();
     return scene && scene->isDispatchPickupEnemyJackReward;
+  }
+  // Raises the lead's life so far that the crowd's blows never bring it down.
+  bool MakeLeadTough() const {
+    auto* leads = Game::Scripts::Game::Manager::GameSceneLeadDataManager::Instance();
+    auto unit = leads ? leads->GetWizardEntity() : nullptr;
+    if (!unit) return false;
+    unit->hpTop = 9000000;  // its bar's text (7 digits each side) still fits a short string
+    unit->ResetHpValue();
+    return true;
   }
   int LiveEnemies() const {
     auto* enemies = GameSceneEnemyDataManager::Instance();
@@ -124,7 +137,12 @@ void BattleFrame30(benchmark::State& state) {
     state.SkipWithError("the 30 enemies did not all spawn");
     return;
   }
-  for (int n = 0; n < 600; ++n) game.engine->Frame();
+  if (!game.MakeLeadTough()) {
+    state.SkipWithError("the level has no lead");
+    return;
+  }
+  // Long enough for the pools of numbers, bars and effects to reach what the crowd keeps in use.
+  for (int n = 0; n < 1200; ++n) game.engine->Frame();
   const uint64_t before = AllocationCount();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -133,6 +151,8 @@ void BattleFrame30(benchmark::State& state) {
   }
   state.counters["allocations_per_frame"] = AllocationsPer(before, static_cast<double>(frames));
   state.counters["live_enemies"] = game.LiveEnemies();
+  if (auto* leads = Game::Scripts::Game::Manager::GameSceneLeadDataManager::Instance())
+    if (auto unit = leads->GetWizardEntity(); !unit || unit->HpNow() <= 0) state.SkipWithError("the lead fell");
 }
 BENCHMARK(BattleFrame30)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Pools/GameSceneHudManagers.h"
 #include "actors/Tags/HitTags.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/Entity/WizardEntity.h"
@@ -85,8 +86,9 @@ void EnemyHurtHandler::ReportLife() {
   if (!bus || !Entity) return;
   const BodyMask* mask = Mask();
   bus->DispatchEvent(Events::OnLiveSliderChangedValue,
-                     EventArgs::LiveSliderChangedValueEventArgs(ScreenPointOf(mask ? mask->HPMask.get() : nullptr),
-                                                                MuiHpBarView, Entity->HpNow(), Entity->hpTop, false));
+                     EventArgs::PooledPayload<EventArgs::LiveSliderChangedValueEventArgs>(
+                         ScreenPointOf(mask ? mask->HPMask.get() : nullptr), MuiHpBarView, Entity->HpNow(),
+                         Entity->hpTop, false));
 }
 
 void EnemyHurtHandler::Wizard_Hurt(const EventArgs::HurtEventArgs& e) {
@@ -106,10 +108,10 @@ void EnemyHurtHandler::Wizard_Hurt(const EventArgs::HurtEventArgs& e) {
   const float ownX = model ? model->transform()->position().x : 0.0f;
   if (auto* bus = EventManager::Instance()) {
     const BodyMask* mask = Mask();
-    bus->DispatchEvent(Events::OnWizardHurt,
-                       EventArgs::WizardHurtEventArgs(ScreenPointOf(mask ? mask->HurtUIMask.get() : nullptr), false,
-                                                      std::make_shared<const EventArgs::HurtEventArgs>(e),
-                                                      ownX - leadX < 0));
+    bus->DispatchEvent(Events::OnWizardHurt, EventArgs::PooledPayload<EventArgs::WizardHurtEventArgs>(
+                                                 ScreenPointOf(mask ? mask->HurtUIMask.get() : nullptr), false,
+                                                 EventArgs::PooledPayload<EventArgs::HurtEventArgs>(e),
+                                                 ownX - leadX < 0));
   }
   const auto leadUnit = lead.Unit();
   HitEffectHandler(leadUnit ? leadUnit->resName : std::string(), e.SkillId);

@@ -6,6 +6,7 @@
 #include "actors/Manager/GameSceneEnemyDataManager.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Pools/GameSceneHudManagers.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "data/Entity/WizardEntity.h"
 #include "engine/core/Transform.h"
@@ -65,15 +66,15 @@ void LeadHurtHandler::Wizard_Hurt(const Framework::Manager::EventBase& e) {
     engine::Vector2 hurtPoint(0.0f), hpPoint(0.0f);
     if (mask && mask->HurtUIMask) Utility::WorldToUIPoint(mask->HurtUIMask->transform(), hurtPoint);
     if (mask && mask->HPMask) Utility::WorldToUIPoint(mask->HPMask->transform(), hpPoint);
-    bus->DispatchEvent(Ev::OnWizardHurt, std::make_shared<EventArgs::WizardHurtEventArgs>(
-                                             hurtPoint, true, std::make_shared<const EventArgs::HurtEventArgs>(*hurt),
+    bus->DispatchEvent(Ev::OnWizardHurt, EventArgs::PooledPayload<EventArgs::WizardHurtEventArgs>(
+                                             hurtPoint, true, EventArgs::PooledPayload<EventArgs::HurtEventArgs>(*hurt),
                                              false));
     bus->DispatchEvent(Ev::OnLiveSliderChangedValue,
-                       std::make_shared<EventArgs::LiveSliderChangedValueEventArgs>(
+                       EventArgs::PooledPayload<EventArgs::LiveSliderChangedValueEventArgs>(
                            hpPoint, MuiHpBarView, Entity->HpNow(), Entity->hpTop, true));
     if (IsLowLife(Entity->HpNow(), Entity->hpTop))
       bus->DispatchEvent(Ev::OnLeadHpWarning,
-                         std::make_shared<EventArgs::HpWarningEventArgs>(Entity->HpNow(), Entity->hpTop));
+                         EventArgs::PooledPayload<EventArgs::HpWarningEventArgs>(Entity->HpNow(), Entity->hpTop));
   }
   // The attacker's hit effect belongs to its blow; a buff's damage or heal tick shows none again.
   const bool isTick = hurt->HurtType == Define::HurtType::BuffHurt || hurt->HurtType == Define::HurtType::HpRestore;

@@ -427,17 +427,21 @@ engine::GameObject* GameSceneEnemyDataManager::FindAttackLatestTarget(const engi
 engine::GameObject* GameSceneEnemyDataManager::GetLatestEnemyByPosition(const engine::Vector3& position) const {
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
-  for (auto* enemy : GetEnemyList()) {
-    if (!enemy->Entity || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
-    if (enemy->Entity->HpNow() < 1) continue;
-    const GE::WizardState s = enemy->WizardStateEntity->WizardState;
-    if (s == GE::WizardState::Birth || s == GE::WizardState::Hitted || s == GE::WizardState::Dead) continue;
-    const float d = glm::length(enemy->gameObject()->transform()->position() - position);
-    if (!best || d < bestDistance) {
-      best = enemy->gameObject();
-      bestDistance = d;
+  // Walked in place, in GetEnemyList's order: the lead asks on every attack it aims.
+  for (const auto& model : _idsToModels)
+    for (const auto& ref : model->Gos) {
+      auto* enemy = ref.get();
+      if (!enemy) continue;
+      if (!enemy->Entity || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
+      if (enemy->Entity->HpNow() < 1) continue;
+      const GE::WizardState s = enemy->WizardStateEntity->WizardState;
+      if (s == GE::WizardState::Birth || s == GE::WizardState::Hitted || s == GE::WizardState::Dead) continue;
+      const float d = glm::length(enemy->gameObject()->transform()->position() - position);
+      if (!best || d < bestDistance) {
+        best = enemy->gameObject();
+        bestDistance = d;
+      }
     }
-  }
   return best;
 }
 

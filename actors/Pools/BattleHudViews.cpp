@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/EventArgs/BattleEventArgs.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-// "{prefix}{a}" or "{a}/{b}" into a short string: the text stays inside the string's own buffer.
-std::string Format(const char* prefix, int a, const int* b = nullptr) {
-  char buf[40];
+// "{prefix}{a}" or "{a}/{b}" written into `buf`; answers the text's length.
+size_t FormatInto(char (&buf)[40], const char* prefix, int a, const int* b = nullptr) {
   char* const end = buf + sizeof(buf);
   char* p = buf;
   for (const char* c = prefix; *c && p < end - 24; ++c) *p++ = *c;
@@ -27,11 +27,18 @@ std::string Format(const char* prefix, int a, const int* b = nullptr) {
     *p = '/';
     p = std::to_chars(p + 1, end, *b).ptr;
   }
-  return std::string(buf, p);
+  return static_cast<size_t>(p - buf);
 }
+
 
 void Show(engine::Text* t, bool on) {
   if (t) t->SetEnabled(on);
+}
+
+template <class C>
+C* PartOf(engine::GameObject* root, std::string_view path) {
+  engine::GameObject* part = root->Find(path);
+  return part ? part->GetComponent<C>() : nullptr;
 }
 
 }  // namespace
@@ -51,6 +58,20 @@ const engine::FieldTable& UIHpBarView::Schema() {
 }
 
 void UIHpBarView::Awake() { _thisRT = gameObject()->rectTransform(); }
+
+UIHpBarView* UIHpBarView::On(engine::GameObject* bar) {
+  if (!bar) return nullptr;
+  if (auto* view = bar->GetComponent<UIHpBarView>()) return view;
+  auto* view = bar->AddComponent<UIHpBarView>();
+  view->Lead = engine::Ref<engine::GameObject>(bar->Find("Lead"));
+  view->Enemy = engine::Ref<engine::GameObject>(bar->Find("Enemy"));
+  view->LeadBarWhiteImage = engine::Ref<engine::Image>(PartOf<engine::Image>(bar, "Lead/LeadBarWhiteImage"));
+  view->LeadBarImage = engine::Ref<engine::Image>(PartOf<engine::Image>(bar, "Lead/LeadBarImage"));
+  view->EnemyBarWhiteImage = engine::Ref<engine::Image>(PartOf<engine::Image>(bar, "Enemy/EnemyBarWhiteImage"));
+  view->EnemyBarImage = engine::Ref<engine::Image>(PartOf<engine::Image>(bar, "Enemy/EnemyBarImage"));
+  view->Hp_Text = engine::Ref<engine::Text>(PartOf<engine::Text>(bar, "Hp_Text"));
+  return view;
+}
 
 void UIHpBarView::OnDisable() {
   if (auto* t = Hp_Text.get()) t->SetText(std::string());
@@ -75,8 +96,9 @@ void UIHpBarView::UpdateValue(int value, int maxValue) {
   for (auto* img : {LeadBarWhiteImage.get(), LeadBarImage.get(), EnemyBarWhiteImage.get(), EnemyBarImage.get()})
     if (img) img->SetFillAmount(fill);
   if (auto* t = Hp_Text.get()) {
-    std::string text = Format("", value, &maxValue);
-    if (t->text() != text) t->SetText(std::move(text));  // unchanged text keeps its layout
+    char buf[40];
+    const std::string_view text(buf, FormatInto(buf, "", value, &maxValue));
+    t->AssignText(text);  // unchanged text keeps its layout
   }
 }
 
@@ -145,7 +167,8 @@ void UIHurtTextView::UpdateByHurt(const EventArgs::WizardHurtEventArgs& eventArg
     }
     if (text) {
       Show(text, true);
-      text->SetText(Format(prefix, n));
+      char buf[40];
+      text->AssignText(std::string_view(buf, FormatInto(buf, prefix, n)));
       _shown = text;
     }
   }

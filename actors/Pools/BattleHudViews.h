@@ -34,6 +34,10 @@ class UIHpBarView : public engine::Component {
   void Awake() override;
   void OnDisable() override;
 
+  // The bar on an object whose template carries no view (templates hold no fighter-side
+  // components): made here and tied to the parts by their names in the shipped layout.
+  static UIHpBarView* On(engine::GameObject* bar);
+
   void Reset();
   void SetPosition(engine::Vector2 position);
   void SetType(bool isLead);

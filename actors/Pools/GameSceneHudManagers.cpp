@@ -12,11 +12,13 @@
 #include "framework/Manager/ResourceRequestManager.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Utilities/AssetUtility.h"
+#include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::Manager {
 
 using Framework::Manager::EventManager;
 using Framework::Manager::ResourceRequestManager;
+using Framework::Utilities::Logger;
 using Framework::Utilities::AssetUtility;
 using UIViews::HpBar::UIHpBarView;
 using UIViews::HurtText::UIHurtTextView;
@@ -76,9 +78,11 @@ UIHpBarView* GameSceneHPDataManager::GetHpBar() {
   if (!hpbarPool) return nullptr;
   engine::GameObject* go = hpbarPool->GetObject(parent2DGo.get());
   if (!go) return nullptr;
+  // The shipped template carries no view; without one, every hit would take a new bar that
+  // never went back.
+  auto* view = UIHpBarView::On(go);
   Record(instanceList, go);
-  auto* view = go->GetComponent<UIHpBarView>();
-  if (view) view->Reset();
+  view->Reset();
   return view;
 }
 
@@ -115,6 +119,7 @@ void GameSceneHurtDataManager::Init() {
     bus->AddListener(Framework::Events::OnWizardHurt, this, &GameSceneHurtDataManager::OnWizardHurt);
     listening_ = true;
   }
+  reportedNoView_ = false;
   engine::GameObject* hud = HudLayer();
   hurtPool = std::make_unique<Framework::Pool::SceneObjectPool>(hud);
   hasTemplate_ = false;
@@ -150,9 +155,16 @@ void GameSceneHurtDataManager::OnWizardHurt(const EventArgs::WizardHurtEventArgs
   if (!hurtPool || !hasTemplate_) return;
   engine::GameObject* go = hurtPool->GetObject(parent2DGo.get());
   if (!go) return;
-  Record(instanceList, go);
   auto* view = go->GetComponent<UIHurtTextView>();
-  if (!view) return;
+  if (!view) {
+    // Without its view a number never flies back: it goes straight back to the pool, so the
+    // next hit gets the same object instead of a new one every time.
+    hurtPool->ReturnObject(go);
+    if (!reportedNoView_) Logger::Warning("damage number template has no UIHurtTextView; numbers are not shown");
+    reportedNoView_ = true;
+    return;
+  }
+  Record(instanceList, go);
   view->SetPosition(ToHud(parent2DGo.get(), e.UIPoint));
   view->OnActionComplete = [this](UIHurtTextView* v) { OnActionComplete(v); };
   view->UpdateByHurt(e);

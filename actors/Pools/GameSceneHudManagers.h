@@ -59,6 +59,7 @@ class GameSceneHurtDataManager final : public Framework::Common::SingletonManage
   std::vector<engine::Ref<engine::GameObject>> instanceList;
   bool listening_ = false;
   bool hasTemplate_ = false;
+  bool reportedNoView_ = false;
   std::shared_ptr<int> session_;  // a load finishing after Deinit belongs to no battle
 };
 

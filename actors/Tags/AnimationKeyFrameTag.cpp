@@ -35,8 +35,11 @@ void AnimationKeyFrameTag::SetOwnerId(int ownerId, int wizard) {
 
 void AnimationKeyFrameTag::Awake() {
   for (const auto& [name, handler] : kHandlers) {
-    RegisterMessage(std::string(name), [this, h = handler](const engine::MessageArg& arg) {
-      if (arg.event) (this->*h)(*arg.event);
+    // Two plain pointers (the table's entry, not the member pointer itself, which is wider):
+    // small enough for the function's own buffer, so the copy made per delivered key frame
+    // allocates nothing.
+    RegisterMessage(std::string(name), [this, h = &handler](const engine::MessageArg& arg) {
+      if (arg.event) (this->**h)(*arg.event);
     });
   }
 }

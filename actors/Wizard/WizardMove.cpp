@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "actors/Pools/GameSceneVFXDataManager.h"
@@ -44,12 +45,14 @@ void WizardAudio::Init() {
 
 void WizardAudio::PlayAudioAction(int ownerId, const engine::AnimationEvent& event) {
   if (ownerId != OwnId()) return;
-  std::string name = event.stringParameter;
-  if (Framework::Utilities::StringExtension::IsNullOrWhiteSpace(name)) {
+  std::string_view name = event.stringParameter;
+  if (Framework::Utilities::StringExtension::IsNullOrWhiteSpace(event.stringParameter)) {
     if (!NowWizardSkillEntity) return;
     name = NowWizardSkillEntity->soundEffect;
   }
-  const std::string path = AssetUtility::GetSoundPath("game", name);
+  // AssetUtility::GetSoundPath("game", name), written into a kept buffer: key frames sound often.
+  std::string& path = _audioPath;
+  path.assign("assets/game/audio/").append(name);
   if (std::find(audioPaths.begin(), audioPaths.end(), path) == audioPaths.end()) audioPaths.push_back(path);
   if (auto* sound = SoundManager::Instance()) sound->PlaySound(path);
 }

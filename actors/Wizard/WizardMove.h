@@ -42,6 +42,7 @@ class WizardAudio : public WizardBuffVFX {
 
  private:
   std::vector<std::string> audioPaths;
+  std::string _audioPath;  // the sound being played, rebuilt in place
 };
 
 class WizardRealAttack : public WizardAudio {

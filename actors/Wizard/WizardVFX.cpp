@@ -132,7 +132,7 @@ void WizardVFX::AddVFX(Tags::VFXTag* vfxTag) {
   });
 }
 
-void WizardVFX::RemoveVFX(const std::string& path) {
+void WizardVFX::RemoveVFX(std::string_view path) {
   auto it = _vfxTags.find(path);
   if (it == _vfxTags.end()) return;
   Borrowed b = it->second;
@@ -357,7 +357,9 @@ void WizardHitVFX::HitEffectHandler(const std::string& /*parentPath*/, int skill
   if (!data) return;
   const Framework::DataConfig::CsvSkill* row = data->GetSkillById(skillId);
   if (!row) return;
-  const std::string path = AssetUtility::GetVFXPath("game", row->effectHit);
+  // AssetUtility::GetVFXPath("game", ...), written into a kept buffer: every hit comes here.
+  std::string& path = _hitPath;
+  path.assign("assets/game/vfx/").append(row->effectHit);
   if (HasHitVFX(path)) {
     RestartHitVFX(path);
     return;

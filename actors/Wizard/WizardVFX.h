@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "actors/Wizard/WizardBase.h"
 #include "engine/anim/AnimationClip.h"
@@ -36,7 +37,8 @@ class WizardVFX : public WizardAnimation {
 
   bool HasVFX(const std::string& path) const;
   void AddVFX(Tags::VFXTag* vfxTag);
-  void RemoveVFX(const std::string& path);
+  // By view: callers name their effects by literal, and a lookup must not build a text.
+  void RemoveVFX(std::string_view path);
   void VfxTagOnOnPlayComplete(const std::string& path, Tags::VFXTag* vfxTag);
   void ClearVFX();
   void GenerateVFX(const std::string& path, engine::GameObject* parent, bool isBuff);
@@ -114,6 +116,7 @@ class WizardHitVFX : public WizardActionVFX {
 
  private:
   VFXCache<Tags::HitVFXTag> _hitVfxTags;
+  std::string _hitPath;  // the hit effect's path, rebuilt in place on every hit
 };
 
 class WizardBuffVFX : public WizardHitVFX {

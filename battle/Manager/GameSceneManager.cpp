@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/EventArgs/BattleEventArgs.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "data/DataSource/GameItemDataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
@@ -108,10 +109,13 @@ void GameSceneManager::OnWizardHurt(const EventArgs::WizardHurtEventArgs& e) {
     ++CurrentContinuousHurt;
   auto* bus = EventManager::Instance();
   if (bus)
-    bus->DispatchEvent(Events::OnContinuousHurtChanged, EventArgs::CurrentContinuousHurtEventArgs(CurrentContinuousHurt));
+    bus->DispatchEvent(Events::OnContinuousHurtChanged,
+                       EventArgs::PooledPayload<EventArgs::CurrentContinuousHurtEventArgs>(CurrentContinuousHurt));
   if (CurrentContinuousHurt > MaxContinuousHurt) {
     MaxContinuousHurt = CurrentContinuousHurt;
-    if (bus) bus->DispatchEvent(Events::OnMaxContinuousHurtChanged, EventArgs::MaxContinuousHurtEventArgs(MaxContinuousHurt));
+    if (bus)
+      bus->DispatchEvent(Events::OnMaxContinuousHurtChanged,
+                         EventArgs::PooledPayload<EventArgs::MaxContinuousHurtEventArgs>(MaxContinuousHurt));
   }
   LastCalculateTime = now;
 }

@@ -31,7 +31,7 @@ class SkillCooldownFeed : public engine::Lifetime {
   // Puts the forwarder back on the lead's unit when the unit was rebuilt or reassigned since
   // (a copied unit brings its own callback along). Cheap when nothing changed.
   void Attach();
-  size_t ListenerCount() const { return listeners_.size(); }
+  size_t ListenerCount() const;
 
  private:
   struct Forward {
@@ -43,6 +43,8 @@ class SkillCooldownFeed : public engine::Lifetime {
 
   Listener previous_;
   std::vector<std::pair<int, Listener>> listeners_;
+  std::vector<std::pair<int, Listener>> joining_;  // joined while the listeners were told
+  int delivering_ = 0;
   int nextToken_ = 1;
 };
 

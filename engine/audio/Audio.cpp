@@ -33,9 +33,16 @@ void AudioSystem::ReleaseVoice(int voice) {
 
 void AudioSystem::NotePlay(const std::string& path) {
   ++playCount_;
-  if (plays_.size() >= kKeptRecords) plays_.erase(plays_.begin());
   const int64_t frame = engine_.time().frameCount;
-  plays_.push_back({frame, path});
+  if (plays_.size() >= kKeptRecords) {
+    // The oldest record becomes the newest, its text rewritten in place: once the records are
+    // full, a long battle's sounds allocate nothing here.
+    std::rotate(plays_.begin(), plays_.begin() + 1, plays_.end());
+    plays_.back().frame = frame;
+    plays_.back().path.assign(path);
+  } else {
+    plays_.push_back({frame, path});
+  }
   if (observer_) observer_(frame, path);
 }
 
@@ -63,6 +70,7 @@ const FieldTable& AudioSource::Schema() {
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClipAsset> c) {
+  if (c == clip.shared() && (!c || c->path == clip.path())) return;  // the same clip again: no copy
   std::string path = c ? c->path : std::string();
   clip = AssetRef<AudioClipAsset>(std::move(path), std::move(c));
 }

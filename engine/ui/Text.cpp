@@ -21,6 +21,13 @@ void Text::SetText(std::string value) {
   Changed();
 }
 
+void Text::AssignText(std::string_view value) {
+  if (value == text_) return;
+  text_.assign(value);
+  parsed_ = false;
+  Changed();
+}
+
 void Text::SetFontSize(int size) {
   size = std::max(1, size);
   if (size == fontSize_) return;

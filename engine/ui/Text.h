@@ -3,6 +3,7 @@
 // its rectangle and rich-text colour tags. Its layout is cached until the text, size, colour,
 // rectangle width or the measurer change.
 #include <string>
+#include <string_view>
 
 #include "engine/core/RectTransform.h"
 #include "engine/template/EnumNames.h"
@@ -28,6 +29,9 @@ class Text final : public Graphic {
 
   const std::string& text() const { return text_; }
   void SetText(std::string value);
+  // The same, copied into the text's own buffer: a text rewritten every frame allocates only
+  // when it outgrows what it held before.
+  void AssignText(std::string_view value);
   int fontSize() const { return fontSize_; }
   void SetFontSize(int size);
   TextAnchor alignment = TextAnchor::UpperLeft;

@@ -175,6 +175,59 @@ TEST_F(PoolWorld, LifeBarsFollowTheirEventAndEnemyBarsAtZeroGoBack) {
   bars->Deinit();
 }
 
+// The shipped templates carry no view (templates hold no fighter-side components). A bar gets
+// its view made on first use, tied to the parts by their names; a number without its view goes
+// straight back to its pool. Either way no hit leaves a new object behind.
+TEST_F(PoolWorld, TemplatesWithoutTheirViewLeaveNoObjectBehindPerHit) {
+  Write("assets/game/ui/HpView.prefab", R"({"name": "HpView", "rect": {"size": [120, 24]}, "children": [
+    {"name": "Lead", "rect": {}, "children": [
+      {"name": "LeadBarWhiteImage", "rect": {}, "components": [{"type": "Image"}]},
+      {"name": "LeadBarImage", "rect": {}, "components": [{"type": "Image"}]}]},
+    {"name": "Enemy", "rect": {}, "active": false, "children": [
+      {"name": "EnemyBarWhiteImage", "rect": {}, "components": [{"type": "Image"}]},
+      {"name": "EnemyBarImage", "rect": {}, "components": [{"type": "Image"}]}]},
+    {"name": "Hp_Text", "rect": {}, "components": [{"type": "Text"}]}]})");
+  Write("assets/game/ui/HurtTextView.prefab", R"({"name": "HurtTextView", "rect": {"size": [200, 48]}, "children": [
+    {"name": "mBaiText", "rect": {}, "active": false, "components": [{"type": "Text"}]},
+    {"name": "mHuangText", "rect": {}, "active": false, "components": [{"type": "Text"}]},
+    {"name": "mLanText", "rect": {}, "active": false, "components": [{"type": "Text"}]},
+    {"name": "mZiText", "rect": {}, "active": false, "components": [{"type": "Text"}]},
+    {"name": "mLvText", "rect": {}, "active": false, "components": [{"type": "Text"}]},
+    {"name": "mHongText", "rect": {}, "active": false, "components": [{"type": "Text"}]}]})");
+  ASSERT_TRUE(Resources()->Load("assets/game/ui", "HpView"));
+  auto* bars = GameSceneHPDataManager::Instance();
+  auto* numbers = GameSceneHurtDataManager::Instance();
+  engine::LogCapture log;
+  bars->Init();
+  numbers->Init();
+  Run(0.2f);
+  ASSERT_TRUE(numbers->HasTemplate());
+
+  auto* bar = bars->GetHpBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->EnemyBarImage && bar->LeadBarWhiteImage && bar->Hp_Text && bar->Lead && bar->Enemy);
+  bar->SetType(false);
+  bar->UpdateValue(250, 1000);
+  EXPECT_EQ(bar->Hp_Text->text(), "250/1000");
+  EXPECT_FLOAT_EQ(bar->EnemyBarImage->fillAmount(), 0.25f);
+  EXPECT_TRUE(bar->Enemy->activeSelf());
+  bars->OnActionComplete(bar);
+  EXPECT_EQ(bars->GetHpBar(), bar);  // back from the pool with its view
+
+  Hurt(Define::HurtType::Attack2, 77, false);
+  const size_t children = hud->childCount();
+  for (int i = 0; i < 4; ++i) Hurt(Define::HurtType::Attack, 5, false);
+  EXPECT_EQ(hud->childCount(), children);
+  EXPECT_EQ(numbers->InstanceCount(), 0u);
+  EXPECT_EQ(numbers->Pool()->InactiveCount(), 1u);
+  size_t warnings = 0;
+  for (const auto& line : log.lines()) warnings += line.text.find("no UIHurtTextView") != std::string::npos;
+  EXPECT_EQ(warnings, 1u);
+  EXPECT_FALSE(log.ContainsError(""));
+  bars->Deinit();
+  numbers->Deinit();
+}
+
 TEST_F(PoolWorld, EffectPoolsAreMadeOncePerPathAndSweptPastTheInterval) {
   auto* pools = GameSceneVFXDataManager::Instance();
   engine::LogCapture log;

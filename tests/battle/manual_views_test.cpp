@@ -174,6 +174,46 @@ TEST_F(ManualPanelTest, TheButtonsShareTheUnitsCooldownCallbackAndFollowARebuilt
   EXPECT_FALSE(Unit().OnCdUpdaterFormSkill);  // the rebuilt unit came without one
 }
 
+// Listeners that leave or join while a tick is being told: one that left is not told again,
+// even later in the same tick; one that joined is told from the next tick on; the last one out
+// hands the unit back its own callback.
+TEST_F(ManualPanelTest, CooldownListenersMayLeaveAndJoinWhileATickIsTold) {
+  CarrySkills(1);
+  auto& feed = SkillCooldownFeed::Of(*engine);
+  WizardSkillEntity& skill = *Unit().GetWizardSkillEntities()[0];
+  int earlier = 0, told = 0, late = 0;
+  Unit().OnCdUpdaterFormSkill = [&](float, float, WizardSkillEntity&) { ++earlier; };
+  int second = 0, third = 0;
+  const int first = feed.Join([&](float, float, WizardSkillEntity&) {
+    feed.Leave(second);
+    if (third == 0) third = feed.Join([&](float, float, WizardSkillEntity&) { ++late; });
+  });
+  second = feed.Join([&](float, float, WizardSkillEntity&) { ++told; });
+  Unit().OnCdUpdater(1.0f, 4.0f, skill);
+  EXPECT_EQ(earlier, 1);
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(late, 0);
+  EXPECT_EQ(feed.ListenerCount(), 2u);
+  Unit().OnCdUpdater(2.0f, 4.0f, skill);
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(earlier, 2);
+
+  // Everyone leaves from inside a tick.
+  const int leaver = feed.Join([&](float, float, WizardSkillEntity&) {
+    feed.Leave(first);
+    feed.Leave(third);
+  });
+  Unit().OnCdUpdater(3.0f, 4.0f, skill);
+  EXPECT_EQ(late, 2);  // told before the leaver's turn
+  EXPECT_EQ(feed.ListenerCount(), 1u);
+  Unit().OnCdUpdater(3.2f, 4.0f, skill);
+  EXPECT_EQ(late, 2);
+  feed.Leave(leaver);
+  EXPECT_EQ(feed.ListenerCount(), 0u);
+  Unit().OnCdUpdater(3.5f, 4.0f, skill);
+  EXPECT_EQ(earlier, 5);  // the unit's own callback is back on it
+}
+
 // --- the chance dialog -----------------------------------------------------------------------------
 
 class ChanceDialogTest : public manualtest::ManualWorldTest {
