@@ -56,7 +56,7 @@ struct Walker {
     return Kind::Live;
   }
 
-  size_t TweensOf(const engine::Object* target) const { return tweens ? static_cast<size_t>(tweens->CountTweensOf(target)) : 0; }
+  size_t TweensOf(const engine::Object* target) const { return tweens ? static_cast<size_t>(tweens->CountTweensUnder(target)) : 0; }
 
   void Walk(const engine::GameObject* o, Kind outer) {
     const Kind kind = KindOf(o, outer);
@@ -92,21 +92,23 @@ Census TakeCensus(engine::Engine& engine) {
   const size_t apart = census.live.tweens + census.views.tweens + census.effects.tweens + census.cameras.tweens +
                        census.releasing.tweens;
   census.live.tweens += all > apart ? all - apart : 0;
-  census.routines = engine.RoutineCount();
+  for (const engine::Component* owner : engine.RoutineOwners()) {
+    auto it = owner ? walker.owners.find(dynamic_cast<const void*>(owner)) : walker.owners.end();
+    ++walker.Part(it == walker.owners.end() ? Kind::Live : it->second).routines;
+  }
   return census;
 }
 
 namespace {
-void WritePart(std::ostream& out, const CensusPart& p, bool withRoutines = false, size_t routines = 0) {
+void WritePart(std::ostream& out, const CensusPart& p) {
   out << "\"objects\":" << p.objects << ",\"components\":" << p.components << ",\"listeners\":" << p.listeners
-      << ",\"tweens\":" << p.tweens;
-  if (withRoutines) out << ",\"routines\":" << routines;
+      << ",\"tweens\":" << p.tweens << ",\"routines\":" << p.routines;
 }
 }  // namespace
 
 void WriteCensusLine(std::ostream& out, int64_t frame, const Census& c) {
   out << "{\"frame\":" << frame << ",\"census\":{";
-  WritePart(out, c.live, true, c.routines);
+  WritePart(out, c.live);
   out << ",\"cached\":{\"views\":{";
   WritePart(out, c.views);
   out << "},\"effects\":{";

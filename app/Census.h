@@ -2,7 +2,8 @@
 // What lives in the engine at one moment, for the trace's leak check around each battle.
 //
 // The five live figures (objects, components, listeners, tweens, routines) leave out what is kept
-// on purpose and counted apart:
+// on purpose and counted apart (a tween goes with the target of its outermost sequence, a routine
+// with its owner):
 // - views: every view the view manager holds, shown or closed, with their listeners and tweens.
 //   The manager keeps closed views for the run, and the lobby hides and shows its own bars around
 //   a battle, so views are reported but not part of the live figures;
@@ -25,12 +26,12 @@ struct CensusPart {
   size_t components = 0;
   size_t listeners = 0;
   size_t tweens = 0;
+  size_t routines = 0;
   bool operator==(const CensusPart&) const = default;
 };
 
 struct Census {
   CensusPart live;
-  size_t routines = 0;
   CensusPart views;
   CensusPart effects;
   CensusPart cameras;
@@ -39,7 +40,8 @@ struct Census {
 
 Census TakeCensus(engine::Engine& engine);
 // One trace line: {"frame":N,"census":{"objects":..,"components":..,"listeners":..,"tweens":..,
-// "routines":..,"cached":{"views":{..},"effects":{..},"cameras":{..}},"releasing":{..}}}.
+// "routines":..,"cached":{"views":{..},"effects":{..},"cameras":{..}},"releasing":{..}}}, each
+// part with the same five figures.
 void WriteCensusLine(std::ostream& out, int64_t frame, const Census& census);
 
 }  // namespace Framework

@@ -41,6 +41,14 @@ struct Engine::RoutineEntry {
   bool killRequested = false;
 };
 
+std::vector<const Component*> Engine::RoutineOwners() const {
+  std::vector<const Component*> owners;
+  owners.reserve(routines_.size());
+  for (const auto& e : routines_)
+    if (!e->dead) owners.push_back(e->owner.get());
+  return owners;
+}
+
 Engine::Engine(EngineOptions options) : options_(options), lives_(LifeTable::Take()), random_(options.seed) {
   Alive().push_back(this);
   time_.fixedDeltaTime = options.fixedStep;

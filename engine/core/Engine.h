@@ -130,6 +130,8 @@ class Engine {
   void CancelInvoke(uint64_t id);
   void CancelInvokesOf(const Component* owner);
   size_t RoutineCount() const { return routines_.size(); }
+  // The owner of each running routine (null for one without an owner).
+  std::vector<const Component*> RoutineOwners() const;
   size_t InvokeCount() const { return invokes_.size(); }
 
  private:

@@ -395,6 +395,17 @@ int TweenManager::CountTweensOf(const Object* target) const {
   return n;
 }
 
+int TweenManager::CountTweensUnder(const Object* target) const {
+  int n = 0;
+  for (auto& r : records_) {
+    if (!r->alive) continue;
+    const Record* top = r.get();
+    while (top->parent != kNone && top->parent < records_.size()) top = records_[top->parent].get();
+    if (top->hasTarget && top->target.Is(target)) ++n;
+  }
+  return n;
+}
+
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
   if (!target) return 0;
   Scope scope(*this);

@@ -60,6 +60,9 @@ class TweenManager {
   // Live tweens and sequences, entries of sequences included.
   size_t ActiveCount() const;
   int CountTweensOf(const Object* target) const;
+  // Tweens that belong to `target`: its own and those inside a sequence it owns (a sequence's
+  // entries run under the sequence's target whatever their own).
+  int CountTweensUnder(const Object* target) const;
   // Records held for reuse and in use.
   size_t PoolSize() const { return records_.size(); }
 

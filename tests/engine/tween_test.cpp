@@ -406,6 +406,24 @@ TEST_F(TweenTest, KillByTargetRunsNoCompletionAndSparesOthers) {
   EXPECT_FALSE(spared.IsActive());
 }
 
+// A sequence's entries belong to the sequence's owner, whatever their own targets: a census that
+// files tweens by owner must not leave them ownerless.
+TEST_F(TweenTest, EntriesOfASequenceCountUnderItsOwner) {
+  GameObject* owner = GameObject::Create("owner");
+  GameObject* moved = GameObject::Create("moved");
+  TweenSequence seq = tw::Sequence();
+  seq.Append(tw::Move(moved->transform(), Vector3(1, 0, 0), 0.5f));
+  seq.Append(tw::To(0.0f, 1.0f, 0.5f, [](float) {}));
+  seq.SetTarget(owner);
+  tw::Delay(1.0f, [] {}).SetTarget(owner);
+  Run(0.1);
+  EXPECT_EQ(tweens->CountTweensOf(owner), 2) << "its own tweens only: the sequence and the delay";
+  EXPECT_EQ(tweens->CountTweensUnder(owner), 4) << "the sequence, its two entries and the delay";
+  EXPECT_EQ(tweens->CountTweensUnder(moved), 0);
+  Run(2.0);
+  EXPECT_EQ(tweens->CountTweensUnder(owner), 0);
+}
+
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
   bool completed = false;
   tw::MoveLocal(t, Vector3(2, 3, 4), 1.0f).OnComplete([&] { completed = true; });
