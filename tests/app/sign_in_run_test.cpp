@@ -4,9 +4,7 @@
 // kills right after start-up must each grant a day's reward exactly once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameProcess.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 
@@ -205,23 +204,7 @@ TEST_F(SignInRun, AClockSetBackOrADamagedDateStartsCleanlyWithoutAnExtraDay) {
   EXPECT_FALSE(Read().isAward) << "the repaired date holds";
 }
 
-// Starts the game with its output thrown away; the pid.
-pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = GAME_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
+using apptest::Spawn;
 
 // Each start is on a new day and killed at a random moment around the chapter screen's opening,
 // before any automatic or quit save. Whatever moment the kill hits, the saved data holds either

@@ -26,18 +26,23 @@ int RunGame(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The statistics file of a data folder, a line each; fails the test on a line that is not JSON.
+void ReadStatistics(const fs::path& dir, std::vector<json>& lines) {
+  std::ifstream in(dir / Framework::kStatisticsFileName);
+  ASSERT_TRUE(in) << "no statistics file";
+  for (std::string l; std::getline(in, l);) {
+    ASSERT_TRUE(json::accept(l)) << l;
+    lines.push_back(json::parse(l));
+  }
+}
+
 TEST(StatisticsRun, AHeadlessRunWritesItsEventsAsJsonLines) {
   const fs::path dir = fs::temp_directory_path() / ("game_stats_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   ASSERT_EQ(RunGame("--headless --frames 600 --now 2026-03-01T10:00:00 --data-dir " + dir.string()), 0);
 
-  std::ifstream in(dir / Framework::kStatisticsFileName);
-  ASSERT_TRUE(in) << "no statistics file";
   std::vector<json> lines;
-  for (std::string l; std::getline(in, l);) {
-    ASSERT_TRUE(json::accept(l)) << l;
-    lines.push_back(json::parse(l));
-  }
+  ASSERT_NO_FATAL_FAILURE(ReadStatistics(dir, lines));
   ASSERT_GE(lines.size(), 2u);
   ASSERT_TRUE(lines[0].contains("start")) << "nothing before the start";
   const json& device = lines[0]["start"]["device"];
@@ -82,13 +87,8 @@ TEST(StatisticsRun, ALaterRunAppendsItsLinesAfterTheEarlierOnes) {
   for (const auto& run : runs) {
     SCOPED_TRACE(run.args);
     ASSERT_EQ(RunGame(std::string(run.args) + " --data-dir " + dir.string()), 0);
-    std::ifstream in(dir / Framework::kStatisticsFileName);
-    ASSERT_TRUE(in) << "no statistics file";
     std::vector<json> lines;
-    for (std::string l; std::getline(in, l);) {
-      ASSERT_TRUE(json::accept(l)) << l;
-      lines.push_back(json::parse(l));
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadStatistics(dir, lines));
     ASSERT_GT(lines.size(), seen) << "the run wrote nothing";
     for (size_t i = 0; i < seen; ++i) EXPECT_EQ(lines[i], byRun.back()[i]) << "an earlier line changed";
     std::vector<json> own(lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end());
