@@ -103,7 +103,13 @@ void Bullet::DropOwner() {
 
 std::vector<engine::Vector3> Bullet::GetPath(float y, int pointCount) const {
   std::vector<engine::Vector3> points;
-  if (pointCount <= 0) return points;
+  GetPath(y, pointCount, points);
+  return points;
+}
+
+void Bullet::GetPath(float y, int pointCount, std::vector<engine::Vector3>& points) const {
+  points.clear();
+  if (pointCount <= 0) return;
   points.reserve(static_cast<size_t>(pointCount));
   const engine::Vector3 start = transform()->position();
   const engine::Vector3 end = targetPosition;
@@ -113,7 +119,6 @@ std::vector<engine::Vector3> Bullet::GetPath(float y, int pointCount) const {
     const float t = static_cast<float>(i) / static_cast<float>(pointCount);
     points.push_back(Utility::GetBezierPoint(t, start, control, end));
   }
-  return points;
 }
 
 // ---- flights ----
@@ -139,12 +144,13 @@ void Bullet::FaceTarget() {
 }
 
 void Bullet::PathFlight() {
-  PathFlight(GetPath(0.0f, kPathPoints), true, kPathResolution, true);
+  GetPath(0.0f, kPathPoints, _path);
+  PathFlight(_path, true, kPathResolution, true);
 }
 
-void Bullet::PathFlight(std::vector<engine::Vector3> points, bool catmullRom, int resolution, bool countDown) {
+void Bullet::PathFlight(const std::vector<engine::Vector3>& points, bool catmullRom, int resolution, bool countDown) {
   engine::Ref<Bullet> self(this);
-  _flight = engine::tw::Path(transform(), std::move(points), TimeLength,
+  _flight = engine::tw::PathThrough(transform(), points, TimeLength,
                              catmullRom ? engine::PathType::CatmullRom : engine::PathType::Linear, resolution);
   if (countDown)
     _flight.OnUpdate([self] {

@@ -77,6 +77,8 @@ class Bullet : public engine::Component {
   // Bezier curve whose control point is the chord's middle, raised to height `y` when y is not 0.
   // The start is not in the list; the last point is the end.
   std::vector<engine::Vector3> GetPath(float y, int pointCount) const;
+  // The same into `points` (cleared first), whose capacity is kept for the next call.
+  void GetPath(float y, int pointCount, std::vector<engine::Vector3>& points) const;
 
   virtual void AttackBoom() {}
   virtual void Updater() {}
@@ -106,7 +108,7 @@ class Bullet : public engine::Component {
   void StraightFlight(std::function<void(Bullet&)> arrive);
   // A path tween through `points` over TimeLength, without countdown; on arrival Complete, then
   // OnThisComplete.
-  void PathFlight(std::vector<engine::Vector3> points, bool catmullRom, int resolution, bool countDown);
+  void PathFlight(const std::vector<engine::Vector3>& points, bool catmullRom, int resolution, bool countDown);
   // Arrival or a hit that ends the flight: the flight's tween is killed and the owner lets go.
   void EndFlight();
   // Complete, OnThisComplete and the end of the flight: a flight that ends on a hit.
@@ -119,6 +121,7 @@ class Bullet : public engine::Component {
   void DropOwner();
   void TakeEffect();
   engine::Tween _flight;
+  std::vector<engine::Vector3> _path;  // the homing flight's waypoints, kept for their capacity
   bool _flying = false;
   uint64_t _lease = 0;  // the pool's lease of the effect when the flight began
   engine::Ref<WizardRealAttack> _owner;

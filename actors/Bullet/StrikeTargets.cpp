@@ -15,9 +15,18 @@ const StrikeTargets* Installed() {
 }  // namespace
 
 StrikeTargets::EnemyList StrikeTargets::EnemiesNear(const engine::Vector3& position, float distance) {
-  if (const StrikeTargets* own = Installed(); own && own->enemiesNear) return own->enemiesNear(position, distance);
-  auto* enemies = Manager::GameSceneEnemyDataManager::Instance();
-  return enemies ? enemies->GetEnemyList(position, distance) : EnemyList{};
+  EnemyList list;
+  EnemiesNear(position, distance, list);
+  return list;
+}
+
+void StrikeTargets::EnemiesNear(const engine::Vector3& position, float distance, EnemyList& out) {
+  out.clear();
+  if (const StrikeTargets* own = Installed(); own && own->enemiesNear) {
+    out = own->enemiesNear(position, distance);
+    return;
+  }
+  if (auto* enemies = Manager::GameSceneEnemyDataManager::Instance()) enemies->GetEnemyList(position, distance, out);
 }
 
 bool StrikeTargets::LeadWithin(const engine::Vector3& position, float distance) {

@@ -22,6 +22,8 @@ struct StrikeTargets {
   std::function<bool(const engine::Vector3& position, float distance)> leadWithin;
 
   static EnemyList EnemiesNear(const engine::Vector3& position, float distance);
+  // The same into `out` (cleared first), whose capacity is kept for the next call.
+  static void EnemiesNear(const engine::Vector3& position, float distance, EnemyList& out);
   static bool LeadWithin(const engine::Vector3& position, float distance);
 };
 

@@ -233,20 +233,30 @@ void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) 
   }
   const int s = values[0], a = values[1], b = values[2];
   using Shapes = LeadAttackTypeHandler;
-  Shapes::EnemyList hit;
+  // The handler's buffer, taken for this strike: a strike started from inside this one (through
+  // the hit reports) finds it empty and uses its own.
+  Shapes::EnemyList hit = std::move(hit_);
+  hit.clear();
+  struct GiveBack {
+    Shapes::EnemyList& from;
+    Shapes::EnemyList& to;
+    ~GiveBack() { to = std::move(from); }
+  } giveBack{hit, hit_};
   switch (s) {
-    case 2: hit = Shapes::RectAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b) / 100.0f); break;
+    case 2: Shapes::RectAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b) / 100.0f, hit); break;
     case 3:
-      hit = b == 0 ? Shapes::AroundAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f)
-                   : Shapes::GetAroundAttackList(*lead, *SkillEntity, static_cast<float>(a) / 100.0f);
+      if (b == 0)
+        Shapes::AroundAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, hit);
+      else
+        Shapes::GetAroundAttackList(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, hit);
       break;
     case 4: {
       engine::Vector3 at = lead->WizardGo ? lead->WizardGo->transform()->position() : engine::Vector3(0.0f);
-      hit = Shapes::ScopeAroundAttack(*lead, at, *SkillEntity, static_cast<float>(a) / 100.0f,
-                                      static_cast<float>(b) / 100.0f);
+      Shapes::ScopeAroundAttack(*lead, at, *SkillEntity, static_cast<float>(a) / 100.0f,
+                                static_cast<float>(b) / 100.0f, hit);
       break;
     }
-    case 5: hit = Shapes::FanAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b)); break;
+    case 5: Shapes::FanAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b), hit); break;
     default: break;
   }
   if (values.size() < 4) return;

@@ -11,11 +11,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "actors/Wizard/WizardMove.h"
 
 namespace Game::Scripts::Game::Tags {
 class ActionVFXTag;
+}
+namespace Game::Scripts::Game::Enemy {
+class EnemyBaseController;
 }
 
 namespace Game::Scripts::Game::Lead::AttackTypeHandler {
@@ -65,6 +69,8 @@ class BaseLeadAttackHandler : public engine::Component {
  private:
   bool IsOwnClip(const engine::AnimationEvent& e) const;
   void Keep(const std::string& path, Tags::ActionVFXTag* tag);
+
+  std::vector<Enemy::EnemyBaseController*> hit_;  // the last strike's targets, kept for its capacity
 };
 
 class Attack1Handler final : public BaseLeadAttackHandler {

@@ -28,62 +28,112 @@ const engine::GameObject* ModelOf(const WizardBase& source) {
   return source.gameObject();
 }
 
-// The candidates near the attacker that are still live, with their model and unit.
+// The candidates near the attacker that are still live, with their model and unit; filtered in
+// place, in the candidates' order.
 template <class Test>
-EnemyList Strike(WizardBase& source, const LeadAttackTypeHandler::Skill* skill, float reach, Test&& test) {
-  EnemyList hit;
+void Strike(WizardBase& source, const LeadAttackTypeHandler::Skill* skill, float reach, Test&& test, EnemyList& hit) {
+  hit.clear();
   const engine::GameObject* attacker = ModelOf(source);
-  if (!attacker) return hit;
-  for (Enemy::EnemyBaseController* enemy : StrikeTargets::EnemiesNear(attacker->transform()->position(), reach)) {
+  if (!attacker) return;
+  StrikeTargets::EnemiesNear(attacker->transform()->position(), reach, hit);
+  size_t kept = 0;
+  for (size_t i = 0; i < hit.size(); ++i) {
+    Enemy::EnemyBaseController* enemy = hit[i];
     if (!enemy || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
     const engine::GameObject* model = enemy->WizardGo.get();
     if (!model || !test(*attacker, *model)) continue;
-    hit.push_back(enemy);
+    hit[kept++] = enemy;
     if (skill && enemy->Entity) LeadAttackTypeHandler::AttackSuccess(source, *enemy->Entity, *skill);
   }
-  return hit;
+  hit.resize(kept);
 }
 
 }  // namespace
 
 EnemyList LeadAttackTypeHandler::RectAttack(WizardBase& attackSource, const Skill& skillEntity, float length,
                                             float width) {
-  return Strike(attackSource, &skillEntity, length,
-                [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
-                  return RectAttackJudge(attacker, attacked, length, width);
-                });
+  EnemyList hit;
+  RectAttack(attackSource, skillEntity, length, width, hit);
+  return hit;
 }
 
-EnemyList LeadAttackTypeHandler::GetAroundAttackList(WizardBase& attackSource, const Skill&, float radius) {
-  // Selection only: the caller adds a reaction without a damage roll.
-  return Strike(attackSource, nullptr, radius, [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
-    return CircleAttack(attacked, attacker.transform()->position(), radius);
-  });
+EnemyList LeadAttackTypeHandler::GetAroundAttackList(WizardBase& attackSource, const Skill& skillEntity, float radius) {
+  EnemyList hit;
+  GetAroundAttackList(attackSource, skillEntity, radius, hit);
+  return hit;
 }
 
 EnemyList LeadAttackTypeHandler::AroundAttack(WizardBase& attackSource, const Skill& skillEntity, float radius) {
-  return Strike(attackSource, &skillEntity, radius,
-                [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
-                  return CircleAttack(attacked, attacker.transform()->position(), radius);
-                });
+  EnemyList hit;
+  AroundAttack(attackSource, skillEntity, radius, hit);
+  return hit;
 }
 
 EnemyList LeadAttackTypeHandler::ScopeAroundAttack(WizardBase& attackSource, const engine::Vector3& targetPosition,
                                                    const Skill& skillEntity, float distance, float radius) {
-  const engine::GameObject* attacker = ModelOf(attackSource);
-  if (!attacker || engine::math::Distance(attacker->transform()->position(), targetPosition) > distance) return {};
-  return AroundAttack(attackSource, skillEntity, radius);
+  EnemyList hit;
+  ScopeAroundAttack(attackSource, targetPosition, skillEntity, distance, radius, hit);
+  return hit;
 }
 
 EnemyList LeadAttackTypeHandler::FanAttack(WizardBase& attackSource, const Skill& skillEntity, float radius,
                                            float angle) {
+  EnemyList hit;
+  FanAttack(attackSource, skillEntity, radius, angle, hit);
+  return hit;
+}
+
+void LeadAttackTypeHandler::RectAttack(WizardBase& attackSource, const Skill& skillEntity, float length, float width,
+                                       EnemyList& hit) {
+  Strike(
+      attackSource, &skillEntity, length,
+      [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+        return RectAttackJudge(attacker, attacked, length, width);
+      },
+      hit);
+}
+
+void LeadAttackTypeHandler::GetAroundAttackList(WizardBase& attackSource, const Skill&, float radius, EnemyList& hit) {
+  // Selection only: the caller adds a reaction without a damage roll.
+  Strike(
+      attackSource, nullptr, radius,
+      [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+        return CircleAttack(attacked, attacker.transform()->position(), radius);
+      },
+      hit);
+}
+
+void LeadAttackTypeHandler::AroundAttack(WizardBase& attackSource, const Skill& skillEntity, float radius,
+                                         EnemyList& hit) {
+  Strike(
+      attackSource, &skillEntity, radius,
+      [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+        return CircleAttack(attacked, attacker.transform()->position(), radius);
+      },
+      hit);
+}
+
+void LeadAttackTypeHandler::ScopeAroundAttack(WizardBase& attackSource, const engine::Vector3& targetPosition,
+                                              const Skill& skillEntity, float distance, float radius, EnemyList& hit) {
+  const engine::GameObject* attacker = ModelOf(attackSource);
+  if (!attacker || engine::math::Distance(attacker->transform()->position(), targetPosition) > distance) {
+    hit.clear();
+    return;
+  }
+  AroundAttack(attackSource, skillEntity, radius, hit);
+}
+
+void LeadAttackTypeHandler::FanAttack(WizardBase& attackSource, const Skill& skillEntity, float radius, float angle,
+                                      EnemyList& hit) {
   // A fan of (about) 180 degrees is the half-disc ahead, whose straight-ahead edge is inclusive.
   const bool halfDisc = std::fabs(angle - 180.0f) < 0.1f;
-  return Strike(attackSource, &skillEntity, radius,
-                [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
-                  return halfDisc ? Utility::YesInFan180(attacker.transform(), radius, attacked.transform())
-                                  : Utility::YesInFan(attacker.transform(), angle, radius, attacked.transform());
-                });
+  Strike(
+      attackSource, &skillEntity, radius,
+      [&](const engine::GameObject& attacker, const engine::GameObject& attacked) {
+        return halfDisc ? Utility::YesInFan180(attacker.transform(), radius, attacked.transform())
+                        : Utility::YesInFan(attacker.transform(), angle, radius, attacked.transform());
+      },
+      hit);
 }
 
 bool LeadAttackTypeHandler::CircleAttack(const engine::GameObject& attacked, const engine::Vector3& skillPosition,

@@ -34,6 +34,13 @@ class LeadAttackTypeHandler {
   static EnemyList ScopeAroundAttack(WizardBase& attackSource, const engine::Vector3& targetPosition,
                                      const Skill& skillEntity, float distance, float radius);
   static EnemyList FanAttack(WizardBase& attackSource, const Skill& skillEntity, float radius, float angle);
+  // The same shapes into `hit` (cleared first), whose capacity is kept for the next call.
+  static void RectAttack(WizardBase& attackSource, const Skill& skillEntity, float length, float width, EnemyList& hit);
+  static void GetAroundAttackList(WizardBase& attackSource, const Skill& skillEntity, float radius, EnemyList& hit);
+  static void AroundAttack(WizardBase& attackSource, const Skill& skillEntity, float radius, EnemyList& hit);
+  static void ScopeAroundAttack(WizardBase& attackSource, const engine::Vector3& targetPosition,
+                                const Skill& skillEntity, float distance, float radius, EnemyList& hit);
+  static void FanAttack(WizardBase& attackSource, const Skill& skillEntity, float radius, float angle, EnemyList& hit);
   static bool CircleAttack(const engine::GameObject& attacked, const engine::Vector3& skillPosition, float radius);
   static bool RectAttackJudge(const engine::GameObject& attacker, const engine::GameObject& attacked,
                               float forwardDistance, float rightDistance);

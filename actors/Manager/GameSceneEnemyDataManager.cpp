@@ -457,13 +457,18 @@ GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList() c
 GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList(const engine::Vector3& position,
                                                                            float distance) const {
   EnemyList list;
-  list.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  GetEnemyList(position, distance, list);
+  return list;
+}
+
+void GameSceneEnemyDataManager::GetEnemyList(const engine::Vector3& position, float distance, EnemyList& out) const {
+  out.clear();
+  out.reserve(static_cast<size_t>(std::max(0, _totalCount)));
   for (const auto& model : _idsToModels)
     for (const auto& ref : model->Gos)
       if (auto* enemy = ref.get(); Alive(enemy) &&
                                    glm::length(enemy->gameObject()->transform()->position() - position) <= distance)
-        list.push_back(enemy);
-  return list;
+        out.push_back(enemy);
 }
 
 int GameSceneEnemyDataManager::GetActiveEnemyLiveList() const { return GetEnemyLiveList(); }

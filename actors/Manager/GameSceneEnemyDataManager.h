@@ -77,6 +77,8 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   engine::GameObject* GetLatestEnemyByPosition(const engine::Vector3& position) const;
   EnemyList GetEnemyList() const;
   EnemyList GetEnemyList(const engine::Vector3& position, float distance) const;
+  // The same into `out` (cleared first), whose capacity is kept for the next call.
+  void GetEnemyList(const engine::Vector3& position, float distance, EnemyList& out) const;
   int GetActiveEnemyLiveList() const;
   int GetEnemyLiveList() const;
   int GetTotalCount() const { return _totalCount; }

@@ -183,12 +183,11 @@ void UIHurtTextView::StartMotion(bool isLeft) {
   const engine::Vector3 end = _startPosition + dir * static_cast<float>(Framework::Utilities::Utility::Random(50, 200));
   const engine::Vector3 control((_startPosition.x + end.x) * 0.5f, _startPosition.y + 200.0f,
                                 (_startPosition.z + end.z) * 0.5f);
-  std::vector<engine::Vector3> points;
-  points.reserve(10);
+  _points.clear();
   for (int i = 1; i <= 10; ++i)
-    points.push_back(Framework::Utilities::Utility::GetBezierPoint(static_cast<float>(i) / 10.0f, _startPosition,
-                                                                  control, end));
-  _path = engine::tw::Path(t, std::move(points), kFlyTime, engine::PathType::CatmullRom, 10, true);
+    _points.push_back(Framework::Utilities::Utility::GetBezierPoint(static_cast<float>(i) / 10.0f, _startPosition,
+                                                                   control, end));
+  _path = engine::tw::PathThrough(t, _points, kFlyTime, engine::PathType::CatmullRom, 10, true);
   t->SetLocalScale(engine::Vector3(0.1f));
   engine::Ref<UIHurtTextView> self(this);
   _scale = engine::tw::Scale(t, 1.0f, kFlyTime * 0.5f).SetEase(engine::Ease::OutElastic).OnComplete([self] {

@@ -1,6 +1,7 @@
 #pragma once
 // The floating life bar and damage number shown over the fighters in the HUD layer.
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -85,6 +86,7 @@ class UIHurtTextView : public engine::Component {
   engine::Text* _shown = nullptr;
   engine::Vector3 _startPosition{0.0f};
   engine::Tween _path;
+  std::vector<engine::Vector3> _points;  // the flight's waypoints, kept for their capacity
   engine::Tween _scale;
 };
 

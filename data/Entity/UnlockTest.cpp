@@ -29,12 +29,19 @@ bool UnlockTest::Check(const std::string& ruleId, int playerLevel, const Framewo
                     (current->section == tower->section && current->groupTower > tower->groupTower))) {
       return true;
     }
-    lockText = "通过主线关卡第" + std::to_string(tower->section) + "章-第" + std::to_string(tower->groupTower) + "关解锁";
+    // Written into the text already held: the same lock text again allocates nothing.
+    lockText.assign("通过主线关卡第");
+    lockText += std::to_string(tower->section);
+    lockText += "章-第";
+    lockText += std::to_string(tower->groupTower);
+    lockText += "关解锁";
     return false;
   }
   if (rule->param2 == 0) return false;
   if (playerLevel >= rule->param2) return true;
-  lockText = "角色等级达到" + std::to_string(rule->param2) + "级解锁";
+  lockText.assign("角色等级达到");
+  lockText += std::to_string(rule->param2);
+  lockText += "级解锁";
   return false;
 }
 

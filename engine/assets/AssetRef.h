@@ -24,6 +24,11 @@ class AssetRef {
   AssetRef(std::string path, std::shared_ptr<T> asset) : path_(std::move(path)), asset_(std::move(asset)) {}
 
   const std::string& path() const { return path_; }
+  // Points at another asset, its path copied into the text already held (no allocation when it fits).
+  void Assign(const std::string& path, std::shared_ptr<T> asset) {
+    path_.assign(path);
+    asset_ = std::move(asset);
+  }
   T* get() const { return asset_.get(); }
   const std::shared_ptr<T>& shared() const { return asset_; }
   T* operator->() const { return asset_.get(); }

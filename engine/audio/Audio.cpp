@@ -11,6 +11,7 @@ namespace engine {
 // ---- AudioSystem ----
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+  plays_.reserve(kKeptRecords);
   // Sources keep time after the frame's animation, on real time (sound does not slow down).
   hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, 100);
 }
@@ -71,8 +72,12 @@ const FieldTable& AudioSource::Schema() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClipAsset> c) {
   if (c == clip.shared() && (!c || c->path == clip.path())) return;  // the same clip again: no copy
-  std::string path = c ? c->path : std::string();
-  clip = AssetRef<AudioClipAsset>(std::move(path), std::move(c));
+  if (!c) {
+    clip = AssetRef<AudioClipAsset>();
+    return;
+  }
+  const std::string& path = c->path;
+  clip.Assign(path, std::move(c));
 }
 
 void AudioSource::SetVolume(float v) {

@@ -324,12 +324,26 @@ void TweenManager::CompleteRecord(Record* r) {
   Advance(r, kHuge);
 }
 
+void TweenManager::Park(std::unique_ptr<TweenDriver> driver) {
+  if (!driver || !driver->Park()) return;
+  const std::type_info& type = typeid(*driver);
+  for (auto& shelf : parked_) {
+    if (*shelf.type != type) continue;
+    if (shelf.drivers.size() < kParkedPerKind) shelf.drivers.push_back(std::move(driver));
+    return;
+  }
+  Shelf& shelf = parked_.emplace_back();
+  shelf.type = &type;
+  shelf.drivers.reserve(kParkedPerKind);
+  shelf.drivers.push_back(std::move(driver));
+}
+
 void TweenManager::Sweep() {
   // Releasing callbacks may run destructors that kill more tweens: take those in the same pass.
   ++depth_;
   for (size_t i = 0; i < pendingFree_.size(); ++i) {
     Record* r = records_[pendingFree_[i]].get();
-    r->driver.reset();
+    Park(std::move(r->driver));
     r->onComplete = nullptr;
     r->onUpdate = nullptr;
     r->onKill = nullptr;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/tween/Ease.h"
@@ -34,6 +35,9 @@ class TweenDriver {
   virtual void Increment() {}
   // The end value becomes an offset from the start value.
   virtual void SetRelative(bool /*relative*/) {}
+  // Lets go of what the driver holds (its callables) so it can wait in its manager for the next
+  // tween of its kind; a driver answering false is destroyed when its tween goes.
+  virtual bool Park() { return false; }
 };
 
 class TweenManager {
@@ -66,6 +70,20 @@ class TweenManager {
   // Records held for reuse and in use.
   size_t PoolSize() const { return records_.size(); }
 
+  // A driver of type D parked by a tween that has gone, or null (then the caller makes one):
+  // steady tweening reuses drivers instead of allocating them.
+  template <class D>
+  std::unique_ptr<D> TakeParked() {
+    for (auto& shelf : parked_) {
+      if (*shelf.type != typeid(D)) continue;
+      if (shelf.drivers.empty()) return nullptr;
+      std::unique_ptr<TweenDriver> d = std::move(shelf.drivers.back());
+      shelf.drivers.pop_back();
+      return std::unique_ptr<D>(static_cast<D*>(d.release()));
+    }
+    return nullptr;
+  }
+
   // Called when the frame hook is registered, so the hook goes with the manager.
   void SetHook(uint64_t hookId) { hookId_ = hookId; }
 
@@ -97,6 +115,13 @@ class TweenManager {
   void AddChild(Record* seq, const Tween& child, double at, const char* what);
   void Call(std::function<void()>& fn, const char* what);
   void Sweep();
+  void Park(std::unique_ptr<TweenDriver> driver);
+
+  struct Shelf {
+    const std::type_info* type;
+    std::vector<std::unique_ptr<TweenDriver>> drivers;
+  };
+  static constexpr size_t kParkedPerKind = 64;
 
   Engine& engine_;
   uint64_t hookId_ = 0;
@@ -106,6 +131,7 @@ class TweenManager {
   std::vector<uint32_t> pendingFree_;
   std::vector<uint32_t> active_;  // free-standing tweens, in creation order
   int depth_ = 0;                 // tween code on the stack: defer recycling
+  std::vector<Shelf> parked_;     // drivers waiting for reuse, by kind
 };
 
 // Installs the tween service on the engine (once; a second call returns the first) and registers

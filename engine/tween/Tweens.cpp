@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -33,6 +34,20 @@ class ValueDriver final : public TweenDriver {
   ValueDriver(std::function<T()> get, std::function<void(const T&)> set, T end)
       : get_(std::move(get)), set_(std::move(set)), end_(end) {}
   ValueDriver(T from, std::function<void(const T&)> set, T end) : set_(std::move(set)), start_(from), end_(end) {}
+
+  // A parked driver taken up again, as if newly made.
+  void Reset(std::function<T()> get, std::function<void(const T&)> set, T from, T end) {
+    get_ = std::move(get);
+    set_ = std::move(set);
+    start_ = from;
+    end_ = end;
+    relative_ = false;
+  }
+  bool Park() override {
+    get_ = nullptr;
+    set_ = nullptr;
+    return true;
+  }
 
   void Start() override {
     if (get_) start_ = get_();
@@ -129,10 +144,20 @@ class PathDriver final : public TweenDriver {
  public:
   PathDriver(Transform* t, std::vector<Vector3> waypoints, PathType type, int resolution, bool local)
       : t_(t), waypoints_(std::move(waypoints)), type_(type), resolution_(std::max(1, resolution)), local_(local) {
-    const size_t n = (waypoints_.size() + 1) * static_cast<size_t>(resolution_) + 2;
-    points_.reserve(n);
-    lengths_.reserve(n);
+    Reserve();
   }
+  // A parked driver taken up again: the waypoints are copied into the lists it already holds.
+  void Reset(Transform* t, std::span<const Vector3> waypoints, PathType type, int resolution, bool local) {
+    t_ = t;
+    waypoints_.assign(waypoints.begin(), waypoints.end());
+    type_ = type;
+    resolution_ = std::max(1, resolution);
+    local_ = local;
+    points_.clear();
+    lengths_.clear();
+    Reserve();
+  }
+  bool Park() override { return true; }
   void Start() override {
     const Vector3 origin = local_ ? t_->localPosition() : t_->position();
     points_.clear();
@@ -196,6 +221,11 @@ class PathDriver final : public TweenDriver {
 
  private:
   Vector3 Point(size_t i) const { return i == 0 ? points_.front() : waypoints_[i - 1]; }
+  void Reserve() {
+    const size_t n = (waypoints_.size() + 1) * static_cast<size_t>(resolution_) + 2;
+    points_.reserve(n);
+    lengths_.reserve(n);
+  }
 
   Transform* t_;
   std::vector<Vector3> waypoints_;
@@ -351,6 +381,19 @@ Tween Inert(const char* what) {
   return {};
 }
 
+// A value driver, parked by an earlier tween where there is one.
+template <class T>
+std::unique_ptr<ValueDriver<T>> NewValueDriver(std::function<T()> get, std::function<void(const T&)> set, T from,
+                                               T end) {
+  TweenManager* m = tw::Manager();
+  if (auto d = m ? m->TakeParked<ValueDriver<T>>() : nullptr) {
+    d->Reset(std::move(get), std::move(set), from, end);
+    return d;
+  }
+  if (get) return std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), end);
+  return std::make_unique<ValueDriver<T>>(from, std::move(set), end);
+}
+
 Tween Make(std::unique_ptr<TweenDriver> driver, float duration, Object* target) {
   TweenManager* m = tw::Manager();
   if (!m) {
@@ -364,7 +407,7 @@ template <class T>
 Tween MakeValue(Transform* t, const char* what, float duration, std::function<T()> get,
                 std::function<void(const T&)> set, T end) {
   if (!t) return Inert(what);
-  return Make(std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), end), duration, t->gameObject());
+  return Make(NewValueDriver<T>(std::move(get), std::move(set), T{}, end), duration, t->gameObject());
 }
 
 Tween Axis(Transform* t, const char* what, int axis, bool local, float end, float duration) {
@@ -459,15 +502,15 @@ Tween RotateLocal(Transform* t, Vector3 eulerEnd, float duration, RotateMode mod
 
 Tween To(float from, float to, float duration, std::function<void(float)> onValue) {
   if (!onValue) return Inert("To");
-  return Make(std::make_unique<ValueDriver<float>>(
-                  from, [fn = std::move(onValue)](const float& v) { fn(v); }, to),
+  return Make(NewValueDriver<float>(
+                  nullptr, [fn = std::move(onValue)](const float& v) { fn(v); }, from, to),
               duration, nullptr);
 }
 
 Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
   if (!get || !set) return Inert("ColorTo");
-  return Make(std::make_unique<ValueDriver<Color>>(
-                  std::move(get), [fn = std::move(set)](const Color& c) { fn(c); }, end),
+  return Make(NewValueDriver<Color>(
+                  std::move(get), [fn = std::move(set)](const Color& c) { fn(c); }, Color{}, end),
               duration, nullptr);
 }
 
@@ -478,8 +521,8 @@ Tween FadeTo(std::function<Color()> get, std::function<void(Color)> set, float e
 
 Tween FadeTo(std::function<float()> get, std::function<void(float)> set, float endAlpha, float duration) {
   if (!get || !set) return Inert("FadeTo");
-  return Make(std::make_unique<ValueDriver<float>>(
-                  std::move(get), [fn = std::move(set)](const float& v) { fn(v); }, endAlpha),
+  return Make(NewValueDriver<float>(
+                  std::move(get), [fn = std::move(set)](const float& v) { fn(v); }, 0.0f, endAlpha),
               duration, nullptr);
 }
 
@@ -487,6 +530,19 @@ Tween Path(Transform* t, std::vector<Vector3> waypoints, float duration, PathTyp
   if (!t) return Inert("Path");
   return Make(std::make_unique<PathDriver>(t, std::move(waypoints), type, resolution, local), duration,
               t->gameObject());
+}
+
+Tween PathThrough(Transform* t, std::span<const Vector3> waypoints, float duration, PathType type, int resolution,
+                  bool local) {
+  if (!t) return Inert("Path");
+  TweenManager* m = Manager();
+  std::unique_ptr<PathDriver> driver = m ? m->TakeParked<PathDriver>() : nullptr;
+  if (driver)
+    driver->Reset(t, waypoints, type, resolution, local);
+  else
+    driver = std::make_unique<PathDriver>(t, std::vector<Vector3>(waypoints.begin(), waypoints.end()), type,
+                                          resolution, local);
+  return Make(std::move(driver), duration, t->gameObject());
 }
 
 Tween Jump(Transform* t, Vector3 end, float height, int count, float duration, bool local) {

@@ -10,6 +10,7 @@
 //   auto seq = tw::Sequence();
 //   seq.Append(tw::To(0, gain, 0.6f, [&](float v) { ... })).Append(tw::FadeTo(get, set, 0, 0.2f));
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ Tween FadeTo(std::function<float()> get, std::function<void(float)> set, float e
 // path is sampled `resolution` times per waypoint segment.
 Tween Path(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type = PathType::CatmullRom,
            int resolution = 10, bool local = false);
+// The same, the waypoints copied into a driver kept from an earlier path where there is one: a
+// caller that reuses its own list allocates nothing.
+Tween PathThrough(Transform* t, std::span<const Vector3> waypoints, float duration,
+                  PathType type = PathType::CatmullRom, int resolution = 10, bool local = false);
 // To `end` in `count` hops of `height` above the straight line.
 Tween Jump(Transform* t, Vector3 end, float height, int count, float duration, bool local = false);
 // Shakes the local scale by up to `strength`, `vibrato` times over the duration, fading out and

@@ -24,7 +24,7 @@ void SceneObjectPool::SetTarget(std::shared_ptr<engine::Asset> templateAsset) {
 }
 
 void SceneObjectPool::PruneLocked() {
-  std::erase_if(_inactiveInstances, [](const engine::Ref<engine::GameObject>& r) { return !IsUsable(r); });
+  _inactiveInstances.EraseIf([](const engine::Ref<engine::GameObject>& r) { return !IsUsable(r); });
 }
 
 engine::GameObject* SceneObjectPool::GetObject(engine::GameObject* parent) {

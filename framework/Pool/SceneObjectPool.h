@@ -1,12 +1,12 @@
 #pragma once
 // Reuses instances of one template, the one that waited longest first. Inactive instances wait
 // under the pool's parent. Every operation holds the pool's own lock.
-#include <deque>
 #include <mutex>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "framework/Pool/WaitingQueue.h"
 
 namespace Framework::Pool {
 
@@ -37,7 +37,7 @@ class SceneObjectPool {
   engine::Ref<engine::GameObject> _parent;
   engine::Ref<engine::GameObject> _prefab;
   std::shared_ptr<engine::TemplateAsset> _template;
-  std::deque<engine::Ref<engine::GameObject>> _inactiveInstances;
+  WaitingQueue<engine::Ref<engine::GameObject>> _inactiveInstances;
 };
 
 }  // namespace Framework::Pool

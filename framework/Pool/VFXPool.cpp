@@ -52,7 +52,7 @@ VFXPool::VFXTag* VFXPool::GetObject() {
 void VFXPool::ReturnObject(VFXTag* marker) {
   if (!Usable(marker)) return;
   std::lock_guard lock(Lock);
-  std::erase_if(_inactiveInstances, [](const engine::Ref<VFXTag>& r) { return !Usable(r); });
+  _inactiveInstances.EraseIf([](const engine::Ref<VFXTag>& r) { return !Usable(r); });
   if (std::any_of(_inactiveInstances.begin(), _inactiveInstances.end(),
                   [marker](const engine::Ref<VFXTag>& r) { return r.get() == marker; }))
     return;

@@ -1,12 +1,12 @@
 #pragma once
 // Reuses particle effects of one template, the one that waited longest first, and empties itself
 // once it has gone unused for three minutes. Every operation holds the pool's own lock.
-#include <deque>
 #include <mutex>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "framework/Pool/WaitingQueue.h"
 #include "framework/Pool/VFXTag.h"
 
 namespace Framework::Pool {
@@ -43,7 +43,7 @@ class VFXPool {
   mutable std::mutex Lock;
   engine::Ref<engine::GameObject> _prefab;
   std::shared_ptr<engine::TemplateAsset> _template;
-  std::deque<engine::Ref<VFXTag>> _inactiveInstances;
+  WaitingQueue<engine::Ref<VFXTag>> _inactiveInstances;
   float getTime = kIdleSeconds;
 };
 

@@ -29,8 +29,9 @@ bool FlagOpen(Feature feature) {
   return false;
 }
 
-// The entity's own unlock test; it leaves the lock text in the entity's tip field.
-bool EntityOpen(Feature feature, std::string& tip) {
+// The entity's own unlock test; it leaves the lock text in the entity's tip field, and a copy in
+// `tip` when one is asked for (the dots, checked every second, ask for none).
+bool EntityOpen(Feature feature, std::string* tip) {
   auto* ds = Ds();
   if (!ds) return false;
   using Entity::UnlockTest;
@@ -39,42 +40,42 @@ bool EntityOpen(Feature feature, std::string& tip) {
       auto* skills = ds->skillData();
       if (!skills) return false;
       const bool open = skills->GetIsCanUse_sf();
-      tip = skills->CanTip_sf;
+      if (tip) *tip = skills->CanTip_sf;
       return open;
     }
     case Feature::Role: {
       auto* player = ds->mainPlayer();
       if (!player) return false;
       const bool open = player->GetIsCanUse_js();
-      tip = player->CanTip_js;
+      if (tip) *tip = player->CanTip_js;
       return open;
     }
     case Feature::JiangHu: {
       auto* sundry = ds->mainSundry();
       if (!sundry) return false;
       const bool open = sundry->GetIsCanUse_JH();
-      tip = sundry->CanTip_jh;
+      if (tip) *tip = sundry->CanTip_jh;
       return open;
     }
     case Feature::Shop: {
       auto* sundry = ds->mainSundry();
       if (!sundry) return false;
       const bool open = sundry->GetIsCanUse_bx();
-      tip = sundry->CanTip_bx;
+      if (tip) *tip = sundry->CanTip_bx;
       return open;
     }
     case Feature::LoginGame: {
       auto* signIn = ds->SignInData();
       if (!signIn) return false;
       const bool open = signIn->GetIsCanUse_signIn();
-      tip = signIn->CanTip_qd;
+      if (tip) *tip = signIn->CanTip_qd;
       return open;
     }
     case Feature::Missions: {
       auto* quests = ds->mainQuest();
       if (!quests) return false;
       const bool open = UnlockTest::CheckForPlayer("Function_Missions", quests->CanTip_rw);
-      tip = quests->CanTip_rw;
+      if (tip) *tip = quests->CanTip_rw;
       return open;
     }
   }
@@ -84,32 +85,29 @@ bool EntityOpen(Feature feature, std::string& tip) {
 
 bool IsOpen(Feature feature, std::string* tip) {
   std::string text;
-  const bool open = EntityOpen(feature, text) || FlagOpen(feature);
+  const bool open = EntityOpen(feature, &text) || FlagOpen(feature);
   if (tip) *tip = open ? std::string() : text;
   return open;
 }
 
 bool SkillDot() {
-  std::string tip;
   auto* ds = Ds();
   auto* skills = ds ? ds->skillData() : nullptr;
-  if (!skills || !EntityOpen(Feature::ShenFa, tip)) return false;
+  if (!skills || !EntityOpen(Feature::ShenFa, nullptr)) return false;
   return skills->GetReTip_skill();
 }
 
 bool PlayerDot() {
-  std::string tip;
   auto* ds = Ds();
   auto* player = ds ? ds->mainPlayer() : nullptr;
-  if (!player || !EntityOpen(Feature::Role, tip)) return false;
+  if (!player || !EntityOpen(Feature::Role, nullptr)) return false;
   return player->GetReTip_player();
 }
 
 bool ChestDot() {
-  std::string tip;
   auto* ds = Ds();
   auto* sundry = ds ? ds->mainSundry() : nullptr;
-  if (!sundry || !EntityOpen(Feature::Shop, tip)) return false;
+  if (!sundry || !EntityOpen(Feature::Shop, nullptr)) return false;
   return sundry->GetReTip_bx();
 }
 

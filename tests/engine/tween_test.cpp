@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -644,6 +645,57 @@ TEST_F(TweenTest, NullTargetsGiveInertHandles) {
   EXPECT_FALSE(b.IsActive());
   a.SetEase(Ease::Linear).OnComplete([] {});
   e.Frame();
+}
+
+// ---- drivers reused from tweens that have gone ----
+
+TEST_F(TweenTest, ReusedDriversStartAfreshAndLetGoOfWhatTheyHeld) {
+  // A relative move with a getter, then an absolute move that takes its driver up again.
+  t->SetPosition(Vector3(1, 0, 0));
+  tw::Move(t, Vector3(2, 0, 0), 0.1f).SetRelative();
+  Run(0.2);
+  EXPECT_EQ(t->position(), Vector3(3, 0, 0));
+  tw::Move(t, Vector3(5, 0, 0), 0.1f);
+  Run(0.2);
+  EXPECT_EQ(t->position(), Vector3(5, 0, 0));
+
+  // A fade with a getter, then a plain value from `from`: the old getter is never asked.
+  auto held = std::make_shared<int>(0);
+  float alpha = 1.0f;
+  int gets = 0;
+  tw::FadeTo([held, &alpha, &gets] { ++gets; return alpha; }, [&alpha](float v) { alpha = v; }, 0.0f, 0.1f);
+  Run(0.2);
+  EXPECT_EQ(alpha, 0.0f);
+  EXPECT_EQ(held.use_count(), 1) << "a parked driver still holds its tween's callables";
+  const int getsBefore = gets;
+  std::vector<float> seen;
+  tw::To(10.0f, 20.0f, 0.1f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
+  Run(0.2);
+  EXPECT_EQ(gets, getsBefore);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_GE(seen.front(), 10.0f);
+  EXPECT_EQ(seen.back(), 20.0f);
+}
+
+TEST_F(TweenTest, PathThroughACopiedListFollowsTheSamePathAsAnOwnedOne) {
+  const std::vector<Vector3> points = {Vector3(1, 2, 0), Vector3(-3, 1, 2), Vector3(4, 0, 1)};
+  GameObject* other = GameObject::Create("other");
+  std::vector<Vector3> a, b;
+  for (int round = 0; round < 2; ++round) {  // the second round runs on parked drivers
+    t->SetPosition(Vector3(0));
+    other->transform()->SetPosition(Vector3(0));
+    tw::Path(t, points, 0.5f).SetEase(Ease::Linear);
+    tw::PathThrough(other->transform(), points, 0.5f).SetEase(Ease::Linear);
+    a.clear();
+    b.clear();
+    for (int i = 0; i < 40; ++i) {
+      e.Frame(1.0 / 60.0);
+      a.push_back(t->position());
+      b.push_back(other->transform()->position());
+    }
+    EXPECT_EQ(a, b) << "round " << round;
+    EXPECT_EQ(b.back(), points.back());
+  }
 }
 
 }  // namespace
