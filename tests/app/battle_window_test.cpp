@@ -5,6 +5,9 @@
 // lead.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +68,12 @@ class BattleInAWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!engine::platform::HasDisplay()) GTEST_SKIP() << "no display";
+#if defined(__SANITIZE_ADDRESS__)
+    // The window system's input methods keep a D-Bus connection that is never released; the same
+    // battle runs headless under the leak checker elsewhere.
+    __lsan_disable();
+    leakCheckOff = true;
+#endif
     engine::EngineOptions eo;
     eo.seed = 3;
     engine = std::make_unique<engine::Engine>(eo);
@@ -88,7 +97,11 @@ class BattleInAWindow : public ::testing::Test {
     backend.reset();
     if (engine) Framework::ResetWorld();
     engine.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    if (leakCheckOff) __lsan_enable();
+#endif
   }
+  bool leakCheckOff = false;
 
   // One frame as the game's loop runs it: the window's input, the frame, the scripted player, the draw.
   void Frame() {
