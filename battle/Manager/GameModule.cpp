@@ -34,10 +34,6 @@ constexpr int kLastNonEquipmentType = 9;
 constexpr int kLineZhenMoTa = 4;
 constexpr int kLineGuMu = 5;
 
-void Show(UIRootLayer layer, const char* view, const char* module) {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, module, ""));
-}
 
 int CurrentTowerType() {
   auto* levels = GameLevelDataManager::Instance();
@@ -45,6 +41,11 @@ int CurrentTowerType() {
   return row ? row->towerType : 0;
 }
 }  // namespace
+
+void GameModule::ShowView(UIRootLayer layer, const char* view, const char* module) {
+  if (auto* bus = EventManager::Instance())
+    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, module, ""));
+}
 
 bool GameModule::Create(Framework::IInterface::ICom* /*context*/, uint32_t id) {
   m_nModuleID = id;
@@ -117,7 +118,7 @@ void GameModule::UnSubscribeEvents() {
 void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
   talkType = e.IsStart;
   groupId = e.StoryID;
-  Show(UIRootLayer::Load, "StoryDialogView", "game");
+  ShowView(UIRootLayer::Load, "StoryDialogView", "game");
 }
 
 // Every start request begins a new record of the level: no result row yet, the time from now.
@@ -178,7 +179,7 @@ void GameModule::ShowNotBlood(const EventArgs::HpWarningEventArgs& e) {
   // A unit without a maximum has no ratio to warn about.
   if (e.TotalValue <= 0) return;
   percentage = static_cast<float>(e.CurrentValue / e.TotalValue);
-  if (percentage < 1) Show(UIRootLayer::Game, "HealthWarning", "game");
+  if (percentage < 1) ShowView(UIRootLayer::Game, "HealthWarning", "game");
 }
 
 void GameModule::OnOnBossGenerator() {
@@ -193,7 +194,7 @@ void GameModule::OnOnBossGenerator() {
   }
   if (auto* bus = EventManager::Instance())
     bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Game, "SkillPlayEffect", false));
-  Show(UIRootLayer::Game, "BossPlayEffect", "game");
+  ShowView(UIRootLayer::Game, "BossPlayEffect", "game");
 }
 
 // ---- the result screens ----
@@ -217,7 +218,7 @@ void GameModule::ShowResult(const Framework::DataConfig::CsvTower* row) {
   m_csvTower = row;
   CancelDefeat();  // a defeat still waiting would open over the victory
   Logger::Info("弹出结算界面");
-  Show(UIRootLayer::Load, "GameOverView", "game");
+  ShowView(UIRootLayer::Load, "GameOverView", "game");
 }
 
 void GameModule::OnLeadDead(const std::string&) {

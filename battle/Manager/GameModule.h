@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Module/IModule.h"
+#include "framework/Manager/UIRootLayer.h"
 #include "framework/Module/ModuleRegistry.h"
 
 namespace Framework::DataConfig {
@@ -103,6 +104,8 @@ class GameModule : public Framework::Common::ListenerOwner,
   static const std::vector<std::string>& NewFunctionFlagKeys();
 
  private:
+  // Asks the view manager for a view ("Lobby_ShowGo").
+  static void ShowView(Framework::Manager::UIRootLayer layer, const char* view, const char* module);
   void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);
   void OnGameStart(const Framework::Manager::EventBase& e);
   void OnPickupEnemyJackReward(const Framework::Manager::EventBase& e);

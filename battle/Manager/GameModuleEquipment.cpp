@@ -29,7 +29,6 @@ namespace {
 namespace Events = Framework::Events;
 using Framework::DataConfig::CsvItem;
 using Framework::Manager::EventManager;
-using Framework::Manager::ShowViewEventArgs;
 using Framework::Manager::UIRootLayer;
 using Framework::Utilities::Logger;
 constexpr int kFirstEquipmentType = 10;
@@ -38,10 +37,6 @@ Framework::DataSource::LobbyDS* Store() { return Framework::DataSource::LobbyDS:
 Entity::PlayerBagEntity* Bag() { return Store() ? Store()->mainBag() : nullptr; }
 Entity::EquipmentEntity* Worn() { return Store() ? Store()->MainEquipment() : nullptr; }
 
-void ShowMainView(const char* view) {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
-}
 
 // The bag entry an item copy stands for: the same row with the same attributes (equipment may
 // carry rolled attributes, so the id alone does not name the piece). Entries in `taken` are
@@ -101,7 +96,7 @@ void GameModule::OnPlayerBagAddItem(const Entity::ItemEventArgs& e) {
     break;
   }
   if (!sameSlot) m_addEquiptList.push_back(item.Clone());
-  ShowMainView("EquiptHintView");
+  ShowView(UIRootLayer::Load, "EquiptHintView", "main");
 }
 
 std::optional<CsvItem> GameModule::GetEquipmentItem() {
@@ -162,7 +157,7 @@ void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
   Entity::SkillEarnings record;
   record.jadeNum = sum;
   handOver->store(record);
-  ShowMainView("GongXiHuodeView");
+  ShowView(UIRootLayer::Load, "GongXiHuodeView", "main");
 }
 
 }  // namespace Game::Scripts::Game::Manager

@@ -91,9 +91,7 @@ void GameModule::ShowNewFunction() {
     // The flag first: an announced feature needs no unlock test.
     if (settings->GetInt(notice.flag, 0) != 0 || !notice.unlocked(*ds)) continue;
     settings->SetInt(notice.flag, 1);
-    if (auto* bus = Framework::Manager::EventManager::Instance())
-      bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<Framework::Manager::ShowViewEventArgs>(
-                                                   Framework::Manager::UIRootLayer::Load, "NewFunction", "main", ""));
+    ShowView(Framework::Manager::UIRootLayer::Load, "NewFunction", "main");
     return;
   }
 }
