@@ -1,5 +1,7 @@
 #include "engine/core/Lifetime.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/core/Engine.h"
@@ -17,11 +19,31 @@ Spare& Spares() {
   static Spare* spare = new Spare();
   return *spare;
 }
+std::mutex& NumberLock() {
+  static std::mutex* lock = new std::mutex();
+  return *lock;
+}
+uint32_t g_nextNumber = 1;
+
+[[noreturn]] void OutOfHandles(const char* what) {
+  std::fprintf(stderr, "engine: %s; weak handles cannot name more\n", what);
+  std::abort();
+}
 }  // namespace
+
+LifeTable::LifeTable() {
+  std::lock_guard lock(NumberLock());
+  if (g_nextNumber >= kMaxTables) OutOfHandles("too many life tables were made");
+  number_ = g_nextNumber++;
+  numbered_[number_].store(this, std::memory_order_release);
+}
+
+LifeTable::~LifeTable() { numbered_[number_].store(nullptr, std::memory_order_release); }
 
 WeakLife LifeTable::Begin(void* target) {
   uint32_t slot = freeHead_;
   if (slot == kNoSlot) {
+    if (slots_.size() > WeakLife::kSlotMask) OutOfHandles("more lives are alive at once than a table holds");
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
   } else {
@@ -31,24 +53,24 @@ WeakLife LifeTable::Begin(void* target) {
   s.target = target;
   s.nextFree = kNoSlot;
   ++live_;
-  return WeakLife(this, slot, s.gen);
+  return WeakLife(number_, slot, s.gen);
 }
 
 void LifeTable::End(const WeakLife& life) {
-  if (life.table_ != this || life.slot_ >= slots_.size()) return;
-  Slot& s = slots_[life.slot_];
+  if (life.tableNumber() != number_ || life.slot() >= slots_.size()) return;
+  Slot& s = slots_[life.slot()];
   if (s.gen != life.gen_ || !s.target) return;
   s.target = nullptr;
   --live_;
   // A slot whose generation wrapped round is never handed out again: an old handle could match it.
   if (++s.gen == 0) return;
   s.nextFree = freeHead_;
-  freeHead_ = life.slot_;
+  freeHead_ = life.slot();
 }
 
 void LifeTable::EndAll() {
   for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].target) End(WeakLife(this, i, slots_[i].gen));
+    if (slots_[i].target) End(WeakLife(number_, i, slots_[i].gen));
 }
 
 LifeTable* LifeTable::Take() {

@@ -4,8 +4,10 @@
 //
 // A life takes a slot of a LifeTable and the slot's current generation. Ending it bumps the
 // generation, so every handle reads "gone" at once, and puts the slot back on the free list. A
-// handle is a table, a slot and a generation with no count to keep: copying it is a plain copy,
-// reading it one compare.
+// handle is a table number, a slot and a generation packed in 8 bytes with no count to keep:
+// copying it is a plain copy, reading it one compare. Kept that small so that a weak reference
+// (a pointer and a handle) fits the inline buffer of a std::function: callbacks that capture one
+// allocate nothing.
 //
 // Who owns a table: each engine takes one when it starts and uses it for every life made while it
 // runs. Tables are never freed. When an engine goes, every life still in its table is ended and the
@@ -13,6 +15,7 @@
 // instead of pointing at freed memory. Lives made while no engine runs use a table of their own
 // that is never retired. A table is touched only from its engine's thread; taking and retiring
 // tables is locked.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,16 +39,21 @@ class WeakLife {
  private:
   friend class LifeTable;
   friend class Lifetime;
-  WeakLife(LifeTable* table, uint32_t slot, uint32_t gen) : table_(table), slot_(slot), gen_(gen) {}
+  static constexpr uint32_t kSlotBits = 24;
+  static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+  WeakLife(uint32_t tableNumber, uint32_t slot, uint32_t gen) : key_(tableNumber << kSlotBits | slot), gen_(gen) {}
+  inline LifeTable* table() const;
+  uint32_t slot() const { return key_ & kSlotMask; }
+  uint32_t tableNumber() const { return key_ >> kSlotBits; }
 
-  LifeTable* table_ = nullptr;
-  uint32_t slot_ = 0;
+  uint32_t key_ = 0;  // table number (0: none) in the high 8 bits, slot in the low 24
   uint32_t gen_ = 0;
 };
 
 class LifeTable {
  public:
-  LifeTable() = default;
+  LifeTable();
+  ~LifeTable();
   LifeTable(const LifeTable&) = delete;
   LifeTable& operator=(const LifeTable&) = delete;
 
@@ -71,8 +79,16 @@ class LifeTable {
   // The running engine's table, else the detached one.
   static LifeTable& Current();
 
+  // The table a handle's number names; null for 0 and for a table that has been destroyed.
+  static LifeTable* Numbered(uint32_t number) { return numbered_[number].load(std::memory_order_acquire); }
+
  private:
   static constexpr uint32_t kNoSlot = UINT32_MAX;
+  // Every table takes its own number for good: a number is never given again, so a handle of a
+  // destroyed table can never match a later one. Engines reuse their tables (Take), so the
+  // numbers in use stay as few as the engines that ever ran at once.
+  static constexpr uint32_t kMaxTables = 1u << (32 - WeakLife::kSlotBits);
+  static inline std::atomic<LifeTable*> numbered_[kMaxTables] = {};
   struct Slot {
     void* target = nullptr;  // null while free
     uint32_t gen = 1;
@@ -83,10 +99,18 @@ class LifeTable {
   std::vector<Slot> slots_;
   uint32_t freeHead_ = kNoSlot;
   size_t live_ = 0;
+  uint32_t number_ = 0;
 };
 
-inline bool WeakLife::Alive() const { return table_ && table_->Alive(slot_, gen_); }
-inline void* WeakLife::Target() const { return table_ ? table_->Target(slot_, gen_) : nullptr; }
+inline LifeTable* WeakLife::table() const { return key_ ? LifeTable::Numbered(tableNumber()) : nullptr; }
+inline bool WeakLife::Alive() const {
+  const LifeTable* t = table();
+  return t && t->Alive(slot(), gen_);
+}
+inline void* WeakLife::Target() const {
+  const LifeTable* t = table();
+  return t ? t->Target(slot(), gen_) : nullptr;
+}
 
 // A life that weak watchers can see end. It joins the table of the engine running when it is made.
 class Lifetime {
@@ -109,7 +133,7 @@ class Lifetime {
   // in); watchers of the old life read it as gone. False, and nothing changes, when the life is
   // in `table` already.
   bool JoinTable(LifeTable& table) {
-    if (self_.table_ == &table) return false;
+    if (self_.table() == &table) return false;
     End();
     self_ = table.Begin(this);
     return true;
@@ -117,7 +141,7 @@ class Lifetime {
 
  private:
   void End() {
-    if (self_.table_) self_.table_->End(self_);
+    if (LifeTable* table = self_.table()) table->End(self_);
   }
   mutable WeakLife self_;
 };

@@ -78,6 +78,9 @@ class Ref {
   WeakLife life_;
 };
 
+// A callback capturing one weak reference stays within std::function's inline buffer.
+static_assert(sizeof(Ref<Object>) <= 2 * sizeof(void*));
+
 template <class To, class From>
 Ref<To> RefCast(const Ref<From>& r) {
   return Ref<To>(dynamic_cast<To*>(r.get()));

@@ -46,6 +46,25 @@ TEST(LifeTableTest, AnEndedLifeStaysEndedWhenItsSlotIsReused) {
   EXPECT_EQ(WeakLife().Target(), nullptr);
 }
 
+TEST(LifeTableTest, HandlesOfADestroyedTableReadEmptyAndNeverMatchALaterTable) {
+  int a = 0;
+  WeakLife old;
+  {
+    LifeTable table;
+    old = table.Begin(&a);
+    ASSERT_TRUE(old.Alive());
+  }
+  EXPECT_FALSE(old.Alive());
+  EXPECT_EQ(old.Target(), nullptr);
+  LifeTable later;  // same first slot and generation: only the table's number tells them apart
+  WeakLife fresh = later.Begin(&a);
+  EXPECT_TRUE(fresh.Alive());
+  EXPECT_FALSE(old.Alive());
+  EXPECT_FALSE(old == fresh);
+  later.End(old);  // another table's handle: ignored
+  EXPECT_TRUE(fresh.Alive());
+}
+
 class HandleTest : public ::testing::Test {
  protected:
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
