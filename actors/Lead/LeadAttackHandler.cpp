@@ -1,6 +1,8 @@
 #include "actors/Lead/LeadAttackHandler.h"
 
+#include <array>
 #include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "actors/Enemy/EnemyBaseController.h"
@@ -34,18 +36,35 @@ using A = Entity::AnimationNameState;
 
 namespace {
 
-// The parts of a '|'-separated parameter, empty parts dropped.
-std::vector<std::string_view> SplitParts(std::string_view text) {
-  std::vector<std::string_view> parts;
+// Calls `each` with the parts of a '|'-separated parameter in order, empty parts dropped, until
+// it returns false.
+template <class Fn>
+void ForEachPart(std::string_view text, Fn&& each) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('|', start);
     if (end == std::string_view::npos) end = text.size();
-    if (end > start) parts.push_back(text.substr(start, end - start));
+    if (end > start && !each(text.substr(start, end - start))) return;
     start = end + 1;
   }
-  return parts;
 }
+
+// One of the handler's kept buffers, taken empty for the length of one call and given back with
+// its capacity when the call ends: a call started from inside this one (through the hit reports)
+// finds the buffer empty and uses its own.
+template <class T>
+class Borrowed {
+ public:
+  explicit Borrowed(T& kept) : kept_(kept), value_(std::move(kept)) { value_.clear(); }
+  ~Borrowed() { kept_ = std::move(value_); }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  T& operator*() { return value_; }
+
+ private:
+  T& kept_;
+  T value_;
+};
 
 bool ParseInt(std::string_view text, int& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -125,14 +144,21 @@ void BaseLeadAttackHandler::PlayActionSkillHandler(const std::string& parameter)
     Logger::Error("当前特效未配置");
     return;
   }
-  const auto parts = SplitParts(parameter);
-  if (parts.empty()) {
+  std::array<std::string_view, 2> parts;
+  size_t count = 0;
+  ForEachPart(parameter, [&](std::string_view part) {
+    if (count < parts.size()) parts[count] = part;
+    return ++count < parts.size();
+  });
+  if (count == 0) {
     Logger::Error("当前特效未配置");
     return;
   }
-  const std::string name = parts.size() >= 2 ? std::string(parts[0]) : parameter;
-  const std::string bone = parts.size() >= 2 ? std::string(parts[1]) : std::string();
-  const std::string path = AssetUtility::GetVFXPath("game", name);
+  const std::string_view name = count >= 2 ? parts[0] : std::string_view(parameter);
+  const std::string_view bone = count >= 2 ? parts[1] : std::string_view();
+  Borrowed<std::string> kept(path_);
+  std::string& path = *kept;
+  AssetUtility::AssignVFXPath(path, "game", name);
   engine::GameObject* model = WizardBase ? WizardBase->WizardGo.get() : nullptr;
   BodyMask* mask = MBodyMask.get();
 
@@ -160,7 +186,7 @@ void BaseLeadAttackHandler::PlayActionSkillHandler(const std::string& parameter)
     else if (mask && mask->AnimationMask)
       parent = Framework::Utilities::SceneObjectExtension::GetChildByName(mask->AnimationMask.get(), bone);
     if (!parent) {
-      Logger::Error("没有找到骨骼点==>" + bone);
+      Logger::Error(std::string("没有找到骨骼点==>").append(bone));
       return;
     }
   }
@@ -186,7 +212,9 @@ void BaseLeadAttackHandler::PlaySelfVFXHandler(const std::string& parameter) {
     Logger::Error("当前特效未配置");
     return;
   }
-  const std::string path = AssetUtility::GetVFXPath("game", parameter);
+  Borrowed<std::string> kept(path_);
+  std::string& path = *kept;
+  AssetUtility::AssignVFXPath(path, "game", parameter);
   if (auto it = VFXTags.find(path); it != VFXTags.end() && it->second) {
     it->second->ResetStart();
     return;
@@ -208,19 +236,23 @@ void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) 
     Logger::Error(std::string("当前参数未配置==> ") + ClipName());
     return;
   }
-  const auto parts = SplitParts(parameter);
-  std::vector<int> values;
-  values.reserve(parts.size());
-  for (auto part : parts) {
+  // The burst reads its first six numbers; every part must still be one.
+  std::array<int, 6> values{};
+  size_t count = 0;
+  bool broken = false;
+  ForEachPart(parameter, [&](std::string_view part) {
     int v = 0;
-    // A broken clip parameter must not escape through the clip event: logged, the burst skipped.
-    if (!ParseInt(part, v)) {
-      Logger::Error(std::string("当前参数配置错误==> ") + ClipName() + " " + parameter);
-      return;
-    }
-    values.push_back(v);
+    if (!ParseInt(part, v)) return !(broken = true);
+    if (count < values.size()) values[count] = v;
+    ++count;
+    return true;
+  });
+  // A broken clip parameter must not escape through the clip event: logged, the burst skipped.
+  if (broken) {
+    Logger::Error(std::string("当前参数配置错误==> ") + ClipName() + " " + parameter);
+    return;
   }
-  if (values.size() < 3) {
+  if (count < 3) {
     Logger::Error(std::string("当前参数配置错误==> ") + ClipName());
     return;
   }
@@ -233,15 +265,8 @@ void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) 
   }
   const int s = values[0], a = values[1], b = values[2];
   using Shapes = LeadAttackTypeHandler;
-  // The handler's buffer, taken for this strike: a strike started from inside this one (through
-  // the hit reports) finds it empty and uses its own.
-  Shapes::EnemyList hit = std::move(hit_);
-  hit.clear();
-  struct GiveBack {
-    Shapes::EnemyList& from;
-    Shapes::EnemyList& to;
-    ~GiveBack() { to = std::move(from); }
-  } giveBack{hit, hit_};
+  Borrowed<Shapes::EnemyList> kept(hit_);
+  Shapes::EnemyList& hit = *kept;
   switch (s) {
     case 2: Shapes::RectAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b) / 100.0f, hit); break;
     case 3:
@@ -259,7 +284,7 @@ void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) 
     case 5: Shapes::FanAttack(*lead, *SkillEntity, static_cast<float>(a) / 100.0f, static_cast<float>(b), hit); break;
     default: break;
   }
-  if (values.size() < 4) return;
+  if (count < 4) return;
   const int r = values[3];
   if (r < 2 || r > 5) return;
   const engine::Vector3 source = lead->WizardGo ? lead->WizardGo->transform()->position() : engine::Vector3(0.0f);
@@ -268,7 +293,7 @@ void BaseLeadAttackHandler::PlayAttackBoomHandler(const std::string& parameter) 
     if (enemy->Entity && (enemy->Entity->type == 5 || enemy->Entity->type == 6)) continue;
     engine::GameObject* model = enemy->WizardGo.get();
     switch (r) {
-      case 2: enemy->PlayBlowUp(values.size() >= 6 ? static_cast<float>(values[5]) : 200.0f); break;
+      case 2: enemy->PlayBlowUp(count >= 6 ? static_cast<float>(values[5]) : 200.0f); break;
       case 3:
         if (model) model->GetOrAddComponent<Tags::EnemyHitBackTag>()->OnStart(source, 0.068f);
         break;

@@ -71,6 +71,7 @@ class BaseLeadAttackHandler : public engine::Component {
   void Keep(const std::string& path, Tags::ActionVFXTag* tag);
 
   std::vector<Enemy::EnemyBaseController*> hit_;  // the last strike's targets, kept for its capacity
+  std::string path_;                              // the last effect's path, kept for its capacity
 };
 
 class Attack1Handler final : public BaseLeadAttackHandler {

@@ -5,6 +5,7 @@
 #include "actors/Pools/GameSceneVFXDataManager.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "battle/Define/AnimationNameConst.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameSceneCameraManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
@@ -294,7 +295,7 @@ void LeadBaseController::PlayAnimationByName(const std::string& animationName, f
   if (Entity::IsBigSkillClip(*state))
     if (auto* bus = EventManager::Instance())
       bus->DispatchEvent(Ev::OnAttackReleaseBigSkill,
-                         std::make_shared<EventArgs::AttackReleaseBigSkillEventArgs>(NowWizardSkillEntity, animationName));
+                         EventArgs::PooledPayload<EventArgs::AttackReleaseBigSkillEventArgs>(NowWizardSkillEntity, animationName));
 }
 
 void LeadBaseController::PlayShakeAction(int ownerId, const engine::AnimationEvent& event) {

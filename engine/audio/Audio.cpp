@@ -11,7 +11,7 @@ namespace engine {
 // ---- AudioSystem ----
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
-  plays_.reserve(kKeptRecords);
+  plays_.reserve(2 * kKeptRecords);
   // Sources keep time after the frame's animation, on real time (sound does not slow down).
   hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, 100);
 }
@@ -35,16 +35,11 @@ void AudioSystem::ReleaseVoice(int voice) {
 void AudioSystem::NotePlay(const std::string& path) {
   ++playCount_;
   const int64_t frame = engine_.time().frameCount;
-  if (plays_.size() >= kKeptRecords) {
-    // The oldest record becomes the newest, its text rewritten in place: once the records are
-    // full, a long battle's sounds allocate nothing here.
-    std::rotate(plays_.begin(), plays_.begin() + 1, plays_.end());
-    plays_.back().frame = frame;
-    plays_.back().path.assign(path);
-  } else {
-    plays_.push_back({frame, path});
-  }
-  if (observer_) observer_(frame, path);
+  auto known = paths_.find(path);
+  if (known == paths_.end()) known = paths_.insert(path).first;
+  if (plays_.size() >= 2 * kKeptRecords) plays_.erase(plays_.begin(), plays_.begin() + kKeptRecords);
+  plays_.push_back({frame, *known});
+  if (observer_) observer_(frame, *known);
 }
 
 void AudioSystem::PlayClipAtPoint(const AudioClipAsset& clip, const Vector3&, float volume) {

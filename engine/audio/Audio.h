@@ -6,10 +6,14 @@
 //
 // Voices: every source has one voice of its own while it exists (small numbers, reused), so an
 // output can give each source a fixed channel; one-shots at a position play outside the sources.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -37,7 +41,7 @@ class AudioSystem {
  public:
   struct PlayRecord {
     int64_t frame;
-    std::string path;
+    std::string_view path;  // the system's own copy, kept while the system lives
   };
   static constexpr size_t kKeptRecords = 1024;
 
@@ -50,7 +54,10 @@ class AudioSystem {
   AudioOutput* output() const { return output_.get(); }
 
   // Every play so far, oldest first (the last kKeptRecords of them), and how many there were.
-  const std::vector<PlayRecord>& plays() const { return plays_; }
+  std::span<const PlayRecord> plays() const {
+    const size_t n = std::min(plays_.size(), kKeptRecords);
+    return std::span<const PlayRecord>(plays_).last(n);
+  }
   uint64_t playCount() const { return playCount_; }
   void ClearPlays() { plays_.clear(); }
   // Told the asset path of every play (the run's trace writes them).
@@ -70,7 +77,10 @@ class AudioSystem {
   uint64_t hook_ = 0;
   std::shared_ptr<AudioOutput> output_;
   std::vector<AudioSource*> voices_;  // by voice; null when free
+  // Up to twice the kept records, the oldest half dropped at once when full; each path is copied
+  // once, on its first play, so a long battle's sounds allocate nothing here.
   std::vector<PlayRecord> plays_;
+  std::unordered_set<std::string> paths_;
   uint64_t playCount_ = 0;
   std::function<void(int64_t, const std::string&)> observer_;
 };

@@ -3,9 +3,13 @@
 namespace Framework::Utilities {
 
 namespace {
+void CatInto(std::string& out, std::initializer_list<std::string_view> parts) {
+  out.clear();
+  for (auto p : parts) out += p;
+}
 std::string Cat(std::initializer_list<std::string_view> parts) {
   std::string out;
-  for (auto p : parts) out += p;
+  CatInto(out, parts);
   return out;
 }
 }  // namespace
@@ -17,7 +21,12 @@ std::string AssetUtility::GetSoundPath(std::string_view module, std::string_view
   return Cat({"assets/", module, "/audio/", name});
 }
 std::string AssetUtility::GetVFXPath(std::string_view module, std::string_view name) {
-  return Cat({"assets/", module, "/vfx/", name});
+  std::string out;
+  AssignVFXPath(out, module, name);
+  return out;
+}
+void AssetUtility::AssignVFXPath(std::string& out, std::string_view module, std::string_view name) {
+  CatInto(out, {"assets/", module, "/vfx/", name});
 }
 std::string AssetUtility::GetWizardPath(std::string_view module, std::string_view name) {
   return Cat({"assets/", module, "/prefab/", name, "/", name});

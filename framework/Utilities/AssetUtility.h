@@ -10,6 +10,8 @@ class AssetUtility {
   static std::string GetUIPath(std::string_view module, std::string_view name);
   static std::string GetSoundPath(std::string_view module, std::string_view name);
   static std::string GetVFXPath(std::string_view module, std::string_view name);
+  // GetVFXPath written into `out`, which keeps its capacity: no allocation once it is large enough.
+  static void AssignVFXPath(std::string& out, std::string_view module, std::string_view name);
   static std::string GetWizardPath(std::string_view module, std::string_view name);
   static std::string GetMapPath(std::string_view name);
   static std::string GetConfigPath(std::string_view name);
