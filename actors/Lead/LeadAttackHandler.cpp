@@ -13,6 +13,7 @@
 #include "actors/Tags/HitTags.h"
 #include "actors/Tags/VFXTags.h"
 #include "battle/Define/AnimationNameConst.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/SkillEntity.h"
@@ -464,7 +465,7 @@ void LeadAttackHandler::PlayCompleteAction(int ownerId, const engine::AnimationE
   IsMove = false;
   if (auto* bus = Framework::Manager::EventManager::Instance())
     bus->DispatchEvent(Framework::Events::OnActiveUseSkillComplete,
-                       std::make_shared<EventArgs::ActiveUseSkillCompleteEventArgs>(NowWizardSkillEntity));
+                       EventArgs::PooledPayload<EventArgs::ActiveUseSkillCompleteEventArgs>(NowWizardSkillEntity));
   const std::string clip = event.clip ? event.clip->name : std::string();
   if (clip == "attack5") mJoyMoveVec3 = engine::Vector3(0.0f);
   Scripts::Entity::WizardSkillEntity* ready = Entity->GetLastSkillCanUseNow();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -82,7 +83,7 @@ void GameJoystickView::OnDrag(engine::PointerEventData& e) {
   auto* bus = EventManager::Instance();
   if (bus) bus->DispatchEvent(Events::OnLeadMoveSuccess);
   if (DragAction) DragAction(direction);
-  if (bus) bus->DispatchEvent(Events::OnGameJoystickMoving, std::make_shared<Args::GameJoystickMovingEventArgs>(knob));
+  if (bus) bus->DispatchEvent(Events::OnGameJoystickMoving, Args::PooledPayload<Args::GameJoystickMovingEventArgs>(knob));
 }
 
 void GameJoystickView::OnPointerUp(engine::PointerEventData& e) {

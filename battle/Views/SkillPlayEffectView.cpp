@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/EventArgs/BattleEventArgs.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/SkillEntity.h"
@@ -29,7 +30,8 @@ void LastBigSkill::Listen() {
 }
 
 void LastBigSkill::OnAttackReleaseBigSkill(const Args& e) {
-  last_ = std::make_shared<const Args>(e.WizardSkillEntity, e.AnimationName);
+  // A pooled copy: the payload itself stays the bus's, and a long battle's big skills allocate nothing.
+  last_ = Game::EventArgs::PooledPayload<Args>(e.WizardSkillEntity, e.AnimationName);
 }
 
 }  // namespace Game::Scripts::Game::UIViews
