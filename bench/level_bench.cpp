@@ -7,7 +7,9 @@
 //     The level is the first one with its enemies raised to 30 in one batch, made tough enough
 //     that nobody dies while it is measured; the lead's life is raised too once it stands in the
 //     level (at its own life it falls within the warm-up, and a fallen lead leaves a battle with
-//     no hits at all to measure).
+//     no hits at all to measure). `allocating_frames_per_1000` tells a steady trickle from a rare
+//     burst: the player data's autosave, every 10 s, serialises and writes the changed entities,
+//     and is the one thing of the fight that still allocates.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -144,12 +146,17 @@ void BattleFrame30(benchmark::State& state) {
   // Long enough for the pools of numbers, bars and effects to reach what the crowd keeps in use.
   for (int n = 0; n < 1200; ++n) game.engine->Frame();
   const uint64_t before = AllocationCount();
-  int64_t frames = 0;
+  uint64_t last = before;
+  int64_t frames = 0, allocating = 0;
   for (auto _ : state) {
     game.engine->Frame();
     ++frames;
+    const uint64_t now = AllocationCount();
+    allocating += now != last;
+    last = now;
   }
   state.counters["allocations_per_frame"] = AllocationsPer(before, static_cast<double>(frames));
+  state.counters["allocating_frames_per_1000"] = frames > 0 ? 1000.0 * static_cast<double>(allocating) / static_cast<double>(frames) : 0.0;
   state.counters["live_enemies"] = game.LiveEnemies();
   if (auto* leads = Game::Scripts::Game::Manager::GameSceneLeadDataManager::Instance())
     if (auto unit = leads->GetWizardEntity(); !unit || unit->HpNow() <= 0) state.SkipWithError("the lead fell");

@@ -121,7 +121,9 @@ class TweenManager {
     const std::type_info* type;
     std::vector<std::unique_ptr<TweenDriver>> drivers;
   };
-  static constexpr size_t kParkedPerKind = 64;
+  // Enough for a crowd's damage numbers: a blow on 30 enemies starts two tweens per number, and the
+  // next blow lands while the last ones still fly.
+  static constexpr size_t kParkedPerKind = 256;
 
   Engine& engine_;
   uint64_t hookId_ = 0;
