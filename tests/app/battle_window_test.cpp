@@ -1,7 +1,7 @@
 // The first level in a real window (a display is needed; CI runs under xvfb-run): mid-battle the
 // picture holds the map, the lead, enemies with their life bars, damage numbers, the joystick and
-// the battle screen's progress, and the ground warnings and goods then in view, each drawn where
-// the scene puts it; and a mouse drag on the joystick, sent through the window system, walks the
+// the battle screen's progress, a ground warning and goods, each drawn where the scene puts it;
+// and a mouse drag on the joystick, sent through the window system, walks the
 // lead.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -219,11 +219,26 @@ class BattleInAWindow : public ::testing::Test {
 };
 
 TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLead) {
-  // The fight is on: enemies close by, a number in flight, a warning on the ground, goods down.
+  // Goods and ground warnings come and go with the fight: each is checked at the first moment it
+  // stands in view (goods drop beside the lead, out of the narrow view, and cross it flying in).
+  const auto inView = [&](const char* what, auto tags, float margin) {
+    GameObject* shown = nullptr;
+    const bool seen = RunUntil([&] { return (shown = OnScreenOne(tags())) != nullptr; }, 5000);
+    ASSERT_TRUE(seen) << "no " << what << " came into view";
+    const Vector3 p = ToScreen(shown);
+    const testkit::Screenshot with = Shot("battle_window_ground");
+    const Drawn d = DrawnBy(shown, with, "battle_window_without");
+    EXPECT_GT(d.count, 20) << what << " draws too little";
+    EXPECT_TRUE(d.Near({p.x, p.y}, margin)) << what << " is drawn at " << d.box.x0 << "," << d.box.y0 << " to "
+                                            << d.box.x1 << "," << d.box.y1 << ", not around " << p.x << "," << p.y;
+  };
+  inView("goods", [&] { return Active<GoodsDataTag>(); }, 80);
+  inView("ground warning", [&] { return Active<WarningTipTag>(); }, 200);
+
+  // The fight is on: enemies close by with their bars, a number in flight.
   const bool busy = RunUntil(
       [&] {
-        return Lead() && !LivingEnemies().empty() && !EnemyBars().empty() && !Active<UIHurtTextView>().empty() &&
-               !Active<WarningTipTag>().empty() && !Active<GoodsDataTag>().empty();
+        return Lead() && !LivingEnemies().empty() && !EnemyBars().empty() && !Active<UIHurtTextView>().empty();
       },
       5000);
   ASSERT_TRUE(busy) << "no moment of the first level showed everything at once";
@@ -298,15 +313,6 @@ TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLe
   {
     const layoutkit::Box b = layoutkit::BoxOf(numbers.front()->gameObject());
     expects.push_back({"a damage number", numbers.front()->gameObject(), {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}, 60});
-  }
-  // A warning and goods come and go with the fight; those in view at this moment must show.
-  if (GameObject* warning = OnScreenOne(Active<WarningTipTag>())) {
-    const Vector3 p = ToScreen(warning);
-    expects.push_back({"a ground warning", warning, {p.x, p.y}, 200});
-  }
-  if (GameObject* goods = OnScreenOne(Active<GoodsDataTag>())) {
-    const Vector3 p = ToScreen(goods);
-    expects.push_back({"goods", goods, {p.x, p.y}, 80});
   }
   GameObject* pad = joystick.front()->mBg.get();
   ASSERT_NE(pad, nullptr);
