@@ -43,6 +43,14 @@ bool Alive(const EnemyBaseController* c) {
   return c && c->WizardStateEntity && c->WizardStateEntity->IsAliveForQueries();
 }
 
+// Every enemy still standing in the scene, model by model in spawn order, walked in place.
+template <class Models, class Fn>
+void ForEachEnemy(const Models& models, Fn&& each) {
+  for (const auto& model : models)
+    for (const auto& ref : model->Gos)
+      if (auto* enemy = ref.get()) each(enemy);
+}
+
 }  // namespace
 
 // ---- lifecycle ----
@@ -428,29 +436,24 @@ engine::GameObject* GameSceneEnemyDataManager::GetLatestEnemyByPosition(const en
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
   // Walked in place, in GetEnemyList's order: the lead asks on every attack it aims.
-  for (const auto& model : _idsToModels)
-    for (const auto& ref : model->Gos) {
-      auto* enemy = ref.get();
-      if (!enemy) continue;
-      if (!enemy->Entity || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
-      if (enemy->Entity->HpNow() < 1) continue;
-      const GE::WizardState s = enemy->WizardStateEntity->WizardState;
-      if (s == GE::WizardState::Birth || s == GE::WizardState::Hitted || s == GE::WizardState::Dead) continue;
-      const float d = glm::length(enemy->gameObject()->transform()->position() - position);
-      if (!best || d < bestDistance) {
-        best = enemy->gameObject();
-        bestDistance = d;
-      }
+  ForEachEnemy(_idsToModels, [&](EnemyBaseController* enemy) {
+    if (!enemy->Entity || !enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) return;
+    if (enemy->Entity->HpNow() < 1) return;
+    const GE::WizardState s = enemy->WizardStateEntity->WizardState;
+    if (s == GE::WizardState::Birth || s == GE::WizardState::Hitted || s == GE::WizardState::Dead) return;
+    const float d = glm::length(enemy->gameObject()->transform()->position() - position);
+    if (!best || d < bestDistance) {
+      best = enemy->gameObject();
+      bestDistance = d;
     }
+  });
   return best;
 }
 
 GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList() const {
   EnemyList list;
   list.reserve(static_cast<size_t>(std::max(0, _totalCount)));
-  for (const auto& model : _idsToModels)
-    for (const auto& ref : model->Gos)
-      if (auto* enemy = ref.get()) list.push_back(enemy);
+  ForEachEnemy(_idsToModels, [&](EnemyBaseController* enemy) { list.push_back(enemy); });
   return list;
 }
 
@@ -464,20 +467,17 @@ GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList(con
 void GameSceneEnemyDataManager::GetEnemyList(const engine::Vector3& position, float distance, EnemyList& out) const {
   out.clear();
   out.reserve(static_cast<size_t>(std::max(0, _totalCount)));
-  for (const auto& model : _idsToModels)
-    for (const auto& ref : model->Gos)
-      if (auto* enemy = ref.get(); Alive(enemy) &&
-                                   glm::length(enemy->gameObject()->transform()->position() - position) <= distance)
-        out.push_back(enemy);
+  ForEachEnemy(_idsToModels, [&](EnemyBaseController* enemy) {
+    if (Alive(enemy) && glm::length(enemy->gameObject()->transform()->position() - position) <= distance)
+      out.push_back(enemy);
+  });
 }
 
 int GameSceneEnemyDataManager::GetActiveEnemyLiveList() const { return GetEnemyLiveList(); }
 
 int GameSceneEnemyDataManager::GetEnemyLiveList() const {
   int live = 0;
-  for (const auto& model : _idsToModels)
-    for (const auto& ref : model->Gos)
-      if (Alive(ref.get())) ++live;
+  ForEachEnemy(_idsToModels, [&](const EnemyBaseController* enemy) { live += Alive(enemy); });
   return live;
 }
 

@@ -30,7 +30,6 @@ size_t FormatInto(char (&buf)[40], const char* prefix, int a, const int* b = nul
   return static_cast<size_t>(p - buf);
 }
 
-
 void Show(engine::Text* t, bool on) {
   if (t) t->SetEnabled(on);
 }

@@ -1,6 +1,7 @@
 #include "app/Launch/AutoPlayer.h"
 
 #include <cmath>
+#include <string>
 
 #include "actors/Manager/GameSceneLeadDataManager.h"
 #include "app/Launch/ScriptedPress.h"
@@ -68,11 +69,7 @@ struct AutoPlayer::State : Common::ListenerOwner {
         return;
       }
     if (--claimWait > 0) return;
-    Logger::Info("autoplay: no victory screen to claim; leaving the battle");
-    if (auto* bus = Manager::EventManager::Instance()) {
-      bus->DispatchEvent(Events::OnExitGame);
-      bus->DispatchEvent(Events::Main_ShowTopAndBottom);
-    }
+    LeaveBattle("no victory screen to claim");
   }
   void OnStartGame(const Game::Scripts::Game::EventArgs::StartGameEventArgs&) { started = true; }
 
@@ -102,7 +99,12 @@ struct AutoPlayer::State : Common::ListenerOwner {
       return;
     }
     if (--returnWait > 0) return;
-    Logger::Info("autoplay: no defeat screen to return from; leaving the battle");
+    LeaveBattle("no defeat screen to return from");
+  }
+
+  // No screen answered: the battle is left as the result screens' exits leave it.
+  static void LeaveBattle(const char* why) {
+    Logger::Info(std::string("autoplay: ") + why + "; leaving the battle");
     if (auto* bus = Manager::EventManager::Instance()) {
       bus->DispatchEvent(Events::OnExitGame);
       bus->DispatchEvent(Events::Main_ShowTopAndBottom);

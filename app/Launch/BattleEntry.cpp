@@ -26,17 +26,20 @@ constexpr int kBarWaitFrames = 600;
 void HideLateBars(engine::Engine& engine) {
   auto* views = Manager::UIManager::Instance();
   if (!views || (views->mainTopView() && views->mMainBottomView())) return;
-  auto hook = std::make_shared<uint64_t>(0);
-  auto frames = std::make_shared<int>(0);
-  auto hidden = std::make_shared<int>(0);  // bars seen and hidden so far
-  *hook = engine.AddFrameHook(engine::FramePhase::Render, [&engine, hook, frames, hidden] {
+  struct Wait {
+    uint64_t hook = 0;
+    int frames = 0;
+    int hidden = 0;  // bars seen and hidden so far
+  };
+  auto wait = std::make_shared<Wait>();
+  wait->hook = engine.AddFrameHook(engine::FramePhase::Render, [&engine, wait] {
     auto* ui = Manager::UIManager::Instance();
     const int present = ui ? (ui->mainTopView() != nullptr) + (ui->mMainBottomView() != nullptr) : 0;
-    if (present > *hidden) {
+    if (present > wait->hidden) {
       ui->OnHideTopAndBottom();
-      *hidden = present;
+      wait->hidden = present;
     }
-    if (present == 2 || ++*frames >= kBarWaitFrames) engine.RemoveFrameHook(*hook);
+    if (present == 2 || ++wait->frames >= kBarWaitFrames) engine.RemoveFrameHook(wait->hook);
   });
 }
 

@@ -34,7 +34,6 @@ constexpr int kLastNonEquipmentType = 9;
 constexpr int kLineZhenMoTa = 4;
 constexpr int kLineGuMu = 5;
 
-
 int CurrentTowerType() {
   auto* levels = GameLevelDataManager::Instance();
   const auto* row = levels ? levels->GetCurrentUseData() : nullptr;

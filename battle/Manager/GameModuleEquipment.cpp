@@ -37,7 +37,6 @@ Framework::DataSource::LobbyDS* Store() { return Framework::DataSource::LobbyDS:
 Entity::PlayerBagEntity* Bag() { return Store() ? Store()->mainBag() : nullptr; }
 Entity::EquipmentEntity* Worn() { return Store() ? Store()->MainEquipment() : nullptr; }
 
-
 // The bag entry an item copy stands for: the same row with the same attributes (equipment may
 // carry rolled attributes, so the id alone does not name the piece). Entries in `taken` are
 // skipped, so a list naming two equal pieces takes two entries.
@@ -49,6 +48,13 @@ CsvItem* FindInBag(Entity::PlayerBagEntity& bag, const CsvItem& item, const std:
     if (entry.BasicAttribute::ToString() == attributes) return &entry;
   }
   return nullptr;
+}
+
+// Out of the bag before the change, which may put the piece taken off into the same bag.
+void WearFromBag(Entity::PlayerBagEntity& bag, Entity::EquipmentEntity& worn, CsvItem* entry) {
+  const CsvItem piece = *entry;
+  bag.DeleteItem(entry, true);
+  worn.ChangeEquipment(&piece);
 }
 }  // namespace
 
@@ -65,9 +71,7 @@ void GameModule::OnEquiptItem(const Entity::ItemEventArgs& e) {
     Logger::Error("背包中没有要穿戴的装备 itemId=" + std::to_string(e.item.itemId));
     return;
   }
-  const CsvItem piece = *entry;
-  bag->DeleteItem(entry, true);
-  worn->ChangeEquipment(&piece);
+  WearFromBag(*bag, *worn, entry);
 }
 
 // The item an equipment change took off goes back into the bag.
@@ -114,10 +118,7 @@ bool GameModule::AutoEquipmentItem(const CsvItem& item) {
     Logger::Error("背包中没有提示的装备, 不穿戴 itemId=" + std::to_string(item.itemId));
     return false;
   }
-  // Out of the bag before the change, which may put the piece taken off into the same bag.
-  const CsvItem piece = *entry;
-  bag->DeleteItem(entry, true);
-  worn->ChangeEquipment(&piece);
+  WearFromBag(*bag, *worn, entry);
   return true;
 }
 

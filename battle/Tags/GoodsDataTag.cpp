@@ -83,8 +83,8 @@ engine::Routine GoodsDataTag::Waiting() {
   while (left > 1e-9) {
     if (paused_) co_await engine::WaitUntil([this] { return !paused_; });
     const double start = GameTime();
-    waitUntil_ = start + left;
-    co_await engine::WaitUntil([this] { return paused_ || GameTime() + 1e-9 >= waitUntil_; });
+    const double until = start + left;
+    co_await engine::WaitUntil([this, until] { return paused_ || GameTime() + 1e-9 >= until; });
     left -= GameTime() - start;
   }
   Collector* collector = CollectorOf(*this);

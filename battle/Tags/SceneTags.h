@@ -222,7 +222,6 @@ class GoodsDataTag : public engine::Component {
   void BackToPool();
   bool out_ = false;
   bool paused_ = false;
-  double waitUntil_ = 0;  // game time at which the running part of the wait ends
   engine::Tween flight_;
 };
 

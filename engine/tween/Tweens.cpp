@@ -31,9 +31,9 @@ T Mix(const T& a, const T& b, float p) {
 template <class T>
 class ValueDriver final : public TweenDriver {
  public:
-  ValueDriver(std::function<T()> get, std::function<void(const T&)> set, T end)
-      : get_(std::move(get)), set_(std::move(set)), end_(end) {}
-  ValueDriver(T from, std::function<void(const T&)> set, T end) : set_(std::move(set)), start_(from), end_(end) {}
+  // `from` counts only without a getter.
+  ValueDriver(std::function<T()> get, std::function<void(const T&)> set, T from, T end)
+      : get_(std::move(get)), set_(std::move(set)), start_(from), end_(end) {}
 
   // A parked driver taken up again, as if newly made.
   void Reset(std::function<T()> get, std::function<void(const T&)> set, T from, T end) {
@@ -142,8 +142,8 @@ class RotateDriver final : public TweenDriver {
 // Constant speed along a polyline; a Catmull-Rom path is sampled into one when the tween starts.
 class PathDriver final : public TweenDriver {
  public:
-  PathDriver(Transform* t, std::vector<Vector3> waypoints, PathType type, int resolution, bool local)
-      : t_(t), waypoints_(std::move(waypoints)), type_(type), resolution_(std::max(1, resolution)), local_(local) {
+  PathDriver(Transform* t, std::span<const Vector3> waypoints, PathType type, int resolution, bool local)
+      : t_(t), waypoints_(waypoints.begin(), waypoints.end()), type_(type), resolution_(std::max(1, resolution)), local_(local) {
     Reserve();
   }
   // A parked driver taken up again: the waypoints are copied into the lists it already holds.
@@ -390,8 +390,7 @@ std::unique_ptr<ValueDriver<T>> NewValueDriver(std::function<T()> get, std::func
     d->Reset(std::move(get), std::move(set), from, end);
     return d;
   }
-  if (get) return std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), end);
-  return std::make_unique<ValueDriver<T>>(from, std::move(set), end);
+  return std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), from, end);
 }
 
 Tween Make(std::unique_ptr<TweenDriver> driver, float duration, Object* target) {
@@ -527,9 +526,7 @@ Tween FadeTo(std::function<float()> get, std::function<void(float)> set, float e
 }
 
 Tween Path(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type, int resolution, bool local) {
-  if (!t) return Inert("Path");
-  return Make(std::make_unique<PathDriver>(t, std::move(waypoints), type, resolution, local), duration,
-              t->gameObject());
+  return PathThrough(t, waypoints, duration, type, resolution, local);
 }
 
 Tween PathThrough(Transform* t, std::span<const Vector3> waypoints, float duration, PathType type, int resolution,
@@ -540,8 +537,7 @@ Tween PathThrough(Transform* t, std::span<const Vector3> waypoints, float durati
   if (driver)
     driver->Reset(t, waypoints, type, resolution, local);
   else
-    driver = std::make_unique<PathDriver>(t, std::vector<Vector3>(waypoints.begin(), waypoints.end()), type,
-                                          resolution, local);
+    driver = std::make_unique<PathDriver>(t, waypoints, type, resolution, local);
   return Make(std::move(driver), duration, t->gameObject());
 }
 
