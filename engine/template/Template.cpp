@@ -221,7 +221,8 @@ struct TemplateBuilder {
   static bool AllRegistered(const GameObject* o, const ComponentRegistry& registry, std::string& problem) {
     for (const auto& c : o->components_) {
       if (c->IsDestroying()) continue;
-      if (!registry.FindType(typeid(*c))) {
+      const Component& component = *c;
+      if (!registry.FindType(typeid(component))) {
         problem = "component " + c->TypeName() + " on '" + o->PathFromRoot() + "' is not registered";
         return false;
       }
@@ -261,7 +262,8 @@ struct TemplateBuilder {
     CopyPlacement(from, o);
     for (const auto& c : from->components_) {
       if (c->IsDestroying()) continue;
-      const ComponentRegistry::Entry* entry = registry.FindType(typeid(*c));
+      const Component& source = *c;
+      const ComponentRegistry::Entry* entry = registry.FindType(typeid(source));
       Component* comp = entry->create(o);
       comp->enabled_ = c->enabled_;
       map.Add(c.get(), comp);

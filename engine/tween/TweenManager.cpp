@@ -326,7 +326,8 @@ void TweenManager::CompleteRecord(Record* r) {
 
 void TweenManager::Park(std::unique_ptr<TweenDriver> driver) {
   if (!driver || !driver->Park()) return;
-  const std::type_info& type = typeid(*driver);
+  const TweenDriver& parked = *driver;
+  const std::type_info& type = typeid(parked);
   for (auto& shelf : parked_) {
     if (*shelf.type != type) continue;
     if (shelf.drivers.size() < kParkedPerKind) shelf.drivers.push_back(std::move(driver));
