@@ -62,7 +62,7 @@ const char* GameUsage() {
          "            [--trace FILE] [--screenshot FILE --screenshot-frame N]\n"
          "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save] [--press PATH@FRAME ...]\n"
          "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n"
-         "            [--battle LEVEL_ID [--battle-mode normal|skip]] [--autoplay]\n";
+         "            [--battle LEVEL_ID [--battle-mode normal|skip]] [--autoplay] [--script FILE]\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
@@ -170,6 +170,12 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       }
       press.path = text.substr(0, at);
       o.presses.push_back(std::move(press));
+    } else if (a == "--script") {
+      if (!value(i, a, o.scriptPath)) return std::nullopt;
+      if (o.scriptPath.empty()) {
+        error = "--script wants a file, not an empty path";
+        return std::nullopt;
+      }
     } else if (a == "--battle") {
       if (!value(i, a, v)) return std::nullopt;
       int64_t id = 0;

@@ -38,6 +38,8 @@ struct GameOptions {
   bool battleSkip = false;
   // --autoplay: a scripted player through the real input path (from the lobby without --battle).
   bool autoplay = false;
+  // --script FILE: steps of scripted input (app/Launch/InputScript.h), read when the run starts.
+  std::string scriptPath;
 };
 
 // Parses argv (without the program name). On a bad argument returns nullopt and sets `error`.

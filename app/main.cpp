@@ -15,6 +15,8 @@
 #include "app/GameOptions.h"
 #include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
+#include "app/Launch/InputScript.h"
+#include "app/Launch/ScriptPlayer.h"
 #include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
 #include "app/Launch/UsageStatisticsSetup.h"
@@ -67,6 +69,18 @@ int main(int argc, char** argv) {
   }
   if (opts.checkAssets) return RunCheckAssets(opts.checkAssetsDir.empty() ? assetsDir : opts.checkAssetsDir, std::cout);
 
+  // --script: read whole before anything starts, so a missing or malformed file is a bad
+  // argument and no save is touched.
+  std::vector<Framework::ScriptStep> scriptSteps;
+  if (!opts.scriptPath.empty()) {
+    auto steps = Framework::LoadInputScript(opts.scriptPath, error);
+    if (!steps) {
+      std::fprintf(stderr, "game: --script %s\n", error.c_str());
+      return 2;
+    }
+    scriptSteps = std::move(*steps);
+  }
+
   engine::EngineOptions eo;
   eo.seed = opts.seed;
   engine::Engine engine(eo);
@@ -96,6 +110,8 @@ int main(int argc, char** argv) {
   if (opts.battleLevel > 0) Framework::InstallBattleEntry(engine, opts.battleLevel, opts.battleSkip);
   std::unique_ptr<Framework::AutoPlayer> autoplay;
   if (opts.autoplay) autoplay = std::make_unique<Framework::AutoPlayer>(engine, opts.battleLevel <= 0);
+  std::unique_ptr<Framework::ScriptPlayer> script;
+  if (!opts.scriptPath.empty()) script = std::make_unique<Framework::ScriptPlayer>(engine, std::move(scriptSteps));
   if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceOptions(opts.ads);
 
   // --trace: one JSON object per delivered bus event.
@@ -145,6 +161,7 @@ int main(int argc, char** argv) {
     for (const auto& press : opts.presses)
       if (press.frame == engine.time().frameCount) Framework::PressScenePath(engine, press.path);
     if (autoplay) autoplay->Frame();
+    if (script) script->Frame();
     if (censusFrame >= 0 && engine::Time::frameCount() >= censusFrame) {
       WriteCensus(trace, engine);
       censusFrame = -1;
@@ -153,5 +170,12 @@ int main(int argc, char** argv) {
   const std::string failure = startup.failure();
   engine.Quit();
   if (rc == 0 && !failure.empty()) return Fatal("start-up stopped: " + failure);
+  if (rc == 0 && script && script->failed()) {
+    // The run ended as a quit (saved as usual); the step that found nothing is the reason.
+    std::fprintf(stderr, "game: %s\n", script->failure().c_str());
+    return 3;
+  }
+  if (script && !script->done())
+    std::fprintf(stderr, "game: the run ended before the script's line %d\n", script->pendingLine());
   return rc;
 }

@@ -16,6 +16,7 @@
 // Values go through the value codec (ValueCodec.h) in its template form.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -84,11 +85,26 @@ class FieldTable {
     for (const auto& e : entries_) e->Copy(from, to, map);
   }
 
+  // What a field of a live component holds, looked up by its name (older names aside): the
+  // objects a reference or a list of references points at now (null where empty or destroyed),
+  // for tools that reach a view's controls the way its template names them.
+  struct Reference {
+    enum class Kind { Missing, Value, Single, List };
+    Kind kind = Kind::Missing;
+    std::vector<Object*> targets;  // one for Single, one per entry for List
+  };
+  Reference Lookup(const Component& c, std::string_view name) const {
+    for (const auto& e : entries_)
+      if (!e->names.empty() && name == e->names.front()) return e->Refer(c);
+    return {};
+  }
+
  private:
   struct Entry {
     virtual ~Entry() = default;
     virtual void Read(Component& c, Fields& f) const = 0;
     virtual void Copy(const Component& from, Component& to, const CloneMap& map) const = 0;
+    virtual Reference Refer(const Component&) const { return {Reference::Kind::Value, {}}; }
     // The main name first, then older names it is also read from (the main name wins).
     std::vector<const char*> names;
     // Reads the value under each name in turn, older names first.
@@ -140,6 +156,20 @@ struct FieldTable::MemberEntry final : FieldTable::Entry {
     } else {
       dst = src;
     }
+  }
+  Reference Refer(const Component& c) const override {
+    const V& v = static_cast<const C&>(c).*member;
+    Reference r;
+    if constexpr (fields::IsRef<V>::value) {
+      r.kind = Reference::Kind::Single;
+      r.targets.push_back(v.get());
+    } else if constexpr (fields::IsRefList<V>::value) {
+      r.kind = Reference::Kind::List;
+      for (const auto& ref : v) r.targets.push_back(ref.get());
+    } else {
+      r.kind = Reference::Kind::Value;
+    }
+    return r;
   }
   V C::*member;
 };
