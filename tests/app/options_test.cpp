@@ -22,7 +22,7 @@ std::optional<GameOptions> Parse(std::vector<std::string> args, std::string* err
 TEST(GameOptions, ParsesEveryFlag) {
   auto o = Parse({"--headless", "--size", "800x600", "--frames", "600", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
                   "--seed", "42", "--now", "2026-03-01T10:00:00", "--trace", "t.jsonl", "--screenshot", "s.png",
-                  "--screenshot-frame", "5", "--dump-save"});
+                  "--screenshot-frame", "5", "--dump-save", "--script", "steps.txt"});
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->width, 800);
@@ -35,6 +35,7 @@ TEST(GameOptions, ParsesEveryFlag) {
   EXPECT_EQ(o->tracePath, "t.jsonl");
   EXPECT_EQ(o->screenshotFrame, 5);
   EXPECT_TRUE(o->dumpSave);
+  EXPECT_EQ(o->scriptPath, "steps.txt");
 }
 
 TEST(GameOptions, AcceptsTheEdgesOfEachRange) {
@@ -105,6 +106,8 @@ TEST(GameOptions, RejectsBadArguments) {
       {{"--press", "Start/Btn@"}, "--press wants"},
       {{"--press", "Start/Btn@-1"}, "--press wants"},
       {{"--press", "Start/Btn@5x"}, "--press wants"},
+      {{"--script"}, "--script needs a value"},
+      {{"--script", ""}, "--script wants a file"},
   };
   for (const Case& c : cases) {
     std::string err;

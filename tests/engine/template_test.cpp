@@ -238,6 +238,42 @@ TEST_F(TemplateTest, FieldTablesReadSettersOlderNamesAndOrderTheValuesAfterwards
   EXPECT_EQ(b->sets, 1);
 }
 
+TEST_F(TemplateTest, ALookupByFieldNameAnswersWhatTheFieldPointsAtNow) {
+  auto r = Make(kDialog);
+  ASSERT_TRUE(r.root) << r.error;
+  auto* panel = r.root->GetComponent<Panel>();
+  auto* gauge = r.root->AddComponent<Gauge>();
+  using Kind = FieldTable::Reference::Kind;
+  struct Case {
+    const Component* component;
+    const char* field;
+    Kind kind;
+    std::vector<const Object*> targets;
+  };
+  const Case cases[] = {
+      {panel, "title", Kind::Single, {panel->title.get()}},
+      {panel, "close", Kind::Single, {r.root->Find("Buttons/Close")}},  // an object, not a component
+      {panel, "rows", Kind::List, {panel->rows[0].get(), panel->rows[1].get()}},
+      {panel, "closeButton", Kind::Missing, {}},  // the member's name is not the field's
+      {gauge, "high", Kind::Value, {}},
+      {gauge, "level", Kind::Value, {}},
+      {gauge, "max", Kind::Missing, {}},  // an older name reads templates only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const Component& component = *c.component;
+    const FieldTable::Reference found = ComponentRegistry::Of(engine).FindType(typeid(component))->fields->Lookup(component, c.field);
+    EXPECT_EQ(found.kind, c.kind);
+    EXPECT_EQ(std::vector<const Object*>(found.targets.begin(), found.targets.end()), c.targets);
+  }
+  // A destroyed target reads as empty, in its place in the list.
+  DestroyImmediate(r.root->Find("Body"));
+  const auto rows = Panel::Schema().Lookup(*panel, "rows");
+  ASSERT_EQ(rows.targets.size(), 2u);
+  EXPECT_EQ(rows.targets[0], panel->title.get());
+  EXPECT_EQ(rows.targets[1], nullptr);
+}
+
 TEST_F(TemplateTest, CloneCopiesTheLiveObjectNotItsTemplate) {
   auto r = Make(kDialog);
   ASSERT_TRUE(r.root) << r.error;
