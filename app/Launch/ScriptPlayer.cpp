@@ -83,19 +83,22 @@ struct ScriptPlayer::State {
       const Manager::UIManagerModel* model = views ? views->Find(s.target) : nullptr;
       engine::GameObject* root = model && !model->IsLoading ? model->UI.get() : nullptr;
       if (!root) {
-        why = model ? "the view " + s.target + " is still loading" : "no view " + s.target + " has been opened";
+        why = !model             ? "no view " + s.target + " has been opened"
+              : model->IsLoading ? "the view " + s.target + " is still loading"
+                                 : "the view " + s.target + " was destroyed";
         return nullptr;
       }
-      // The view's own component: the first on its root whose field table has the field.
+      // The view's own component: the first on its root whose field table has the field ("."
+      // is the root itself, whatever describes it).
       engine::Component* first = nullptr;
       for (const auto& c : root->components()) {
         engine::Component& component = *c;
         if (component.IsDestroying()) continue;
+        if (s.field == ".") return &component;
         const auto* entry = registry.FindType(typeid(component));
         if (!entry || !entry->fields) continue;
         if (!first) first = &component;
-        if (s.field == "." ||
-            entry->fields->Lookup(component, s.field).kind != engine::FieldTable::Reference::Kind::Missing)
+        if (entry->fields->Lookup(component, s.field).kind != engine::FieldTable::Reference::Kind::Missing)
           return &component;
       }
       why = first ? "the view " + s.target + " has no field " + s.field : "the view " + s.target + " has no described component";
