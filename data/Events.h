@@ -36,9 +36,6 @@ inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> PlayerCutEquipt{
 // The item tip's equip button: the battle coordinator puts a copy of this bag item on.
 inline constexpr EventKey<Game::Scripts::Entity::ItemEventArgs> TipsEquiptItem{"TipsEquiptItem"};
 
-// The tutorial step moved on (the lobby and the reward pop-ups send it).
-inline constexpr EventKey<void> YinDao{"YinDao"};
-
 // Lobby navigation from the goal shortcuts: the character, skill, chest and adventure tabs.
 inline constexpr EventKey<void> Go_Player{"Go_Player"};
 inline constexpr EventKey<void> Go_ShenFa{"Go_ShenFa"};

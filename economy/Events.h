@@ -4,6 +4,7 @@
 #include "battle/Events.h"
 #include "data/Events.h"
 #include "framework/Manager/EventKey.h"
+#include "screens/Events.h"
 
 namespace Framework::Events {
 using Manager::EventKey;

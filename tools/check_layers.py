@@ -32,13 +32,17 @@ LAYERS = [
     # launcher that drives both), which the fighters call back into.
     ("battle", ["battle"], ["engine", "engine_ui", "framework", "data"]),
     ("actors", ["actors"], ["engine", "engine_ui", "framework", "data", "battle"]),
-    ("lobby", ["lobby"], ["engine", "engine_ui", "framework", "data", "battle", "actors"]),
-    ("economy", ["economy"], ["engine", "engine_ui", "framework", "data", "battle", "actors"]),
-    ("character", ["character"], ["engine", "engine_ui", "framework", "data", "battle", "actors"]),
-    ("prototype", ["prototype"], ["engine", "engine_ui", "framework"]),
+    # screens: the floor every screen library stands on (item cells and tips, reward lists, the
+    # reward record, the result screens, the keys of views opened across libraries, the events the
+    # screens share). The screen libraries above it never include each other.
+    ("screens", ["screens"], ["engine", "engine_ui", "framework", "data", "battle", "actors"]),
+    ("lobby", ["lobby"], ["engine", "engine_ui", "framework", "data", "battle", "actors", "screens"]),
+    ("economy", ["economy"], ["engine", "engine_ui", "framework", "data", "battle", "actors", "screens"]),
+    ("character", ["character"], ["engine", "engine_ui", "framework", "data", "battle", "actors", "screens"]),
+    ("prototype", ["prototype"], ["engine", "engine_ui", "framework", "screens"]),
     # The application's wiring and the game executable: above every library.
     ("app", ["app"], ["engine", "engine_ui", "engine_sqlite", "engine_platform", "framework", "data",
-                      "battle", "actors", "lobby", "economy", "character", "prototype"]),
+                      "battle", "actors", "screens", "lobby", "economy", "character", "prototype"]),
 ]
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")
@@ -99,7 +103,7 @@ def self_test():
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        for top in ("engine", "framework", "data", "app"):
+        for top in ("engine", "framework", "data", "screens", "lobby", "economy", "app"):
             src = os.path.join(here, top)
             if os.path.isdir(src):
                 shutil.copytree(src, os.path.join(tmp, top),
@@ -118,6 +122,11 @@ def self_test():
             ("engine/prefs/Planted.cpp", "engine/prefs/sqlite/SqlitePreferenceStore.h", True),
             ("app/Planted.cpp", "data/DataSource/LobbyDS.h", False),
             ("data/Planted.cpp", "framework/Manager/EventManager.h", False),
+            # The screen libraries stand on the floor and never on each other.
+            ("lobby/Planted.cpp", "screens/Items/ItemIcon.h", False),
+            ("lobby/Planted.cpp", "economy/Views/MoveEffect.h", True),
+            ("economy/Planted.cpp", "lobby/Views/WarView.h", True),
+            ("screens/Planted.cpp", "lobby/Views/WarView.h", True),
         ]
         for where, include, reported in cases:
             planted = os.path.join(tmp, where)

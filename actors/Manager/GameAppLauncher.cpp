@@ -15,6 +15,8 @@
 #include "battle/Manager/GameResourceStatisticsManager.h"
 #include "battle/Manager/GameSceneManager.h"
 #include "battle/Manager/GameSceneTerrainDataManager.h"
+#include "battle/Views/GameJoystickView.h"
+#include "battle/Views/MainGameView.h"
 #include "data/DataSource/GameEnemyDataManager.h"
 #include "data/DataSource/GameItemDataManager.h"
 #include "data/DataSource/GameLeadDataManager.h"
@@ -25,18 +27,18 @@
 #include "engine/time/Time.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Views/LoadingView.h"
 
 namespace Game::Scripts::Game::Manager {
 
 namespace {
 namespace Events = Framework::Events;
 using Framework::DataConfig::CsvTower;
-using Framework::Manager::CloseViewEventArgs;
+using Framework::Manager::CloseView;
 using Framework::Manager::EventManager;
-using Framework::Manager::ShowViewEventArgs;
-using Framework::Manager::UIRootLayer;
+using Framework::Manager::ShowView;
 using Framework::Utilities::Logger;
 using Scripts::Define::EnterGameMode;
 using Scripts::Define::TowerType;
@@ -45,14 +47,6 @@ constexpr int kMainLine = static_cast<int>(TowerType::MainLine);
 constexpr int kLineGuMu = static_cast<int>(TowerType::LineGuMu);
 
 EventManager* Bus() { return EventManager::Instance(); }
-
-void ShowView(UIRootLayer layer, const char* view, const char* module) {
-  if (auto* bus = Bus()) bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, module, ""));
-}
-
-void CloseView(UIRootLayer layer, const char* view, bool dispose) {
-  if (auto* bus = Bus()) bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(layer, view, dispose));
-}
 
 GameLevelDataManager* Levels() { return GameLevelDataManager::Instance(); }
 
@@ -131,8 +125,8 @@ void GameAppLauncher::StartGame(int levelId) {
   levels->SetCurrentUseData(row);
   GameSceneManager::Instance()->_towerType = static_cast<TowerType>(row->towerType);
   GameResourceManager::Instance()->Load(GameResourceStatisticsManager::Instance()->Analysis(levelId));
-  ShowView(UIRootLayer::Root, row->towerType > 1 ? "EctypeGameView" : "MainGameView", "game");
-  ShowView(UIRootLayer::Load, "LoadDialog", "main");
+  ShowView(row->towerType > 1 ? kEctypeGameView : UIViews::MainGameView::Key);
+  ShowView(LoadingView::Key);
 }
 
 // ---- building the level, all within this delivery ----
@@ -174,7 +168,7 @@ void GameAppLauncher::LoadEnemy() {
 void GameAppLauncher::OnEnemyCompleteAction() {
   GameSceneManager::Instance()->Init();
   GameSceneLeadDataManager::Instance()->SetCamera();
-  CloseView(UIRootLayer::Load, "LoadDialog", false);
+  CloseView(LoadingView::Key);
   Gaming = true;
   _isEnterGame = true;
   _isFightStarted = false;
@@ -205,7 +199,7 @@ void GameAppLauncher::OnGameStart() {
     return;
   }
   _isFightStarted = true;
-  ShowView(UIRootLayer::Game, "MoveJoyView", "game");
+  ShowView(UIViews::Joystick::GameJoystickView::Key);
   GameSceneLeadDataManager::Instance()->GameStart();
   const CsvTower* row = CurrentRow();
   if (row && row->towerType != kLineGuMu) {
@@ -358,9 +352,9 @@ void GameAppLauncher::ExitGame() {
   GameSceneItemDropManager::Instance()->Deinit();
   GameSceneManager::Instance()->DeInit();
   GameSceneEnemyDataManager::Instance()->Deinit();
-  CloseView(UIRootLayer::Game, "MoveJoyView", true);
-  CloseView(UIRootLayer::Root, "MainGameView", false);
-  CloseView(UIRootLayer::Root, "EctypeGameView", false);
+  CloseView(UIViews::Joystick::GameJoystickView::Key, true);
+  CloseView(UIViews::MainGameView::Key);
+  CloseView(kEctypeGameView);
   if (auto* store = engine::AssetStore::Current()) store->UnloadUnused();
 }
 

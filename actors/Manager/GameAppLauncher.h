@@ -9,6 +9,7 @@
 
 #include "battle/Define/EnterGameMode.h"
 #include "framework/Common/MonoSingleton.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace Framework::DataConfig {
 class CsvTower;
@@ -25,6 +26,9 @@ namespace Game::Scripts::Game::Manager {
 
 class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLauncher> {
  public:
+  // The battle screen of the levels off the main line, a view of the dungeon screens.
+  static constexpr Framework::Manager::ViewKey kEctypeGameView{"EctypeGameView", "game",
+                                                               Framework::Manager::UIRootLayer::Root};
   // Before the fighters it ticks.
   static constexpr int kUpdateOrder = -100;
 

@@ -18,8 +18,8 @@
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
-#include "lobby/Views/GameFailedView.h"
-#include "lobby/Views/GameOverView.h"
+#include "screens/Views/GameFailedView.h"
+#include "screens/Views/GameOverView.h"
 #include "lobby/Views/WarView.h"
 
 namespace Framework {

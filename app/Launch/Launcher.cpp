@@ -18,12 +18,14 @@
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/ResourceRequestManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Views/LoadingView.h"
+#include "lobby/Views/MainBottomView.h"
+#include "lobby/Views/MainTopView.h"
 
 using Framework::Manager::EventManager;
-using Framework::Manager::UIRootLayer;
 using Framework::Utilities::AssetUtility;
 using Framework::Utilities::Logger;
 namespace Args = Game::Scripts::Game::EventArgs;
@@ -174,11 +176,9 @@ void Launcher::CountAtlasDone() {
 }
 
 void Launcher::LoadCom() {
-  using Framework::Manager::CloseViewEventArgs;
-  using Framework::Manager::ShowViewEventArgs;
-  Dispatch(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, "LoadDialog", false));
-  Dispatch(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainTopView", "main", ""));
-  Dispatch(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Root, "MainBottomView", "main", ""));
+  Framework::Manager::CloseView(LoadingView::Key);
+  Framework::Manager::ShowView(MainTopView::Key);
+  Framework::Manager::ShowView(MainBottomView::Key);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Utilities/Logger.h"
 #include "lobby/Install.h"
+#include "screens/Install.h"
 
 namespace Framework {
 
@@ -29,6 +30,7 @@ void InstallGame(engine::Engine& engine) {
   DataSource::InstallData(engine);
   Game::Scripts::Game::Manager::InstallBattle(engine);
   Game::Scripts::Game::InstallActors(engine);
+  Game::Scripts::Game::UIViews::InstallScreens(engine);
   Game::Scripts::Game::UIViews::InstallLobby(engine);
   Game::Scripts::Economy::InstallEconomy(engine);
 

@@ -17,10 +17,11 @@
 #include "framework/Manager/SysTipsData.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utility.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Views/LoadingView.h"
 #include "framework/Views/SystemTipsView.h"
 
 using Framework::Manager::EventManager;
@@ -92,11 +93,7 @@ void UIRoot::OnDestroy() {
   if (auto* v = engine()->Get<ViewRoot>(); v && v->root.Is(this)) v->root = nullptr;
 }
 
-void UIRoot::ShowLoadDialog() {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<Framework::Manager::ShowViewEventArgs>(
-                                                  Framework::Manager::UIRootLayer::Load, "LoadDialog", "main", ""));
-}
+void UIRoot::ShowLoadDialog() { Framework::Manager::ShowView(LoadingView::Key); }
 
 void UIRoot::OnLoadingCSVComplete() {
   // The lobby start-up sequence: each library has added its steps in their order.

@@ -18,13 +18,14 @@
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
 #include "data/Events.h"
+#include "economy/Views/LiXianShouYiView.h"
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIRootLayer.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Module/ModuleRegistry.h"
 #include "framework/Module/SkillModule.h"
 #include "framework/Utilities/Logger.h"
@@ -205,9 +206,7 @@ void ClientGlobalManager::ShowCountDownTimer() {
     const bool pastTutorial = (tower.TowerConfig && tower.TowerConfig->section == 1 &&
                                tower.TowerConfig->groupTower > 4) ||
                               (player && player->YinDaoNum > 34);
-    if (pastTutorial && bus)
-      bus->DispatchEvent(Events::Lobby_ShowGo,
-                         std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "LiXianShouYiView", "main", ""));
+    if (pastTutorial && bus) Framework::Manager::ShowView(LiXianShouYiView::Key);
   } else if (tower.TowerConfig && tower.CurrentNode > 1) {
     // The player left a group of levels unfinished.
     if (tower.TowerConfig->groupTower < 4) {

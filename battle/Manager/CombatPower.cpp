@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "battle/Views/AddPowerEffectView.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
-#include "framework/Events.h"
-#include "framework/Manager/EventManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::Manager {
@@ -41,10 +40,7 @@ bool CombatPower::OnPlayerDataChange() {
   if (difference == 0) return false;
   _playerPower = *power;
   addPower = static_cast<int32_t>(std::min<int64_t>(difference, int64_t{INT32_MAX}));
-  if (auto* bus = Framework::Manager::EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_ShowGo,
-                       std::make_shared<Framework::Manager::ShowViewEventArgs>(Framework::Manager::UIRootLayer::Game,
-                                                                               "AddPowerEffect", "main", ""));
+  Framework::Manager::ShowView(AddPowerEffectView::Key);
   return true;
 }
 

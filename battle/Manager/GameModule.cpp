@@ -5,7 +5,11 @@
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameSceneCameraManager.h"
+#include "battle/Views/BossPlayEffectView.h"
 #include "battle/Views/DefeatScreenDelay.h"
+#include "battle/Views/HealthWarningView.h"
+#include "battle/Views/SkillPlayEffectView.h"
+#include "battle/Views/StoryDialogView.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -16,17 +20,16 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::Manager {
 
 namespace {
 namespace Events = Framework::Events;
-using Framework::Manager::CloseViewEventArgs;
+using Framework::Manager::CloseView;
 using Framework::Manager::EventManager;
-using Framework::Manager::ShowViewEventArgs;
-using Framework::Manager::UIRootLayer;
+using Framework::Manager::ShowView;
 using Framework::Utilities::Logger;
 constexpr const char* kDelayName = "GameModuleDelayCall";
 constexpr int kDaoJu = 5;
@@ -41,9 +44,9 @@ int CurrentTowerType() {
 }
 }  // namespace
 
-void GameModule::ShowView(UIRootLayer layer, const char* view, const char* module) {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, module, ""));
+GameModule* GameModule::Current() {
+  auto* modules = Framework::IInterface::ModuleRegistry::Current();
+  return modules ? modules->GetModule<GameModule>(kModuleId) : nullptr;
 }
 
 bool GameModule::Create(Framework::IInterface::ICom* /*context*/, uint32_t id) {
@@ -117,7 +120,7 @@ void GameModule::UnSubscribeEvents() {
 void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
   talkType = e.IsStart;
   groupId = e.StoryID;
-  ShowView(UIRootLayer::Load, "StoryDialogView", "game");
+  ShowView(UIViews::StoryDialog::StoryDialogView::Key);
 }
 
 // Every start request begins a new record of the level: no result row yet, the time from now.
@@ -178,7 +181,7 @@ void GameModule::ShowNotBlood(const EventArgs::HpWarningEventArgs& e) {
   // A unit without a maximum has no ratio to warn about.
   if (e.TotalValue <= 0) return;
   percentage = static_cast<float>(e.CurrentValue / e.TotalValue);
-  if (percentage < 1) ShowView(UIRootLayer::Game, "HealthWarning", "game");
+  if (percentage < 1) ShowView(UIViews::HealthWarning::HealthWarningView::Key);
 }
 
 void GameModule::OnOnBossGenerator() {
@@ -191,9 +194,8 @@ void GameModule::OnOnBossGenerator() {
       if (held.get()) _isPlayBoss = false;
     });
   }
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Game, "SkillPlayEffect", false));
-  ShowView(UIRootLayer::Game, "BossPlayEffect", "game");
+  CloseView(::SkillPlayEffectView::Key);
+  ShowView(UIViews::BossPlayEffect::BossPlayEffectView::Key);
 }
 
 // ---- the result screens ----
@@ -217,7 +219,7 @@ void GameModule::ShowResult(const Framework::DataConfig::CsvTower* row) {
   m_csvTower = row;
   CancelDefeat();  // a defeat still waiting would open over the victory
   Logger::Info("弹出结算界面");
-  ShowView(UIRootLayer::Load, "GameOverView", "game");
+  ShowView(kGameOverView);
 }
 
 void GameModule::OnLeadDead(const std::string&) {

@@ -4,7 +4,8 @@
 // the result screens, starts the slow motion of the last kill, and keeps the record of the current
 // battle (its start time and the goods picked up). Between battles it puts picked-up goods and
 // equipment changes into the bag, queues better equipment for the equipment hint, decomposes
-// equipment, announces newly opened features and reports failed rewarded videos.
+// equipment, announces newly opened features, counts watched rewarded videos under their purpose
+// and reports failed ones. The result screens, which live above the battle, read its record.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,12 +14,11 @@
 
 #include "battle/Manager/CombatPower.h"
 #include "data/DataConfig/CsvRows.h"
-#include "battle/Views/IBattleResultSource.h"
 #include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Module/IModule.h"
-#include "framework/Manager/UIRootLayer.h"
 #include "framework/Module/ModuleRegistry.h"
 
 namespace Framework::DataConfig {
@@ -50,10 +50,20 @@ namespace Game::Scripts::Game::Manager {
 
 class GameModule : public Framework::Common::ListenerOwner,
                    public Framework::IInterface::IModule,
-                   public UIViews::IBattleViewSource,
-                   public UIViews::IBattleResultSource {
+                   public UIViews::IBattleViewSource {
  public:
   static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
+  // The views above the battle that the coordinator opens; each uses its key from here.
+  static constexpr Framework::Manager::ViewKey kGameOverView{"GameOverView", "game", Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey kRewardPopUpView{"GongXiHuodeView", "main",
+                                                                Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey kEquiptHintView{"EquiptHintView", "main",
+                                                               Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey kNewFunctionView{"NewFunction", "main", Framework::Manager::UIRootLayer::Load};
+
+  // The live coordinator of the current engine (module 1 of the application root); null when
+  // there is none.
+  static GameModule* Current();
   // What the slow motion of the last kill runs, handed the node of the enemy killed last; unset,
   // the attack cameras' "EnemyDie" showing.
   using EnemyDieCamera = std::function<void(engine::GameObject* target)>;
@@ -76,15 +86,14 @@ class GameModule : public Framework::Common::ListenerOwner,
   int GetGroupId() const override { return groupId; }
   // The last rise of the combat power (read by the power-up effect).
   int GetAddPower() const override { return power_.GetAddPower(); }
-  // The goods picked up in this level, one entry per pickup; a level reached through its group's
-  // portal keeps those of the group's earlier levels.
+  // What the result screens read. The goods picked up in this level, one entry per pickup in
+  // pickup order; a level reached through its group's portal keeps those of the group's earlier
+  // levels.
   const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
+  // The level row stored before a result screen is shown; null when none is stored.
   const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
   // Game time since the last start request, in seconds.
-  float GetGameUseTime() const override;
-  // What the result screens read: the row stored for the result, the goods picked up.
-  const Framework::DataConfig::CsvTower* GetResultTower() const override { return m_csvTower; }
-  const std::vector<const Framework::DataConfig::CsvItem*>& GetPickedItems() const override { return m_itemList; }
+  float GetGameUseTime() const;
   bool IsPlayBoss() const { return _isPlayBoss; }
   float Percentage() const { return percentage; }
 
@@ -104,8 +113,6 @@ class GameModule : public Framework::Common::ListenerOwner,
   static const std::vector<std::string>& NewFunctionFlagKeys();
 
  private:
-  // Asks the view manager for a view ("Lobby_ShowGo").
-  static void ShowView(Framework::Manager::UIRootLayer layer, const char* view, const char* module);
   void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);
   void OnGameStart(const Framework::Manager::EventBase& e);
   void OnPickupEnemyJackReward(const Framework::Manager::EventBase& e);

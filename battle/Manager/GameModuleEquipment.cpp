@@ -10,7 +10,6 @@
 
 #include "battle/Events.h"
 #include "battle/Manager/GameModule.h"
-#include "battle/Manager/RewardPopUpHandOver.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentEntity.h"
 #include "data/Entity/ItemEventArgs.h"
@@ -20,7 +19,7 @@
 #include "data/Manager/ItemManager.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/TipsManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::Manager {
@@ -29,7 +28,6 @@ namespace {
 namespace Events = Framework::Events;
 using Framework::DataConfig::CsvItem;
 using Framework::Manager::EventManager;
-using Framework::Manager::UIRootLayer;
 using Framework::Utilities::Logger;
 constexpr int kFirstEquipmentType = 10;
 
@@ -100,7 +98,7 @@ void GameModule::OnPlayerBagAddItem(const Entity::ItemEventArgs& e) {
     break;
   }
   if (!sameSlot) m_addEquiptList.push_back(item.Clone());
-  ShowView(UIRootLayer::Load, "EquiptHintView", "main");
+  Framework::Manager::ShowView(kEquiptHintView);
 }
 
 std::optional<CsvItem> GameModule::GetEquipmentItem() {
@@ -128,11 +126,10 @@ void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
   const auto* chosen = e.EventData.As<EventArgs::DecomposeItemEventArgs>();
   if (!chosen) return;
   auto* bag = Bag();
-  engine::Engine* eng = engine::Engine::Current();
-  const RewardPopUpHandOver* handOver = eng ? &RewardPopUpHandOver::Of(*eng) : nullptr;
-  // Without the pop-up the jade could not be credited: the items stay in the bag.
-  if (!bag || !handOver || !handOver->store) {
-    Logger::Error(bag ? "没有奖励弹窗的交接, 不分解" : "没有背包, 无法分解");
+  auto* tips = Framework::Manager::TipsManager::Instance();
+  // Without the hand-over record the jade could not be credited: the items stay in the bag.
+  if (!bag || !tips) {
+    Logger::Error(bag ? "没有奖励交接, 不分解" : "没有背包, 无法分解");
     return;
   }
   std::vector<const CsvItem*> found;
@@ -155,10 +152,10 @@ void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
   bag->DeleteItemByList(found);
   bag->AddDecompositionEquipment(count);
   Framework::Manager::TipsManager::ShowSystemTips("分解成功，共获得灵玉" + std::to_string(sum));
-  Entity::SkillEarnings record;
-  record.jadeNum = sum;
-  handOver->store(record);
-  ShowView(UIRootLayer::Load, "GongXiHuodeView", "main");
+  auto record = std::make_shared<Entity::SkillEarnings>();
+  record->jadeNum = sum;
+  tips->SetSkillEarnings(std::move(record));
+  Framework::Manager::ShowView(kRewardPopUpView);
 }
 
 }  // namespace Game::Scripts::Game::Manager

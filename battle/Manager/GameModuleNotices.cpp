@@ -17,10 +17,11 @@
 #include "data/Entity/SignInEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "framework/Advertisement/AdvertisementEventArgs.h"
+#include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Manager/TipsManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::Manager {
@@ -91,20 +92,23 @@ void GameModule::ShowNewFunction() {
     // The flag first: an announced feature needs no unlock test.
     if (settings->GetInt(notice.flag, 0) != 0 || !notice.unlocked(*ds)) continue;
     settings->SetInt(notice.flag, 1);
-    ShowView(Framework::Manager::UIRootLayer::Load, "NewFunction", "main");
+    Framework::Manager::ShowView(kNewFunctionView);
     return;
   }
 }
 
-// Every rewarded video watched to its reward is counted under its placement and sent.
+// Every rewarded video watched to its reward is counted under the purpose its view asked for it
+// (every view shows the one common placement) and sent.
 void GameModule::OnAdvertisementReward(const Framework::Manager::AdvertisementRewardEventArgs& e) {
+  auto* ads = Framework::Manager::AdvertisementManager::Instance();
+  const std::string purpose = ads ? ads->PurposeOf(e) : e.PlacementId;
   auto* ds = LobbyDS::Existing();
   auto* counters = ds ? ds->umInfoEntity() : nullptr;
   if (!counters) {
-    Logger::Error("没有广告统计数据, 奖励未计入 " + e.PlacementId);
+    Logger::Error("没有广告统计数据, 奖励未计入 " + purpose);
     return;
   }
-  counters->OnAdvertisementReward(e.PlacementId);
+  counters->OnAdvertisementReward(purpose);
   if (auto* statistics = Framework::Manager::GameStatisticsManager::Instance()) statistics->UpdateUMInfo();
 }
 

@@ -5,7 +5,6 @@
 
 #include "battle/Events.h"
 #include "battle/Views/IBattleViewSource.h"
-#include "battle/Views/ViewCalls.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -89,7 +88,7 @@ void AddPowerEffectView::IncreaseAnim(int startValue, int targetValue) {
     if (!view) return;
     view->_isShow = false;
     view->SendAddPower();
-    Game::Scripts::Game::UIViews::CloseView(Framework::Manager::UIRootLayer::Game, kViewName);
+    Framework::Manager::CloseView(Key);
   });
   stopRoutine_ = StartRoutine(StopEffect());
 }

@@ -15,10 +15,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 class AddPowerEffectView : public BaseView {
  public:
-  static constexpr const char* kViewName = "AddPowerEffect";
+  static constexpr Framework::Manager::ViewKey Key{"AddPowerEffect", "main", Framework::Manager::UIRootLayer::Game};
   static constexpr const char* kEffectName = "fx_18_UI_zhandouli";
   static constexpr float kCountSeconds = 0.6f;
   static constexpr float kFadeSeconds = 0.2f;

@@ -1,6 +1,5 @@
 #include "battle/Views/BossPlayEffectView.h"
 
-#include "battle/Views/ViewCalls.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
@@ -87,7 +86,7 @@ void BossPlayEffectView::CloseView() {
   if (auto* go = _effectTx.get()) go->SetActive(false);
   flash_.Kill();
   if (auto* img = _effectImg.get()) engine::tw::KillTweensOf(img->gameObject());
-  UIViews::CloseView(Framework::Manager::UIRootLayer::Game, kViewName);
+  Framework::Manager::CloseView(Key);
 }
 
 }  // namespace Game::Scripts::Game::UIViews::BossPlayEffect

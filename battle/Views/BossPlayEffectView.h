@@ -10,12 +10,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace Game::Scripts::Game::UIViews::BossPlayEffect {
 
 class BossPlayEffectView : public BaseView {
  public:
-  static constexpr const char* kViewName = "BossPlayEffect";
+  static constexpr Framework::Manager::ViewKey Key{"BossPlayEffect", "game", Framework::Manager::UIRootLayer::Game};
   static constexpr const char* kEffectName = "fx_14_UI_bosslaixi";
   static constexpr const char* kSoundName = "bosswarning";
   static constexpr float kShowSeconds = 2.0f;

@@ -3,6 +3,7 @@
 // death. The wait is the battle coordinator's to cancel: leaving the battle, a victory or a revive
 // in the meantime must not open the screen over whatever shows then.
 #include "engine/tween/Tween.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class Engine;
@@ -13,13 +14,14 @@ namespace Game::Scripts::Game::UIViews {
 class DefeatScreenDelay {
  public:
   static constexpr float kDelaySeconds = 2.5f;
-  static constexpr const char* kViewName = "GameFailedView";
+  static constexpr Framework::Manager::ViewKey kGameFailedView{"GameFailedView", "game",
+                                                               Framework::Manager::UIRootLayer::Load};
 
   static DefeatScreenDelay& Of(engine::Engine& engine);
 
   // Opens the defeat screen after `seconds` of game time; a wait still running is replaced.
   void Schedule(float seconds = kDelaySeconds);
-  // Opens it now ("Lobby_ShowGo" on the Load layer, module "game"); a running wait is dropped.
+  // Opens it now; a running wait is dropped.
   static void ShowNow();
   // Drops a running wait; nothing opens.
   void Cancel();

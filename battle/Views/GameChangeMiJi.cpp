@@ -12,10 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
 #include "engine/tween/Tweens.h"
-#include "framework/Events.h"
-#include "framework/Manager/EventManager.h"
 #include "framework/Manager/IconSourceManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 using Framework::Utilities::Logger;
@@ -23,12 +21,7 @@ using Framework::Utilities::Logger;
 namespace {
 constexpr float kCloseDelay = 0.3f;
 
-void CloseDialog() {
-  using namespace Framework::Manager;
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_CloseDialog,
-                       std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, GameChangeMiJi::kViewName, false));
-}
+void CloseDialog() { Framework::Manager::CloseView(GameChangeMiJi::Key); }
 
 void SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);

@@ -14,6 +14,7 @@
 #include "engine/ui/UiEvent.h"
 #include "framework/Pool/ObjectPool.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class FieldTable;
@@ -43,7 +44,7 @@ class GameChangeMiJiItem : public engine::Component {
 
 class GameChangeMiJi : public BaseView {
  public:
-  static constexpr const char* kViewName = "GameChangeMiJi";
+  static constexpr Framework::Manager::ViewKey Key{"GameChangeMiJi", "game", Framework::Manager::UIRootLayer::Load};
   enum Panel { kManuals = 1, kNumbers = 2, kFortune = 3 };
 
   engine::Ref<engine::GameObject> m_MijiObj;

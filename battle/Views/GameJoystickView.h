@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/PointerEvents.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class FieldTable;
@@ -21,7 +22,7 @@ class GameJoystickView : public engine::Component,
                          public engine::IPointerUpHandler,
                          public engine::IDragHandler {
  public:
-  static constexpr const char* kViewName = "MoveJoyView";
+  static constexpr Framework::Manager::ViewKey Key{"MoveJoyView", "game", Framework::Manager::UIRootLayer::Game};
   // A release is a rush when held shorter than this (game time) and farther than kRushDistance.
   static constexpr float kRushSeconds = 0.4f;
   static constexpr float kRushDistance = 100.0f;

@@ -1,7 +1,6 @@
 #include "battle/Views/HealthWarningView.h"
 
 #include "battle/Events.h"
-#include "battle/Views/ViewCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
 #include "engine/tween/Tweens.h"
@@ -98,6 +97,6 @@ void HealthWarningView::OnLeadDead(const std::string&) { Close(); }
 
 void HealthWarningView::OnLeadRebirth() { Close(); }
 
-void HealthWarningView::Close() { UIViews::CloseView(Framework::Manager::UIRootLayer::Game, kViewName); }
+void HealthWarningView::Close() { Framework::Manager::CloseView(Key); }
 
 }  // namespace Game::Scripts::Game::UIViews::HealthWarning

@@ -9,12 +9,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Views/CommonHintView.h"
 
 namespace Game::Scripts::Game::UIViews::HealthWarning {
 
 class HealthWarningView : public BaseView {
  public:
-  static constexpr const char* kViewName = "HealthWarning";
+  // Closed by the confirm dialog too, which declares the key.
+  static constexpr Framework::Manager::ViewKey Key = CommonHintView::kHealthWarningView;
   static constexpr float kLowRatio = 0.1f;
   static constexpr float kVeryLowRatio = 0.05f;
   static constexpr float kLowSpeed = 1.0f;

@@ -1,6 +1,5 @@
 #include "battle/Views/KillAllEffectView.h"
 
-#include "battle/Views/ViewCalls.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -61,11 +60,11 @@ void KillAllEffectView::Init() {
                       view->_Tweener2 = engine::tw::MoveLocalX(n->transform(), -1200.0f, 0.1f)
                                             .SetDelay(0.8f)
                                             .SetTarget(n)
-                                            .OnComplete([] { CloseView(Framework::Manager::UIRootLayer::Game, kViewName); });
+                                            .OnComplete([] { Framework::Manager::CloseView(Key); });
                     });
   } else {
     // Without its picture the banner still closes itself on time.
-    Invoke([] { CloseView(Framework::Manager::UIRootLayer::Game, kViewName); }, 1.2f);
+    Invoke([] { Framework::Manager::CloseView(Key); }, 1.2f);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class FieldTable;
@@ -18,7 +19,7 @@ namespace Game::Scripts::Game::UIViews {
 
 class KillAllEffectView : public BaseView {
  public:
-  static constexpr const char* kViewName = "KillAllEffect";
+  static constexpr Framework::Manager::ViewKey Key{"KillAllEffect", "game", Framework::Manager::UIRootLayer::Game};
   static constexpr const char* kEffectName = "fx_13_UI_killAll";
 
   engine::Ref<engine::GameObject> m_skillBg;  // the banner background

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "battle/Events.h"
+#include "battle/Views/KillAllEffectView.h"
+#include "battle/Views/SkillManualPanelView.h"
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -17,7 +19,7 @@
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::UIViews {
@@ -135,8 +137,7 @@ void MainGameView::UnSubscribeEvents() {
     bus->RemoveListener(Events::OnEnemyDeadComplete, this, &MainGameView::OnEnemyDeadComplete);
     bus->RemoveListener(Events::OnGameJoystickUp, this, &MainGameView::OnGameJoystickUp);
     bus->RemoveListener(Events::OnActiveUseSkillComplete, this, &MainGameView::OnActiveUseSkillComplete);
-    bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<Framework::Manager::CloseViewEventArgs>(
-                                                      UIRootLayer::Root, "SkillManualPanelView", false));
+    Framework::Manager::CloseView(SkillManualPanelView::Key);
   }
   for (auto& ref : skillIconList)
     if (auto* icon = ref.get()) {
@@ -185,19 +186,14 @@ void MainGameView::OnEnemyDeadComplete(const Args::EnemyDeadCompleteEventArgs&) 
       kKillAllDelay);
 }
 
-void MainGameView::PlayerKillAllEffect() {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<Framework::Manager::ShowViewEventArgs>(
-                                                 UIRootLayer::Game, "KillAllEffect", "game", ""));
-}
+void MainGameView::PlayerKillAllEffect() { Framework::Manager::ShowView(KillAllEffectView::Key); }
 
 void MainGameView::OnClickPause() {
   if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
   auto* bus = EventManager::Instance();
   if (!bus) return;
   bus->DispatchEvent(Events::OnPauseGame);
-  bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<Framework::Manager::ShowViewEventArgs>(
-                                               UIRootLayer::Load, "GamePauseView", "game", ""));
+  Framework::Manager::ShowView(kGamePauseView);
 }
 
 void MainGameView::OnGameJoystickUp(const Args::GameJoystickUpEventArgs& e) {

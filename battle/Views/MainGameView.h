@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class FieldTable;
@@ -28,7 +29,10 @@ namespace Game::Scripts::Game::UIViews {
 
 class MainGameView : public BaseView {
  public:
-  static constexpr const char* kViewName = "MainGameView";
+  static constexpr Framework::Manager::ViewKey Key{"MainGameView", "game", Framework::Manager::UIRootLayer::Root};
+  // The pause screen its pause button opens.
+  static constexpr Framework::Manager::ViewKey kGamePauseView{"GamePauseView", "game",
+                                                              Framework::Manager::UIRootLayer::Load};
   // A release closer than this to its press is a tap.
   static constexpr float kTapDistance = 10.0f;
   static constexpr float kKillAllDelay = 0.5f;

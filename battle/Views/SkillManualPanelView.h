@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class FieldTable;
@@ -21,7 +22,7 @@ class SkillCountDownIcon;
 
 class SkillManualPanelView : public BaseView {
  public:
-  static constexpr const char* kViewName = "SkillManualPanelView";
+  static constexpr Framework::Manager::ViewKey Key{"SkillManualPanelView", "game", Framework::Manager::UIRootLayer::Root};
 
   std::vector<engine::Ref<SkillCountDownIcon>> skillIconList;
 

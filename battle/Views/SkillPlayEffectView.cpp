@@ -15,7 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/IconSourceManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::UIViews {
@@ -80,12 +80,8 @@ void SkillPlayEffectView::Init() {
     _Tweener2 = engine::tw::MoveLocalX(t, 0, 0.3f).SetEase(engine::Ease::OutElastic).OnComplete([self, t] {
       auto* view = self.get();
       if (!view) return;
-      view->_Tweener2 = engine::tw::MoveLocalX(t, -800, 0.1f).SetDelay(0.6f).OnComplete([] {
-        if (auto* bus = Framework::Manager::EventManager::Instance())
-          bus->DispatchEvent(Framework::Events::Lobby_CloseDialog,
-                             std::make_shared<Framework::Manager::CloseViewEventArgs>(
-                                 Framework::Manager::UIRootLayer::Game, SkillPlayEffectView::kViewName, true));
-      });
+      view->_Tweener2 = engine::tw::MoveLocalX(t, -800, 0.1f).SetDelay(0.6f).OnComplete(
+          [] { Framework::Manager::CloseView(SkillPlayEffectView::Key, true); });
     });
   }
 }

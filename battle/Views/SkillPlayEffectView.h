@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +41,7 @@ class LastBigSkill : public Framework::Common::ListenerOwner {
 
 class SkillPlayEffectView : public BaseView {
  public:
-  static constexpr const char* kViewName = "SkillPlayEffect";
+  static constexpr Framework::Manager::ViewKey Key{"SkillPlayEffect", "game", Framework::Manager::UIRootLayer::Game};
 
   engine::Ref<engine::GameObject> m_skillBg;
   engine::Ref<engine::Image> m_skillIcon;

@@ -4,7 +4,6 @@
 
 #include "battle/Events.h"
 #include "battle/Views/IBattleViewSource.h"
-#include "battle/Views/ViewCalls.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "engine/core/GameObject.h"
@@ -202,7 +201,7 @@ void StoryDialogView::Finish() {
   if (auto* bus = Framework::Manager::EventManager::Instance())
     bus->DispatchEvent(Framework::Events::JuQing_TalkType,
                        std::make_shared<EventArgs::JuQingTalkTypeDialogEnterEventArgs>(talkType));
-  CloseView(Framework::Manager::UIRootLayer::Load, kViewName);
+  Framework::Manager::CloseView(Key);
 }
 
 void StoryDialogView::StartTimer() {

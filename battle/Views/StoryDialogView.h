@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace Game::Scripts::Game::UIViews {
 class IBattleViewSource;
@@ -24,7 +25,7 @@ namespace Game::Scripts::Game::UIViews::StoryDialog {
 
 class StoryDialogView : public BaseView {
  public:
-  static constexpr const char* kViewName = "StoryDialogView";
+  static constexpr Framework::Manager::ViewKey Key{"StoryDialogView", "game", Framework::Manager::UIRootLayer::Load};
   static constexpr int kLineSeconds = 10;
   static constexpr float kTypeSecondsPerChar = 0.05f;
   // The speaker names that are no speaker: narration, and the player's own lines.

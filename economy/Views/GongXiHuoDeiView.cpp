@@ -9,8 +9,7 @@
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEarnings.h"
-#include "economy/RewardHandOver.h"
-#include "economy/Views/ViewCalls.h"
+#include "economy/Views/MoveEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -22,12 +21,16 @@
 #include "engine/ui/Text.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
+#include "screens/Events.h"
+#include "screens/Views/ViewKeys.h"
 
 using Framework::DataConfig::CsvItem;
-using Game::Scripts::Economy::RewardHandOver;
-using Game::Scripts::Economy::VictoryRewards;
+using Game::Scripts::Game::UIViews::RewardPopUp;
+using Game::Scripts::Game::UIViews::VictoryRewards;
+namespace Keys = Game::Scripts::Game::UIViews::Keys;
 using Game::Scripts::Entity::SkillEarnings;
 using Framework::Utilities::Logger;
 
@@ -75,7 +78,7 @@ void GongXiHuoDeiView::Init() {
   bagItems_.clear();
   listed_ = false;
   scrolls_ = false;
-  SkillEarnings* record = RewardHandOver::Current().Record();
+  SkillEarnings* record = RewardPopUp::Record();
   static const SkillEarnings kNothing;
   if (!record) {
     Logger::Warning("GongXiHuoDeiView: shown without a reward record; nothing to list");
@@ -238,18 +241,18 @@ void GongXiHuoDeiView::OnClose() {
     }
     if (bus && !(player && player->YinDaoNum == 11)) bus->DispatchEvent(Framework::Events::GetNewFuction);
   }
-  Game::Scripts::Economy::ShowLoadView("MoveEffect");
+  Framework::Manager::ShowView(MoveEffect::Key);
   if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-  Game::Scripts::Economy::CloseLoadView(kViewName);
+  Framework::Manager::CloseView(Key);
   if (!player) return;
   switch (player->YinDaoNum) {
     case 7:
       player->YinDaoNum = 8;
-      Game::Scripts::Economy::ShowLoadView("PianTou2View");
+      Framework::Manager::ShowView(Keys::PianTou2View);
       break;
     case 11:
       player->YinDaoNum = 12;
-      Game::Scripts::Economy::ShowLoadView("PianTou3View");
+      Framework::Manager::ShowView(Keys::PianTou3View);
       break;
     case 10: case 13: case 17: case 21: case 23: case 27: case 29: case 32:
       if (bus) bus->DispatchEvent(Framework::Events::YinDao);

@@ -12,6 +12,7 @@
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
 #include "framework/Views/ConfirmLatch.h"
+#include "screens/Views/RewardPopUp.h"
 
 namespace Game::Scripts::Entity {
 class SkillEarnings;
@@ -19,7 +20,8 @@ class SkillEarnings;
 
 class GongXiHuoDeiView : public BaseView {
  public:
-  static constexpr const char* kViewName = "GongXiHuodeView";
+  // Every payer opens it through the reward record (screens/Views/RewardPopUp.h).
+  static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::UIViews::RewardPopUp::Key;
   // Cells at which the list starts to scroll.
   static constexpr int kScrollFrom = 16;
 

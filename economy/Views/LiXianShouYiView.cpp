@@ -5,22 +5,16 @@
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/MainQuestEntity.h"
-#include "economy/RewardHandOver.h"
-#include "economy/Views/GongXiHuoDeiView.h"
-#include "economy/Views/ViewCalls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
-#include "framework/Advertisement/AdvertisementManager.h"
-#include "framework/Events.h"
-#include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/TipsManager.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utilities.h"
+#include "screens/Views/RewardPopUp.h"
 
-using Framework::Manager::AdvertisementEventArgs;
-using Framework::Manager::AdvertisementManager;
 using Framework::Utilities::Logger;
 
 const engine::FieldTable& LiXianShouYiView::Schema() {
@@ -49,18 +43,10 @@ std::string LiXianShouYiView::FormatSpan(int64_t ms) {
 }
 
 void LiXianShouYiView::Awake() {
-  // The buttons and the video outcome are heard while the view lives, hidden or not; the tag and
-  // the wrapper's request decide whether an outcome is this view's.
+  // The buttons are heard while the view lives, hidden or not; so is the outcome of a video the
+  // view asked for, which its request alone hears.
   if (auto* btn = m_closeBtn.get()) btn->onClick.AddListener(this, &LiXianShouYiView::OnClickClose);
   if (auto* btn = m_playBtn.get()) btn->onClick.AddListener(this, &LiXianShouYiView::OnClickPlay);
-  if (auto* bus = Framework::Manager::EventManager::Instance()) {
-    bus->AddListener(Framework::Events::OnAdvertisementReward, this, "OnPlayerReturn",
-                     [this](const Framework::Manager::AdvertisementRewardEventArgs& a) { OnPlayerReturn(a); });
-    bus->AddListener(Framework::Events::OnAdvertisementRewardLoadFail, this, "OnPlayerReturn",
-                     [this](const Framework::Manager::AdvertisementRewardLoadFailEventArgs& a) { OnPlayerReturn(a); });
-    bus->AddListener(Framework::Events::OnAdvertisementRewardPlayFail, this, "OnPlayerReturn",
-                     [this](const Framework::Manager::AdvertisementRewardPlayFailEventArgs& a) { OnPlayerReturn(a); });
-  }
 }
 
 void LiXianShouYiView::Init() {
@@ -90,17 +76,10 @@ void LiXianShouYiView::OnClickClose() {
 void LiXianShouYiView::OnClickPlay() {
   if (!latch_.armed()) return;  // already claimed this showing
   Click();
-  PlacementId = kPlacementTag;
-  auto* ads = AdvertisementManager::Instance();
-  request_ = ads ? ads->Show(ads->CommonPlacementId(), this) : 0;
+  video_.Show([this] { OnPlayerReturn(); });
 }
 
-void LiXianShouYiView::OnPlayerReturn(const AdvertisementEventArgs& outcome) {
-  if (PlacementId != kPlacementTag) return;
-  auto* ads = AdvertisementManager::Instance();
-  // Only the outcome of this view's own request pays: a stale one of another view does not.
-  if (!ads || !ads->AnswersRequestOf(outcome, this)) return;
-  PlacementId.clear();
+void LiXianShouYiView::OnPlayerReturn() {
   if (!latch_.Take()) return;
   Logger::Info("得到奖励");
   auto* ds = Framework::DataSource::LobbyDS::Existing();
@@ -109,7 +88,7 @@ void LiXianShouYiView::OnPlayerReturn(const AdvertisementEventArgs& outcome) {
 }
 
 void LiXianShouYiView::Claim(bool doubled) {
-  Game::Scripts::Economy::CloseLoadView(kViewName);
+  Framework::Manager::CloseView(Key);
   Game::Scripts::Entity::SkillEarnings paid = quote_.earnings;
   if (auto* skill = Skills()) {
     // Paid, double time lowered and stamp moved in one save: a restart neither pays this span
@@ -121,8 +100,7 @@ void LiXianShouYiView::Claim(bool doubled) {
     paid.magicNum = paid.jadeNum = 0;
   }
   ShowEnterWar();
-  Game::Scripts::Economy::RewardHandOver::Of(gameObject()->engine()).StoreCredited(paid);
-  Game::Scripts::Economy::ShowLoadView(GongXiHuoDeiView::kViewName);
+  Game::Scripts::Game::UIViews::RewardPopUp::OpenCredited(paid);
 }
 
 void LiXianShouYiView::ShowEnterWar() {

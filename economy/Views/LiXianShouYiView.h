@@ -11,24 +11,22 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "framework/Advertisement/AdvertisementEventArgs.h"
+#include "framework/Advertisement/RewardedVideoRequest.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
 #include "framework/Views/ConfirmLatch.h"
 
 class LiXianShouYiView : public BaseView {
  public:
-  static constexpr const char* kViewName = "LiXianShouYiView";
-  // The purpose tag of this view's rewarded video.
-  static constexpr const char* kPlacementTag = "LiXianShouYi_Double";
+  static constexpr Framework::Manager::ViewKey Key{"LiXianShouYiView", "main", Framework::Manager::UIRootLayer::Load};
+  // The purpose tag of this view's rewarded video: offline income, "离线收益".
+  static constexpr const char* kPlacementTag = "b2e4d9c1a08f73";
 
   engine::Ref<engine::Button> m_closeBtn;  // claim (and close)
   engine::Ref<engine::Button> m_playBtn;   // doubled claim by video
   engine::Ref<engine::Text> m_timeTxt;
   engine::Ref<engine::Text> m_xiuweiTxt;
   engine::Ref<engine::Text> m_linyuTxt;
-
-  // The pending rewarded-video purpose tag; empty when none.
-  std::string PlacementId;
 
   void Awake() override;
   void Init() override;
@@ -38,7 +36,10 @@ class LiXianShouYiView : public BaseView {
 
   void OnClickClose();
   void OnClickPlay();
-  void OnPlayerReturn(const Framework::Manager::AdvertisementEventArgs& outcome);
+  // The video's outcome: a watched video, or one that failed to load or play, pays doubled alike.
+  void OnPlayerReturn();
+  // The view's rewarded video; its PlacementId is the purpose tag while a video is pending.
+  const Framework::Manager::RewardedVideoRequest& video() const { return video_; }
 
   // "HH:MM:SS" of a span, each part two digits.
   static std::string FormatSpan(int64_t ms);
@@ -53,5 +54,5 @@ class LiXianShouYiView : public BaseView {
   bool shown_ = false;
   Game::Scripts::Entity::SkillEntity::OfflineIncome quote_;
   Framework::Common::ConfirmLatch latch_;
-  uint64_t request_ = 0;
+  Framework::Manager::RewardedVideoRequest video_{kPlacementTag};
 };

@@ -9,8 +9,6 @@
 #include "data/Entity/SkillEarnings.h"
 #include "data/Events.h"
 #include "data/Manager/ItemManager.h"
-#include "economy/RewardHandOver.h"
-#include "economy/Views/ViewCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/template/FieldTable.h"
@@ -19,10 +17,13 @@
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
+#include "screens/Views/RewardPopUp.h"
 
 using Game::Scripts::Entity::SkillEarnings;
+using Game::Scripts::Game::UIViews::RewardPopUp;
 using Framework::Utilities::Logger;
 
 namespace {
@@ -47,12 +48,11 @@ void MoveEffect::Show() {
   BaseView::Show();
   shown_ = true;
   gameObject()->SetAsLastSibling();
-  auto& handOver = Game::Scripts::Economy::RewardHandOver::Of(gameObject()->engine());
   static const SkillEarnings kNothing;
-  const SkillEarnings* shown = handOver.Record();
+  const SkillEarnings* shown = RewardPopUp::Record();
   // Credited at most once: a record shown a second time, or one its payer has already credited
   // with its own save, only flies.
-  if (auto record = handOver.TakeForCredit()) Credit(*record);
+  if (auto record = RewardPopUp::TakeForCredit()) Credit(*record);
   StartRun(shown ? *shown : kNothing);
 }
 
@@ -145,7 +145,7 @@ void MoveEffect::Update() {
     return;
   }
   step_ = 0;
-  Game::Scripts::Economy::CloseLoadView(kViewName);
+  Framework::Manager::CloseView(Key);
 }
 
 void MoveEffect::ReturnObject(engine::GameObject* icon, int wave) {

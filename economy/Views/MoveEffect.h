@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
 
 namespace Game::Scripts::Entity {
@@ -16,7 +17,7 @@ class SkillEarnings;
 
 class MoveEffect : public BaseView {
  public:
-  static constexpr const char* kViewName = "MoveEffect";
+  static constexpr Framework::Manager::ViewKey Key{"MoveEffect", "main", Framework::Manager::UIRootLayer::Load};
   static constexpr float kWaitForSeconds = 1.0f;
   static constexpr float kWaitFor = 0.8f;
   static constexpr float kFlight = 0.8f;

@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kOutcomeNames[] = {"reward", "loadfail", "playfail", "close", "silent"};
+constexpr const char* kOrderNames[] = {"rewardfirst", "closefirst"};
 // Longer than any hand-over takes; only a wedged worker makes the frame wait this long.
 constexpr auto kCatchUpLimit = std::chrono::seconds(2);
 
@@ -42,6 +43,14 @@ std::optional<LocalAdSettings::Outcome> LocalAdSettings::ParseOutcome(std::strin
   return std::nullopt;
 }
 
+const char* LocalAdSettings::OrderName(Order o) { return kOrderNames[static_cast<int>(o)]; }
+
+std::optional<LocalAdSettings::Order> LocalAdSettings::ParseOrder(std::string_view name) {
+  for (int i = 0; i < 2; ++i)
+    if (name == kOrderNames[i]) return static_cast<Order>(i);
+  return std::nullopt;
+}
+
 bool LocalAdSettings::ApplyOptions(std::string_view options, std::string& error) {
   LocalAdSettings next = *this;
   while (!options.empty()) {
@@ -60,6 +69,10 @@ bool LocalAdSettings::ApplyOptions(std::string_view options, std::string& error)
       auto o = ParseOutcome(value);
       ok = o.has_value();
       if (ok) next.outcome = *o;
+    } else if (key == "order") {
+      auto o = ParseOrder(value);
+      ok = o.has_value();
+      if (ok) next.order = *o;
     } else if (key == "load") {
       ok = ParseSeconds(value, next.loadSeconds);
     } else if (key == "play") {
@@ -70,7 +83,7 @@ bool LocalAdSettings::ApplyOptions(std::string_view options, std::string& error)
       ok = value == "1" || value == "0" || value == "true" || value == "false";
       if (ok) next.ready = value == "1" || value == "true";
     } else {
-      error = "unknown advertising setting \"" + std::string(key) + "\" (outcome, load, play, ready, timeout)";
+      error = "unknown advertising setting \"" + std::string(key) + "\" (outcome, load, play, ready, timeout, order)";
       return false;
     }
     if (!ok) {
@@ -95,6 +108,10 @@ bool LocalAdSettings::ApplyJson(std::string_view json, std::string& error) {
       auto o = value.is_string() ? ParseOutcome(value.get<std::string>()) : std::nullopt;
       ok = o.has_value();
       if (ok) next.outcome = *o;
+    } else if (key == "order") {
+      auto o = value.is_string() ? ParseOrder(value.get<std::string>()) : std::nullopt;
+      ok = o.has_value();
+      if (ok) next.order = *o;
     } else if (key == "loadSeconds" || key == "playSeconds" || key == "timeoutSeconds") {
       double v = value.is_number() ? value.get<double>() : -1;
       ok = std::isfinite(v) && v >= 0 && v <= 86400;
@@ -230,6 +247,12 @@ void LocalAdvertisingService::Show(const std::string& placementId) {
   if (settings_.outcome == Outcome::Close) {
     ScheduleLocked(now + settings_.playSeconds, id, ended,
                    [placementId, info](IRewardedVideoListener& l) { l.onRewardedVideoClosed(placementId, false, info); });
+  } else if (settings_.order == LocalAdSettings::Order::CloseFirst) {
+    ScheduleLocked(now + settings_.playSeconds, id, ended, [placementId, info](IRewardedVideoListener& l) {
+      l.onRewardedVideoPlayEnd(placementId, info);
+      l.onRewardedVideoClosed(placementId, true, info);
+      l.onReward(placementId, info);
+    });
   } else {
     ScheduleLocked(now + settings_.playSeconds, id, ended, [placementId, info](IRewardedVideoListener& l) {
       l.onRewardedVideoPlayEnd(placementId, info);

@@ -9,7 +9,9 @@
 //
 // Per outcome, for a request made at time t (load L, play P seconds):
 //   reward    load: "loaded" at t+L.   show: "play start" at t; "play end", "reward", "closed
-//             (rewarded)" at t+P, unless the person closes the video first ("closed", no reward)
+//             (rewarded)" at t+P, unless the person closes the video first ("closed", no reward).
+//             With the order closefirst the reward comes last: "play end", "closed (rewarded)",
+//             "reward", as some services send them
 //   loadfail  load: "load failed" (code 1001) at t+L. A video that is ready still plays as reward.
 //   playfail  load as reward; show: "play failed" (code 2002) at t
 //   close     load as reward; show: "play start" at t, "closed" without reward at t+P
@@ -35,7 +37,10 @@ class Engine;
 
 struct LocalAdSettings {
   enum class Outcome { Reward, LoadFail, PlayFail, Close, Silent };
+  // The order of a watched video's reward and close.
+  enum class Order { RewardFirst, CloseFirst };
   Outcome outcome = Outcome::Reward;
+  Order order = Order::RewardFirst;
   double loadSeconds = 1.0;
   double playSeconds = 5.0;
   // True: a video is always ready, so a show plays at once. False: each video must be loaded,
@@ -45,15 +50,18 @@ struct LocalAdSettings {
   // The service does not use it; it travels with the service's other settings.
   double timeoutSeconds = 30.0;
 
-  // "outcome=reward,load=1.5,play=5,ready=0,timeout=30": any subset, in any order. On a bad key
-  // or value answers false with the reason, and leaves the settings as they were.
+  // "outcome=reward,load=1.5,play=5,ready=0,timeout=30,order=closefirst": any subset, in any
+  // order. On a bad key or value answers false with the reason, and leaves the settings as they
+  // were.
   bool ApplyOptions(std::string_view options, std::string& error);
   // The same settings as a JSON object text: {"outcome": "reward", "loadSeconds": 1.5,
-  // "playSeconds": 5, "ready": false, "timeoutSeconds": 30}.
+  // "playSeconds": 5, "ready": false, "timeoutSeconds": 30, "order": "rewardfirst"}.
   bool ApplyJson(std::string_view json, std::string& error);
 
   static const char* OutcomeName(Outcome o);
   static std::optional<Outcome> ParseOutcome(std::string_view name);
+  static const char* OrderName(Order o);
+  static std::optional<Order> ParseOrder(std::string_view name);
 };
 
 class LocalAdvertisingService final : public AdvertisingService {

@@ -14,8 +14,9 @@
 #include "framework/Events.h"
 #include "framework/Manager/AppSettings.h"
 #include "framework/Manager/EventManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Views/AdverLoadView.h"
 
 namespace Framework::Manager {
 
@@ -72,7 +73,8 @@ void AdvertisementManager::StartService(engine::Engine& engine, const engine::Lo
   engine.Set<engine::AdvertisingService>(std::make_shared<engine::LocalAdvertisingService>(engine, settings));
   Logger::Info(std::string("advertising: local service, outcome ") + engine::LocalAdSettings::OutcomeName(settings.outcome) +
                ", load " + std::to_string(settings.loadSeconds) + " s, play " + std::to_string(settings.playSeconds) +
-               " s, " + (settings.ready ? "always ready" : "loaded on request"));
+               " s, " + (settings.ready ? "always ready" : "loaded on request") + ", " +
+               engine::LocalAdSettings::OrderName(settings.order));
 }
 
 void AdvertisementManager::Init(const std::string& appId, const std::string& appKey) {
@@ -99,7 +101,8 @@ void AdvertisementManager::Init(const std::string& appId, const std::string& app
   initialised_ = true;
 }
 
-uint64_t AdvertisementManager::Show(const std::string& placementId, const engine::Lifetime* requester) {
+uint64_t AdvertisementManager::Show(const std::string& placementId, const engine::Lifetime* requester,
+                                    const std::string& purpose) {
   if (!initialised_ || !service()) {
     Logger::Error("rewarded video asked for before the advertising wrapper was initialised");
     return 0;
@@ -108,6 +111,7 @@ uint64_t AdvertisementManager::Show(const std::string& placementId, const engine
   Request r;
   r.id = nextRequest_++;
   r.placementId = placementId;
+  r.purpose = purpose;
   r.requester = engine::WeakLife(requester);
   r.hadRequester = requester != nullptr;
   pending_ = r;
@@ -116,8 +120,9 @@ uint64_t AdvertisementManager::Show(const std::string& placementId, const engine
 }
 
 void AdvertisementManager::ShowVideo(const std::string& placementId) {
-  if (recorder_) recorder_(placementId);
-  Dispatch(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, kLoadViewName, "main", ""));
+  // The snapshot names what the video is for: the purpose, when the request gave one.
+  if (recorder_) recorder_(pending_ && !pending_->purpose.empty() ? pending_->purpose : placementId);
+  ShowView(AdverLoadView::Key);
   if (pending_) pending_->deadline = Now() + timeoutSeconds_;
   if (HasAdReady(placementId)) {
     service()->Show(placementId);
@@ -144,9 +149,7 @@ void AdvertisementManager::OnAdvertisementRewardLoadSuccess(const AdvertisementR
   ShowVideo(args.PlacementId);
 }
 
-void AdvertisementManager::CloseLoadingView() {
-  Dispatch(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, kLoadViewName, false));
-}
+void AdvertisementManager::CloseLoadingView() { CloseView(AdverLoadView::Key); }
 
 void AdvertisementManager::Finish() {
   if (!pending_) return;
@@ -155,14 +158,32 @@ void AdvertisementManager::Finish() {
   if (answered_.size() > kAnsweredKept) answered_.erase(answered_.begin());
 }
 
-bool AdvertisementManager::AnswersRequestOf(const AdvertisementEventArgs& outcome, const engine::Lifetime* requester) const {
-  if (outcome.RequestId == 0) return false;
-  const Request* r = pending_ && pending_->id == outcome.RequestId ? &*pending_ : nullptr;
+const AdvertisementManager::Request* AdvertisementManager::FindRequest(uint64_t id) const {
+  if (id == 0) return nullptr;
+  if (pending_ && pending_->id == id) return &*pending_;
   for (const auto& a : answered_)
-    if (a.id == outcome.RequestId) r = &a;
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+AdvertisementManager::Request* AdvertisementManager::RewardedRequest() {
+  if (pending_) return &*pending_;
+  // Only the latest finished request can still be waiting for its reward: a new request would
+  // have replaced it.
+  if (!answered_.empty() && answered_.back().closedUnrewarded) return &answered_.back();
+  return nullptr;
+}
+
+bool AdvertisementManager::AnswersRequestOf(const AdvertisementEventArgs& outcome, const engine::Lifetime* requester) const {
+  const Request* r = FindRequest(outcome.RequestId);
   if (!r) return false;
   if (!requester) return !r->hadRequester;
   return r->hadRequester && r->requester.Alive() && r->requester == requester->Watch();
+}
+
+std::string AdvertisementManager::PurposeOf(const AdvertisementEventArgs& outcome) const {
+  const Request* r = FindRequest(outcome.RequestId);
+  return r && !r->purpose.empty() ? r->purpose : outcome.PlacementId;
 }
 
 void AdvertisementManager::OnServiceCallback(Callback callback, const std::string& placementId, const std::string& code,
@@ -192,19 +213,28 @@ void AdvertisementManager::OnServiceCallback(Callback callback, const std::strin
       Finish();
       break;
     case Callback::Closed:
-      // Closed without a reward: the loading view would otherwise stay up for good.
-      if (pending_) CloseLoadingView();
+      // Closed without a reward: the loading view would otherwise stay up for good. The request
+      // ends here, but a reward that comes after the close still answers it.
+      if (pending_) {
+        CloseLoadingView();
+        pending_->closedUnrewarded = true;
+      }
       Dispatch(Events::OnAdvertisementRewardPlayClosed, std::make_shared<AdvertisementRewardPlayClosedEventArgs>(placementId, id));
       Finish();
       break;
     case Callback::Clicked:
       Dispatch(Events::OnAdvertisementRewardPlayClick, std::make_shared<AdvertisementRewardPlayClickEventArgs>(placementId, id));
       break;
-    case Callback::Reward:
-      CloseLoadingView();
-      Dispatch(Events::OnAdvertisementReward, std::make_shared<AdvertisementRewardEventArgs>(placementId, id));
+    case Callback::Reward: {
+      Request* rewarded = RewardedRequest();
+      // After a close the loading view is gone already.
+      if (pending_ || !rewarded) CloseLoadingView();
+      const uint64_t answered = rewarded ? rewarded->id : 0;
+      if (rewarded) rewarded->closedUnrewarded = false;
+      Dispatch(Events::OnAdvertisementReward, std::make_shared<AdvertisementRewardEventArgs>(placementId, answered));
       Finish();
       break;
+    }
   }
 }
 

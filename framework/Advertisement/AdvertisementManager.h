@@ -4,10 +4,12 @@
 // loads one and shows it once loaded. The service's answers come back through
 // RewardedVideoListener and the main-thread dispatcher and become the "OnAdvertisement..." events.
 //
-// One request is pending at a time, remembered with who made it. An outcome's payload names the
-// request it answers, and AnswersRequestOf tells a view whether that request was its own, so a
-// view whose earlier request is still remembered does not grant again on another view's video.
-// A request that the service never answers counts as a load failure after the timeout setting.
+// One request is pending at a time, remembered with who made it and what for. An outcome's payload
+// names the request it answers, and AnswersRequestOf tells a view whether that request was its
+// own, so a view whose earlier request is still remembered does not grant again on another view's
+// video. A request that the service never answers counts as a load failure after the timeout
+// setting. A service may report a video closed before its reward: the reward still answers the
+// request that was closed. Views ask through RewardedVideoRequest, which does all of this for them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +32,6 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
  public:
   // The one placement every rewarded video is shown for, unless the settings name another.
   static constexpr const char* kCommonPlacementId = "b2e4d9c1a08f73";
-  static constexpr const char* kLoadViewName = "AdvertLodView";
   // The code of the load failure a request gets when the service has not answered in time.
   static constexpr const char* kTimeoutCode = "timeout";
 
@@ -47,15 +48,20 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   bool initialised() const { return initialised_; }
 
   // A view's request for a video of the placement; `requester` is the view that will grant the
-  // reward. Answers the request's id (0 when the wrapper was not initialised). A new request
-  // replaces one still pending.
-  uint64_t Show(const std::string& placementId, const engine::Lifetime* requester = nullptr);
+  // reward and `purpose` its purpose tag (what the video is counted and recorded under; the
+  // placement when empty). Answers the request's id (0 when the wrapper was not initialised). A
+  // new request replaces one still pending.
+  uint64_t Show(const std::string& placementId, const engine::Lifetime* requester = nullptr,
+                const std::string& purpose = {});
   void LoadVideoAd(const std::string& placementId);
   bool HasAdReady(const std::string& placementId);
   void OnAdvertisementRewardLoadSuccess(const AdvertisementRewardLoadSuccessEventArgs& args);
 
   // Whether the outcome answers a request that `requester` made.
   bool AnswersRequestOf(const AdvertisementEventArgs& outcome, const engine::Lifetime* requester) const;
+  // The purpose tag of the request the outcome answers; the outcome's placement when the request
+  // named none or is no longer remembered.
+  std::string PurposeOf(const AdvertisementEventArgs& outcome) const;
   bool HasPendingRequest() const { return pending_.has_value(); }
   uint64_t PendingRequestId() const { return pending_ ? pending_->id : 0; }
 
@@ -76,11 +82,17 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   struct Request {
     uint64_t id = 0;
     std::string placementId;
+    std::string purpose;
     engine::WeakLife requester;
     bool hadRequester = false;
     double deadline = 0;
     bool playing = false;
+    // Finished by "closed" with no reward yet: a reward that follows still answers it.
+    bool closedUnrewarded = false;
   };
+  const Request* FindRequest(uint64_t id) const;
+  // The request a reward answers: the pending one, else the latest one closed before its reward.
+  Request* RewardedRequest();
   void ShowVideo(const std::string& placementId);
   void CloseLoadingView();
   void Finish();

@@ -161,8 +161,11 @@ void EventManager::DispatchEventHandler(const EventBase& event) {
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
+    const EventCallback::Fn* heard = (*list)[i].cbFun.Function().get();
     DeliverLogged(event, (*list)[i].cbFun);
-    ++i;
+    // A listener that removed itself, or one before it, moved the rest down one place: the next
+    // one to hear stands where it stood, and must not be skipped.
+    if (i < list->size() && (*list)[i].cbFun.Function().get() == heard) ++i;
   }
 }
 

@@ -9,8 +9,9 @@
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SysTipsData.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Views/CommonHintView.h"
 
 namespace Framework::Manager {
 
@@ -45,13 +46,12 @@ void TipsManager::OnShowItemTips(const TipsItemArgs& info) {
   // A second request while the view loads is dropped by the view manager; the latest payload is
   // the one shown when the view arrives.
   m_showTipsItem = info.Clone();
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, kItemTipsViewName, "main", ""));
+  ShowView(kItemTipsView);
 }
 
 void TipsManager::SetEquiptTips(engine::Component* view) {
   if (!dynamic_cast<IInterface::IItemTips*>(view)) {
-    Logger::Error(std::string(kItemTipsViewName) + " carries no item tip view");
+    Logger::Error(std::string(kItemTipsView.name) + " carries no item tip view");
     return;
   }
   m_equiptTips = engine::Ref<engine::Component>(view);
@@ -64,8 +64,18 @@ void TipsManager::OnHideTips() {
 
 void TipsManager::ShowHint(std::shared_ptr<HintInfo> hint) {
   mHintInfo = std::move(hint);
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, kHintViewName, "main", ""));
+  ShowView(CommonHintView::Key);
+}
+
+void TipsManager::SetSkillEarnings(std::shared_ptr<Game::Scripts::Entity::SkillEarnings> record, bool credited) {
+  mSkillEarnings = std::move(record);
+  skillEarningsCredited_ = credited;
+}
+
+std::shared_ptr<Game::Scripts::Entity::SkillEarnings> TipsManager::TakeSkillEarningsForCredit() {
+  if (!mSkillEarnings || skillEarningsCredited_) return nullptr;
+  skillEarningsCredited_ = true;
+  return mSkillEarnings;
 }
 
 namespace {

@@ -12,11 +12,15 @@
 #include "framework/IInterface/IAwardTally.h"
 #include "framework/IInterface/IItemTips.h"
 #include "framework/Manager/TipsItemArgs.h"
+#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class Component;
 class Engine;
 }  // namespace engine
+namespace Game::Scripts::Entity {
+class SkillEarnings;
+}  // namespace Game::Scripts::Entity
 
 namespace Framework::Manager {
 
@@ -53,8 +57,8 @@ class TipsManager final : public Common::SingletonManager<TipsManager> {
   // The tab the character screen opens on.
   enum UIIndex : int { UpgradeIndex = 0, EquiptIndex = 1, QiangHuaIndex = 2, JingLianIndex = 3, PropertyIndex = 4 };
 
-  static constexpr const char* kHintViewName = "CommonHintView";
-  static constexpr const char* kItemTipsViewName = "EquiptTips";
+  // The item tip view, which the broker opens on the first item tip.
+  static constexpr ViewKey kItemTipsView{"EquiptTips", "main", UIRootLayer::Load};
 
   // Registers "ShowItemTips" -> OnShowItemTips and "HideTips" -> OnHideTips; once, at start-up.
   void AddEvent();
@@ -70,7 +74,7 @@ class TipsManager final : public Common::SingletonManager<TipsManager> {
   void OnHideTips();
   IInterface::IItemTips* equiptTips() const;
 
-  // Stores the model and opens "CommonHintView" on the Load layer.
+  // Stores the model and opens the confirm dialog "CommonHintView".
   void ShowHint(std::shared_ptr<HintInfo> hint);
 
   // The battle flow's dialog handlers (TipsDialogActions); one that was never installed is logged.
@@ -90,6 +94,23 @@ class TipsManager final : public Common::SingletonManager<TipsManager> {
   // The rewards of the battle the player is leaving; consumed by the exit confirmation that
   // credits them, so a later confirmation cannot credit them again.
   std::shared_ptr<IInterface::IAwardTally> dropItemInfo;
+
+  // The pending reward hand-over record (the player data's SkillEarnings): a paying screen stores
+  // a fresh one before it shows the reward pop-up, which with the currency fly-in reads it. The
+  // broker only keeps it. Nobody clears it; the next payer replaces it. Stored, the record waits to
+  // be credited, unless `credited`: its payer has credited it already, in the same save as what
+  // marks it paid, so the fly-in only shows it.
+  void SetSkillEarnings(std::shared_ptr<Game::Scripts::Entity::SkillEarnings> record, bool credited = false);
+  // The record for showing (the pop-up writes its list sums back into it); null when none.
+  Game::Scripts::Entity::SkillEarnings* skillEarnings() const { return mSkillEarnings.get(); }
+  bool skillEarningsCredited() const { return skillEarningsCredited_; }
+  // The record when it still waits to be credited (null otherwise); marked credited from here on,
+  // so a record shown twice is credited once.
+  std::shared_ptr<Game::Scripts::Entity::SkillEarnings> TakeSkillEarningsForCredit();
+
+ private:
+  std::shared_ptr<Game::Scripts::Entity::SkillEarnings> mSkillEarnings;
+  bool skillEarningsCredited_ = false;
 };
 
 }  // namespace Framework::Manager

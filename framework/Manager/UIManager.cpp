@@ -46,12 +46,11 @@ void UIManager::OnShowView(const ShowViewEventArgs& args) {
     // Destroyed behind the manager's back: forget it and load it again.
     uiLists.erase(it);
   }
-  ShowView(args.Layer, args.ModuleName, args.UIName, args.ParentUIName);
+  ShowView({args.UIName, args.ModuleName, args.Layer}, args.ParentUIName);
 }
 
-void UIManager::ShowView(UIRootLayer layer, const std::string& moduleName, const std::string& viewName,
-                         const std::string& /*parentName*/) {
-  StartRoutine(LoadView(layer, moduleName, viewName));
+void UIManager::ShowView(const ViewKey& view, std::string_view /*parentName*/) {
+  StartRoutine(LoadView(view.layer, std::string(view.module), std::string(view.name)));
 }
 
 engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, std::string viewName) {
@@ -81,11 +80,11 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
   UIManagerModel& kept = uiLists[viewName];
   kept.IsLoading = false;
   kept.UI = engine::Ref<engine::GameObject>(made.root);
-  if (layer == UIRootLayer::Root) {
-    if (viewName == "MainBottomView") mMainBottomView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
-    if (viewName == "MainTopView") mainTopView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
-  }
-  if (layer == UIRootLayer::Load && viewName == TipsManager::kItemTipsViewName) {
+  if (layer == kMainBottomView.layer && viewName == kMainBottomView.name)
+    mMainBottomView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
+  if (layer == kMainTopView.layer && viewName == kMainTopView.name)
+    mainTopView_ = engine::Ref<BaseView>(made.root->GetComponent<BaseView>());
+  if (layer == TipsManager::kItemTipsView.layer && viewName == TipsManager::kItemTipsView.name) {
     auto* tipView = dynamic_cast<engine::Component*>(made.root->GetComponent<IInterface::IItemTips>());
     if (auto* tips = TipsManager::Instance(); tips && tipView) tips->SetEquiptTips(tipView);
   }

@@ -13,6 +13,7 @@
 #include "framework/Common/MonoSingleton.h"
 #include "framework/Manager/UIRootLayer.h"
 #include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 
 class BaseView;
 
@@ -28,12 +29,17 @@ class UIManagerModel {
 
 class UIManager final : public Common::MonoSingleton<UIManager> {
  public:
+  // The lobby's two bars on the Root layer, which the manager hides and shows again around full
+  // views and battles.
+  static constexpr ViewKey kMainTopView{"MainTopView", "main", UIRootLayer::Root};
+  static constexpr ViewKey kMainBottomView{"MainBottomView", "main", UIRootLayer::Root};
+
   // Does nothing; calling it creates the manager.
   void Init() {}
 
   void OnShowView(const ShowViewEventArgs& args);
-  void ShowView(UIRootLayer layer, const std::string& moduleName, const std::string& viewName,
-                const std::string& parentName);
+  // Loads the view of the key and shows it on its layer once it has arrived.
+  void ShowView(const ViewKey& view, std::string_view parentName = {});
   void OnCloseView(const CloseViewEventArgs& args);
   void ShowUI(engine::GameObject* ui);
   void HideUI(engine::GameObject* ui);

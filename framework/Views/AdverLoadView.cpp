@@ -4,9 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/template/FieldTable.h"
 #include "framework/Advertisement/AdvertisementManager.h"
-#include "framework/Events.h"
-#include "framework/Manager/EventManager.h"
-#include "framework/Manager/ViewEventArgs.h"
 
 const engine::FieldTable& AdverLoadView::Schema() {
   static const engine::FieldTable table = engine::FieldTable::Of<AdverLoadView>().Field("m_loadImg", &AdverLoadView::m_loadImg);
@@ -30,7 +27,5 @@ void AdverLoadView::Show() {
   using namespace Framework::Manager;
   auto* ads = AdvertisementManager::Instance();
   if (!ads || ads->HasPendingRequest()) return;
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_CloseDialog,
-                       std::make_shared<CloseViewEventArgs>(UIRootLayer::Load, AdvertisementManager::kLoadViewName, false));
+  CloseView(Key);
 }

@@ -5,10 +5,13 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Image.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
 
 class AdverLoadView : public BaseView {
  public:
+  static constexpr Framework::Manager::ViewKey Key{"AdvertLodView", "main", Framework::Manager::UIRootLayer::Load};
+
   engine::Ref<engine::Image> m_loadImg;  // the spinner
   bool m_isShow = false;                 // kept with the view; not read
   engine::Vector3 m_v3{0.0f};            // the spinner's angles in degrees

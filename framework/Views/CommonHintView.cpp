@@ -7,11 +7,8 @@
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/TipsManager.h"
-#include "framework/Manager/ViewEventArgs.h"
 
-using Framework::Manager::CloseViewEventArgs;
 using Framework::Manager::EventManager;
-using Framework::Manager::UIRootLayer;
 namespace Events = Framework::Events;
 
 const engine::FieldTable& CommonHintView::Schema() {
@@ -26,10 +23,6 @@ const engine::FieldTable& CommonHintView::Schema() {
 namespace {
 void Click() {
   if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-void Close(UIRootLayer layer, const char* view) {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(layer, view, false));
 }
 }  // namespace
 
@@ -88,13 +81,13 @@ void CommonHintView::OnClickConfirm() {
   Click();
   // Copied: the action may store a new model and show this dialog again.
   if (auto action = m_confirmAction) action();
-  Close(UIRootLayer::Load, kViewName);
-  Close(UIRootLayer::Game, "HealthWarning");
+  Framework::Manager::CloseView(Key);
+  Framework::Manager::CloseView(kHealthWarningView);
   if (auto* bus = EventManager::Instance()) bus->DispatchEvent(Events::UpRedTips_WarView);
 }
 
 void CommonHintView::OnClickCancel() {
   if (!latch_.Take()) return;
   if (auto action = m_cancelAction) action();
-  Close(UIRootLayer::Load, kViewName);
+  Framework::Manager::CloseView(Key);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
 #include "framework/Views/ConfirmLatch.h"
 
@@ -19,7 +20,10 @@ class HintInfo;
 
 class CommonHintView : public BaseView {
  public:
-  static constexpr const char* kViewName = "CommonHintView";
+  static constexpr Framework::Manager::ViewKey Key{"CommonHintView", "main", Framework::Manager::UIRootLayer::Load};
+  // The battle's low-life warning, which a confirm closes along with the dialog.
+  static constexpr Framework::Manager::ViewKey kHealthWarningView{"HealthWarning", "game",
+                                                                  Framework::Manager::UIRootLayer::Game};
 
   engine::Ref<engine::Text> m_hintTitleTxt;
   engine::Ref<engine::Text> m_hintInfoTxt;

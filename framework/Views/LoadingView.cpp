@@ -67,9 +67,7 @@ void LoadingView::OnGameAssetLoadingProgress(const Game::Scripts::Game::EventArg
 
 void LoadingView::OnGameAssetLoadComplete(const Game::Scripts::Game::EventArgs::GameAssetLoadCompleteEventArgs&) {
   Framework::Utilities::Logger::Info("加载完成－－－－－－");
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::Lobby_CloseDialog, std::make_shared<Framework::Manager::CloseViewEventArgs>(
-                                                       Framework::Manager::UIRootLayer::Load, "LoadDialog", false));
+  Framework::Manager::CloseView(Key);
 }
 
 void LoadingView::ShowError(const std::string& text) {

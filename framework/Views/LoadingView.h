@@ -7,10 +7,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
 
 class LoadingView : public BaseView {
  public:
+  static constexpr Framework::Manager::ViewKey Key{"LoadDialog", "main", Framework::Manager::UIRootLayer::Load};
+
   engine::Ref<engine::Image> loadAnimate;
   engine::Ref<engine::Text> loadLabel;
 

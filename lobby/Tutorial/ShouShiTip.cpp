@@ -7,6 +7,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "battle/Events.h"
 #include "data/Events.h"
+#include "lobby/Events.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"

@@ -18,9 +18,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
+#include "framework/Manager/ViewKey.h"
 
 class ShouShiTip : public engine::Component {
  public:
+  // The overlay's view; its template holds this component.
+  static constexpr Framework::Manager::ViewKey Key{"ShouShiTipView", "main", Framework::Manager::UIRootLayer::Load};
+
   using Vector2 = engine::Vector2;
   using Vector3 = engine::Vector3;
 

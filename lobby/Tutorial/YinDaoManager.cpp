@@ -4,6 +4,7 @@
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Events.h"
+#include "lobby/Events.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
 #include "lobby/Tutorial/ShouShiTip.h"

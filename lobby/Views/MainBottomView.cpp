@@ -14,23 +14,27 @@
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/TipsManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "lobby/Events.h"
 #include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/LobbyFeatures.h"
 #include "lobby/Views/RedTipView.h"
+#include "lobby/Views/WarView.h"
+#include "screens/Views/ViewKeys.h"
 
 namespace {
-using Framework::Manager::CloseViewEventArgs;
 using Framework::Manager::EventManager;
-using Framework::Manager::ShowViewEventArgs;
 using Framework::Manager::UIRootLayer;
+using Framework::Manager::ViewKey;
+namespace Keys = Game::Scripts::Game::UIViews::Keys;
 namespace Features = Game::Scripts::Game::UIViews::LobbyFeatures;
 
-constexpr const char* kPages[MainBottomView::kTabCount] = {"Main_SkillView", "Main_PlayerView", "Main_WarView",
-                                                            "Main_JianghuView", "Main_BaoxiangView"};
-constexpr const char* kFenjieView = "EquiptFenjieView";
+// The dungeon hub's page.
+constexpr ViewKey kJianghuView{"Main_JianghuView", "main", UIRootLayer::Content};
+constexpr ViewKey kPages[MainBottomView::kTabCount] = {Keys::Main_SkillView, Keys::Main_PlayerView,
+                                                       ::WarView::Key, kJianghuView,
+                                                       Keys::Main_BaoxiangView};
 
 Framework::DataSource::LobbyDS* Ds() { return Framework::DataSource::LobbyDS::Instance(); }
 
@@ -40,16 +44,6 @@ void ClickSound() {
 
 void ResetDefaultIndex() {
   if (auto* tips = Framework::Manager::TipsManager::Instance()) tips->uiDefaultIndex = 0;
-}
-
-void Dispatch(const char* view, UIRootLayer layer, const std::string& parent = "") {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(layer, view, "main", parent));
-}
-
-void Close(const char* view, bool dispose) {
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_CloseDialog, std::make_shared<CloseViewEventArgs>(UIRootLayer::Content, view, dispose));
 }
 
 engine::Image* GraphicOf(engine::Toggle* t) { return t ? dynamic_cast<engine::Image*>(t->targetGraphic.get()) : nullptr; }
@@ -67,7 +61,10 @@ const engine::FieldTable& MainBottomView::Schema() {
   return table;
 }
 
-const char* MainBottomView::PageOf(int tab) { return tab >= 0 && tab < kTabCount ? kPages[tab] : ""; }
+const ViewKey& MainBottomView::PageOf(int tab) {
+  static constexpr ViewKey kNone{"", "main", UIRootLayer::Content};
+  return tab >= 0 && tab < kTabCount ? kPages[tab] : kNone;
+}
 
 bool MainBottomView::IsTabOpen(int tab, std::string* tip) {
   switch (tab) {
@@ -100,7 +97,7 @@ void MainBottomView::Init() {
   }
   GreyLockedTabs();
   if (m_goNameList.empty()) {
-    m_goNameList.assign(std::begin(kPages), std::end(kPages));
+    for (const ViewKey& page : kPages) m_goNameList.emplace_back(page.name);
     ShowPage(m_currentID);
   }
   if (auto* t = ToggleAt(m_currentID)) t->SetIsOn(true);
@@ -152,8 +149,8 @@ void MainBottomView::Show() {
     sound->PlayMusic(Framework::Utilities::AssetUtility::GetSoundPath("main", "bgm"), true);
 }
 
-void MainBottomView::ShowPage(int tab) { Dispatch(PageOf(tab), UIRootLayer::Content); }
-void MainBottomView::ClosePage(int tab) { Close(PageOf(tab), false); }
+void MainBottomView::ShowPage(int tab) { Framework::Manager::ShowView(PageOf(tab)); }
+void MainBottomView::ClosePage(int tab) { Framework::Manager::CloseView(PageOf(tab)); }
 
 void MainBottomView::HideDot(int tab) {
   auto* dots = RedTipView::Instance();
@@ -175,7 +172,7 @@ void MainBottomView::OnClickToggle(bool isOn) {
       if (returnShown_) break;
       ShowPage(i);
       auto* ds = Ds();
-      if (auto* um = ds ? ds->umInfoEntity() : nullptr) um->ShowOpenUI(PageOf(i));
+      if (auto* um = ds ? ds->umInfoEntity() : nullptr) um->ShowOpenUI(std::string(PageOf(i).name));
       break;
     }
     std::string tip;
@@ -220,7 +217,7 @@ void MainBottomView::SwitchOn(int tab) {
 void MainBottomView::OnOpenFenjieView() {
   SetBgVisible(true);
   ClosePage(m_currentID);
-  Dispatch(kFenjieView, UIRootLayer::Content, PageOf(m_currentID));
+  Framework::Manager::ShowView(Keys::EquiptFenjieView, PageOf(m_currentID).name);
 }
 
 void MainBottomView::OnOpenShenFaView() {
@@ -229,7 +226,7 @@ void MainBottomView::OnOpenShenFaView() {
   auto* quests = ds ? ds->mainQuest() : nullptr;
   if (quests && quests->time_tiaoxi) {
     quests->time_tiaoxi = false;
-    Dispatch("TiaoXiView", UIRootLayer::Load);
+    Framework::Manager::ShowView(Keys::TiaoXiView);
   }
 }
 
@@ -257,7 +254,7 @@ void MainBottomView::OnClickReturn2() {
 
 void MainBottomView::OnClickReturn() {
   ClickSound();
-  Close(kFenjieView, true);
+  Framework::Manager::CloseView(Keys::EquiptFenjieView, true);
   SetBgVisible(false);
   SwitchOn(m_currentID);
   OnClickToggle(true);

@@ -16,9 +16,13 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/UIManager.h"
 
 class MainBottomView : public BaseView {
  public:
+  // The view manager keeps this bar and declares its key.
+  static constexpr Framework::Manager::ViewKey Key = Framework::Manager::UIManager::kMainBottomView;
+
   static constexpr int kTabCount = 5;
   static constexpr int kWarTab = 2;
   static constexpr float kTravel = 814.0f;
@@ -58,8 +62,8 @@ class MainBottomView : public BaseView {
   int currentId() const { return m_currentID; }
   float scrollpercentx() const { return scrollpercentx_; }
   bool returnBarShown() const { return returnShown_; }
-  // The page view name of a tab.
-  static const char* PageOf(int tab);
+  // The page view of a tab.
+  static const Framework::Manager::ViewKey& PageOf(int tab);
   // Whether a tab is open now; a closed tab's lock text goes to `tip`.
   static bool IsTabOpen(int tab, std::string* tip = nullptr);
 

@@ -13,20 +13,19 @@
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Utilities.h"
 #include "lobby/Events.h"
+#include "screens/Views/ViewKeys.h"
 
 namespace {
 using Framework::Manager::EventManager;
 using Framework::Utilities::Utilities;
 
-void ShowOnLoad(const char* view) {
-  using Framework::Manager::ShowViewEventArgs;
-  using Framework::Manager::UIRootLayer;
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
-}
+namespace Keys = Game::Scripts::Game::UIViews::Keys;
+// The developer tools' attribute editor.
+constexpr Framework::Manager::ViewKey kPropertyRegulatorView{"PropertyRegulatorView", "main",
+                                                             Framework::Manager::UIRootLayer::Load};
 
 void ClickSound() {
   if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlayClickSound();
@@ -127,13 +126,13 @@ void MainTopView::OnUpdatePower() {
 
 void MainTopView::ShowPlayerInfoView() {
   ClickSound();
-  ShowOnLoad("PlayerInfoView");
+  Framework::Manager::ShowView(Keys::PlayerInfoView);
 }
 
 void MainTopView::OnClickAdd() {
   ClickSound();
   UpdateUI();
-  ShowOnLoad("ZengJiaTiLiView");
+  Framework::Manager::ShowView(Keys::ZengJiaTiLiView);
 }
 
-void MainTopView::OnclickBtn() { ShowOnLoad("PropertyRegulatorView"); }
+void MainTopView::OnclickBtn() { Framework::Manager::ShowView(kPropertyRegulatorView); }

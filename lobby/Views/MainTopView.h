@@ -10,9 +10,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/UIManager.h"
 
 class MainTopView : public BaseView {
  public:
+  // The view manager keeps this bar and declares its key.
+  static constexpr Framework::Manager::ViewKey Key = Framework::Manager::UIManager::kMainTopView;
+
   engine::Ref<engine::Button> m_playerHeadImg;
   engine::Ref<engine::Text> m_playerPower;
   engine::Ref<engine::Text> m_playerXiuwei;

@@ -14,8 +14,9 @@
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/TipsManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Views/CommonHintView.h"
 #include "lobby/Events.h"
 
 namespace Game::Scripts::Game::UIViews {
@@ -77,10 +78,7 @@ void ShowFullBagDialog() {
   tips->mHintInfo = std::make_shared<Framework::Manager::HintInfo>(kFullBagText, [] {
     if (auto* b = EventManager::Instance()) b->DispatchEvent(Framework::Events::Player_OpenFenjieView);
   });
-  using Framework::Manager::ShowViewEventArgs;
-  using Framework::Manager::UIRootLayer;
-  bus->DispatchEvent(Framework::Events::Lobby_ShowGo,
-                     std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, "CommonHintView", "main", ""));
+  Framework::Manager::ShowView(CommonHintView::Key);
 }
 
 void StartStaminaRefill() {

@@ -30,7 +30,7 @@
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/TipsManager.h"
-#include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Widgets/ScrollRectBase.h"
@@ -40,6 +40,7 @@
 #include "lobby/Tutorial/YinDaoManager.h"
 #include "lobby/Views/LobbyFeatures.h"
 #include "lobby/Views/StartLevelSequence.h"
+#include "screens/Views/ViewKeys.h"
 
 namespace {
 using Framework::Manager::EventManager;
@@ -53,12 +54,7 @@ Game::Scripts::Entity::PlayerEntity* Player() {
   return ds ? ds->mainPlayer() : nullptr;
 }
 
-void ShowOnLoad(const char* view) {
-  using Framework::Manager::ShowViewEventArgs;
-  using Framework::Manager::UIRootLayer;
-  if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::Lobby_ShowGo, std::make_shared<ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
-}
+namespace Keys = Game::Scripts::Game::UIViews::Keys;
 
 void ClickSound() {
   if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlayClickSound();
@@ -391,7 +387,7 @@ void WarView::OnEnterGame(const CsvTower* pressed) {
   if (!player) return;
   if (player->coinPower < m_needVitality) {
     auto* skills = ds ? ds->skillData() : nullptr;
-    if (skills && skills->mPlayerPowerTime <= 9) ShowOnLoad("ZengJiaTiLiView");
+    if (skills && skills->mPlayerPowerTime <= 9) Framework::Manager::ShowView(Keys::ZengJiaTiLiView);
     Framework::Manager::TipsManager::ShowSystemTips(Lobby::kStaminaShortText);
     return;
   }
@@ -424,7 +420,7 @@ void WarView::OnSignIn() {
   }
   ShowDot(m_signInRedTip.get(), false);
   SetGrey(m_signInBtn.get(), false);
-  ShowOnLoad("SignInView");
+  Framework::Manager::ShowView(Keys::SignInView);
 }
 
 void WarView::OnClickQuest() {
@@ -436,7 +432,7 @@ void WarView::OnClickQuest() {
   }
   ShowDot(m_questRedTip.get(), false);
   SetGrey(m_questBtn.get(), false);
-  ShowOnLoad("QuestView");
+  Framework::Manager::ShowView(Keys::QuestView);
 }
 
 void WarView::OnLeadSection() {
@@ -516,5 +512,5 @@ void WarView::OnClickMyTatger() {
     return;
   }
   ClickSound();
-  ShowOnLoad("MyTargetView");
+  Framework::Manager::ShowView(Keys::MyTargetView);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/UiEvent.h"
 #include "engine/tween/Tween.h"
 #include "framework/Views/BaseView.h"
+#include "framework/Manager/ViewKey.h"
 
 class UIHorizontal;
 class ScrollRectBase;
@@ -51,6 +52,8 @@ class ChangeLevelItemView : public engine::Component {
 
 class WarView : public BaseView {
  public:
+  static constexpr Framework::Manager::ViewKey Key{"Main_WarView", "main", Framework::Manager::UIRootLayer::Content};
+
   using CsvTower = Framework::DataConfig::CsvTower;
   static constexpr float kVitalityTipDelay = 0.2f;
   // The name an instance of the goal card's effect carries.

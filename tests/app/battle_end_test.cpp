@@ -34,7 +34,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "framework/Views/CommonHintView.h"
-#include "lobby/Views/GamePauseView.h"
+#include "screens/Views/GamePauseView.h"
 #include "tests/kit/World.h"
 
 namespace {

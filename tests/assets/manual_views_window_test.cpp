@@ -37,8 +37,8 @@ TEST_F(ManualViewsDrawn, TheManualChoiceShowsThreeCellsWithIconsAndNames) {
   auto backend = engine::platform::CreateWindowBackend(*engine, o);
   if (!backend) GTEST_SKIP() << "the window module could not draw";
   AddIcons({"skill_1_0", "skill_1_1", "skill_1_2", "skill_1_3"});
-  Open(GameChangeMiJi::kViewName, Framework::Manager::UIRootLayer::Load);
-  auto* dialog = View<GameChangeMiJi>(GameChangeMiJi::kViewName);
+  Open(GameChangeMiJi::Key.name.data(), Framework::Manager::UIRootLayer::Load);
+  auto* dialog = View<GameChangeMiJi>(GameChangeMiJi::Key.name.data());
   ASSERT_NE(dialog, nullptr);
   engine->Frame();
   auto* ui = engine->Get<engine::UiSystem>();

@@ -14,7 +14,6 @@
 #include "battle/Events.h"
 #include "battle/Install.h"
 #include "battle/Manager/GameModule.h"
-#include "battle/Manager/RewardPopUpHandOver.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -30,10 +29,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/UsageStatistics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/LocalAdvertisingService.h"
 #include "framework/Advertisement/AdvertisementEventArgs.h"
+#include "framework/Advertisement/AdvertisementManager.h"
+#include "framework/Advertisement/RewardedVideoRequest.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Manager/SysTipsData.h"
+#include "framework/Manager/TipsManager.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "tests/kit/AssetWorld.h"
 
@@ -47,7 +50,6 @@ using Game::Scripts::Define::EnterGameMode;
 using Game::Scripts::Entity::ItemEventArgs;
 using Game::Scripts::Game::Manager::GameLevelDataManager;
 using Game::Scripts::Game::Manager::GameModule;
-using Game::Scripts::Game::Manager::RewardPopUpHandOver;
 
 // Item 1000 weighs defence and attack 1:1 into combat power. Helmets (type 11) 2101 and 2103 are
 // equal, 2102 is stronger, 2104 needs level 50; swords (type 10) decompose into jade. 5001/5002
@@ -303,8 +305,7 @@ TEST_F(CoordinatorTest, EquippingMovesThePieceBetweenBagAndSlotOnce) {
 }
 
 TEST_F(CoordinatorTest, DecompositionTakesTheChosenPiecesForTheirJadeThroughTheRewardPopUp) {
-  std::vector<Game::Scripts::Entity::SkillEarnings> handed;
-  RewardPopUpHandOver::Of(*engine).store = [&](const Game::Scripts::Entity::SkillEarnings& r) { handed.push_back(r); };
+  auto* tips = Framework::Manager::TipsManager::Instance();
   for (int id : {2001, 2001, 2002, 2101}) Bag()->AddItem(Item(id), true);
   Drain();
   const CsvItem sword = BagCopy(2001);
@@ -323,18 +324,25 @@ TEST_F(CoordinatorTest, DecompositionTakesTheChosenPiecesForTheirJadeThroughTheR
   EXPECT_EQ(Bag()->maxDecompositionEquipment, 3);
   EXPECT_TRUE(logs.ContainsError("背包中没有要分解的物品 itemId=2002"));
   EXPECT_EQ(Count("Lobby_SystemTips 分解成功，共获得灵玉55"), 1u);
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_EQ(handed[0].jadeNum, 55);
-  EXPECT_FALSE(handed[0].isGameOver);
+  // The jade waits in the broker's hand-over record for the reward pop-up, whose fly-in credits it.
+  ASSERT_NE(tips->skillEarnings(), nullptr);
+  EXPECT_EQ(tips->skillEarnings()->jadeNum, 55);
+  EXPECT_FALSE(tips->skillEarnings()->isGameOver);
+  EXPECT_FALSE(tips->skillEarningsCredited());
   EXPECT_EQ(Count("Lobby_ShowGo GongXiHuodeView"), 1u);
+  EXPECT_EQ(Player()->coinJade, 0) << "the coordinator credits nothing itself";
 
-  // Without the pop-up the jade could not be credited: the pieces stay.
-  RewardPopUpHandOver::Of(*engine).store = nullptr;
-  Bus()->DispatchEvent(Events::Player_DecomposeItem, Args::DecomposeItemEventArgs({BagCopy(2101)}));
+  // Once the first record has been credited, the next decomposition stores a fresh one that
+  // waits to be credited again.
+  ASSERT_NE(tips->TakeSkillEarningsForCredit(), nullptr);
+  Bag()->AddItem(Item(2001), true);
   Drain();
-  EXPECT_EQ(InBag(2101), 1);
-  EXPECT_EQ(Bag()->maxDecompositionEquipment, 3);
-  EXPECT_EQ(handed.size(), 1u);
+  Bus()->DispatchEvent(Events::Player_DecomposeItem, Args::DecomposeItemEventArgs({BagCopy(2001)}));
+  Drain();
+  EXPECT_EQ(InBag(2001), 0);
+  EXPECT_EQ(tips->skillEarnings()->jadeNum, 15);
+  EXPECT_FALSE(tips->skillEarningsCredited());
+  EXPECT_EQ(Count("Lobby_ShowGo GongXiHuodeView"), 2u);
 }
 
 // ---- notices ----
@@ -388,6 +396,45 @@ TEST_F(CoordinatorTest, ARewardedVideoIsCountedAndSentAndAFailedOneIsReported) {
                           [](const std::string& l) { return l.find("PlacementUMInfoEntity_0") != std::string::npos; }));
   EXPECT_EQ(Count("Lobby_SystemTips 广告加载失败"), 1u);
   EXPECT_EQ(Count("Lobby_SystemTips 广告播放失败"), 1u);
+}
+
+// Every view shows the one common placement; each watched video is counted under the purpose its
+// view asked for it, whether the service sends the reward before the video's close or after it.
+TEST_F(CoordinatorTest, EachRewardedVideoIsCountedUnderItsOwnPurpose) {
+  using U = Game::Scripts::Entity::PlacementUMInfoEntity;
+  struct Case {
+    const char* purpose;
+    int32_t U::*counter;
+  };
+  const Case cases[] = {{"b6e0c4a8d2f359", &U::WinDouble},   // the victory screen's doubled claim
+                        {"b9f5d1a7c3e046", &U::LeadReBirth},  // the defeat screen's revive
+                        {"b2e4d9c1a08f73", &U::OffLine},      // the offline income's doubled claim
+                        {"b1f7c3e9a5d064", &U::SignInDouble}};
+  auto* ads = Framework::Manager::AdvertisementManager::Instance();
+  ads->SetServiceOptions("outcome=reward,ready=1,play=0.2");
+  ads->Init("app", "key");
+  auto* local = dynamic_cast<engine::LocalAdvertisingService*>(ads->service());
+  ASSERT_NE(local, nullptr);
+  auto* counters = Ds()->umInfoEntity();
+  for (auto order : {engine::LocalAdSettings::Order::RewardFirst, engine::LocalAdSettings::Order::CloseFirst}) {
+    engine::LocalAdSettings settings = local->settings();
+    settings.order = order;
+    local->SetSettings(settings);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.purpose) + " " + engine::LocalAdSettings::OrderName(order));
+      std::vector<int32_t> before;
+      for (const Case& each : cases) before.push_back(counters->*each.counter);
+      const int32_t watched = counters->allTime;
+      Framework::Manager::RewardedVideoRequest request(c.purpose);
+      int grants = 0;
+      ASSERT_TRUE(request.Show([&] { ++grants; }));
+      engine->Step(30);
+      EXPECT_EQ(grants, 1);
+      EXPECT_EQ(counters->allTime, watched + 1);
+      for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(counters->*cases[k].counter, before[k] + (cases[k].counter == c.counter ? 1 : 0)) << cases[k].purpose;
+    }
+  }
 }
 
 TEST_F(CoordinatorTest, TheLongestComboIsKeptInTheSundryCounters) {

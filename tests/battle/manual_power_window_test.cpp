@@ -64,8 +64,8 @@ TEST_F(ManualPanelDrawn, ButtonsStandOnlyForTheSkillsTheLeadCarries) {
   auto backend = OpenWindow(*engine);
   if (!backend) GTEST_SKIP() << "the window module could not draw";
   AddIcons({"skill_1_0", "skill_1_1", "skill_1_2", "skill_1_3"});
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
-  auto* panel = View<SkillManualPanelView>(SkillManualPanelView::kViewName);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
+  auto* panel = View<SkillManualPanelView>(SkillManualPanelView::Key.name.data());
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->skillIconList.size(), 4u);
   // Where each button stands when all four show.
@@ -80,9 +80,9 @@ TEST_F(ManualPanelDrawn, ButtonsStandOnlyForTheSkillsTheLeadCarries) {
     Player()->wizardEntity.UpdateSkillList(rows);
     Bus()->DispatchEvent(Framework::Events::Lobby_CloseDialog,
                          std::make_shared<Framework::Manager::CloseViewEventArgs>(
-                             UIRootLayer::Root, SkillManualPanelView::kViewName, false));
+                             UIRootLayer::Root, SkillManualPanelView::Key.name.data(), false));
     engine->Step(1);
-    Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+    Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
     engine->Frame();
     const testkit::Screenshot png = Render(*engine, *backend, "manual_panel_" + std::to_string(carried));
     ASSERT_EQ(png.w, 720);
@@ -109,7 +109,7 @@ TEST_F(PowerBannerDrawn, TheBannerHoldsTheCountAndIsGoneOnceTheViewCloses) {
   if (!backend) GTEST_SKIP() << "the window module could not draw";
   coordinator.addPower = 2500;
   Show(UIRootLayer::Game, "AddPowerEffect", "main");
-  auto* view = View<AddPowerEffectView>(AddPowerEffectView::kViewName);
+  auto* view = View<AddPowerEffectView>(AddPowerEffectView::Key.name.data());
   ASSERT_NE(view, nullptr);
   Seconds(0.1);
   const Area banner = AreaOf(view->m_bg->gameObject());

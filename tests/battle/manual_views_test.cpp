@@ -42,14 +42,14 @@ class ManualPanelTest : public manualtest::ManualWorldTest {
     Unit().UpdateSkillList(rows);
   }
   Game::Scripts::Entity::WizardEntity& Unit() { return Player()->wizardEntity; }
-  SkillManualPanelView* Panel() { return View<SkillManualPanelView>(SkillManualPanelView::kViewName); }
+  SkillManualPanelView* Panel() { return View<SkillManualPanelView>(SkillManualPanelView::Key.name.data()); }
   SkillCountDownIcon* Icon(int i) { return Panel()->skillIconList[static_cast<size_t>(i)].get(); }
   void Reopen() {
     Bus()->DispatchEvent(Framework::Events::Lobby_CloseDialog,
                          std::make_shared<Framework::Manager::CloseViewEventArgs>(UIRootLayer::Root,
-                                                                                  SkillManualPanelView::kViewName, false));
+                                                                                  SkillManualPanelView::Key.name.data(), false));
     engine->Step(1);
-    Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+    Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   }
   bool Press(int i) {
     return engine::ui::PressPath("Canvas/SkillManualPanelView/Skills/SkillIcon" + std::to_string(i) + "/Icon");
@@ -60,7 +60,7 @@ class ManualPanelTest : public manualtest::ManualWorldTest {
 // by slot, and hides the rest; with none it shows nothing.
 TEST_F(ManualPanelTest, ShowsOneButtonPerSchoolSkillTheLeadCarries) {
   const int slotRows[] = {11001, 12001, 13001, 14001};
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   ASSERT_NE(Panel(), nullptr);
   ASSERT_EQ(Panel()->skillIconList.size(), 4u);
   for (int carried : {4, 3, 2, 1, 0}) {
@@ -83,7 +83,7 @@ TEST_F(ManualPanelTest, ShowsOneButtonPerSchoolSkillTheLeadCarries) {
 // A school without slots (its unit row lacks four skills) shows nothing and breaks nothing.
 TEST_F(ManualPanelTest, ASchoolWithoutSlotsShowsNoButton) {
   Skills()->GetCurrentSkillTypeInfo()->mActiveSkillLists.clear();
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   ASSERT_NE(Panel(), nullptr);
   EXPECT_EQ(Panel()->ShownCount(), 0);
 }
@@ -91,7 +91,7 @@ TEST_F(ManualPanelTest, ASchoolWithoutSlotsShowsNoButton) {
 // A press casts through the bus and holds every button until the cast's end; a button still
 // cooling down refuses its press and holds nobody.
 TEST_F(ManualPanelTest, APressCastsOnceAndHoldsEveryButtonUntilTheCastEnds) {
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   for (int i = 0; i < 4; ++i) Icon(i)->GetSkillEntity()->cdNow = i == 1 ? 3.0f : 0.0f;
   delivered.clear();
 
@@ -125,7 +125,7 @@ TEST_F(ManualPanelTest, APressCastsOnceAndHoldsEveryButtonUntilTheCastEnds) {
 // The lead's cooldown ticks reach every button, each drawing only its own skill: the fill, the
 // seconds rounded from left + 1, and an empty text and no mask once the cooldown is over.
 TEST_F(ManualPanelTest, CooldownTicksDrawEachButtonsOwnSkill) {
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   struct Case {
     float left, total;
     const char* seconds;
@@ -152,7 +152,7 @@ TEST_F(ManualPanelTest, CooldownTicksDrawEachButtonsOwnSkill) {
 TEST_F(ManualPanelTest, TheButtonsShareTheUnitsCooldownCallbackAndFollowARebuiltUnit) {
   int earlier = 0;
   Unit().OnCdUpdaterFormSkill = [&](float, float, WizardSkillEntity&) { ++earlier; };
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   EXPECT_EQ(SkillCooldownFeed::Of(*engine).ListenerCount(), 4u);
   Unit().OnCdUpdater(1.0f, 4.0f, *Icon(2)->GetSkillEntity());
   EXPECT_EQ(earlier, 1);
@@ -168,7 +168,7 @@ TEST_F(ManualPanelTest, TheButtonsShareTheUnitsCooldownCallbackAndFollowARebuilt
 
   Bus()->DispatchEvent(Framework::Events::Lobby_CloseDialog,
                        std::make_shared<Framework::Manager::CloseViewEventArgs>(UIRootLayer::Root,
-                                                                                SkillManualPanelView::kViewName, false));
+                                                                                SkillManualPanelView::Key.name.data(), false));
   engine->Step(1);
   EXPECT_EQ(SkillCooldownFeed::Of(*engine).ListenerCount(), 0u);
   EXPECT_FALSE(Unit().OnCdUpdaterFormSkill);  // the rebuilt unit came without one
@@ -218,12 +218,12 @@ TEST_F(ManualPanelTest, CooldownListenersMayLeaveAndJoinWhileATickIsTold) {
 
 class ChanceDialogTest : public manualtest::ManualWorldTest {
  protected:
-  GameChangeMiJi* Dialog() { return View<GameChangeMiJi>(GameChangeMiJi::kViewName); }
-  void OpenDialog() { Open(GameChangeMiJi::kViewName, UIRootLayer::Load); }
+  GameChangeMiJi* Dialog() { return View<GameChangeMiJi>(GameChangeMiJi::Key.name.data()); }
+  void OpenDialog() { Open(GameChangeMiJi::Key.name.data(), UIRootLayer::Load); }
   void Close() {
     Bus()->DispatchEvent(Framework::Events::Lobby_CloseDialog,
                          std::make_shared<Framework::Manager::CloseViewEventArgs>(UIRootLayer::Load,
-                                                                                  GameChangeMiJi::kViewName, false));
+                                                                                  GameChangeMiJi::Key.name.data(), false));
     engine->Step(1);
   }
   // The panel up: 1 manuals, 2 numbers, 3 fortune, 0 none; -1 when more than one is.
@@ -254,7 +254,7 @@ TEST_F(ChanceDialogTest, EachOpeningShowsTheNextPanelInTurn) {
   for (int i = 0; i < 4; ++i) {
     OpenDialog();
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_TRUE(IsOpen(GameChangeMiJi::kViewName));
+    EXPECT_TRUE(IsOpen(GameChangeMiJi::Key.name.data()));
     seen.push_back(PanelUp());
     Close();
   }
@@ -293,9 +293,9 @@ TEST_F(ChanceDialogTest, TheNumbersCountPressesInOrderAndTheLastClosesTheDialog)
     EXPECT_TRUE(Grey(0, true));  // the first button lights only its own image
     EXPECT_EQ(Grey(1, false) || Grey(1, true), last < 2);
     engine->Step(12);  // 0.2 s
-    EXPECT_TRUE(IsOpen(GameChangeMiJi::kViewName));
+    EXPECT_TRUE(IsOpen(GameChangeMiJi::Key.name.data()));
     engine->Step(8);
-    EXPECT_EQ(IsOpen(GameChangeMiJi::kViewName), !done);
+    EXPECT_EQ(IsOpen(GameChangeMiJi::Key.name.data()), !done);
     EXPECT_EQ(PanelUp(), done ? 0 : 2);
     if (!done) Close();
     OpenDialog();  // fortune
@@ -354,7 +354,7 @@ TEST_F(ChanceDialogTest, TakingAManualOrTheFortuneClosesTheDialog) {
   ASSERT_TRUE(engine::ui::PressPath("Canvas/GameChangeMiJi/Frame/MiJi/Cells/Cell/Get"));
   engine->Step(2);
   EXPECT_FALSE(Dialog()->m_MijiObj->activeSelf());
-  EXPECT_FALSE(IsOpen(GameChangeMiJi::kViewName));
+  EXPECT_FALSE(IsOpen(GameChangeMiJi::Key.name.data()));
   OpenDialog();
   Close();
   OpenDialog();
@@ -362,7 +362,7 @@ TEST_F(ChanceDialogTest, TakingAManualOrTheFortuneClosesTheDialog) {
   ASSERT_TRUE(engine::ui::PressPath("Canvas/GameChangeMiJi/Frame/QiYu/Get"));
   engine->Step(2);
   EXPECT_EQ(PanelUp(), 0);
-  EXPECT_FALSE(IsOpen(GameChangeMiJi::kViewName));
+  EXPECT_FALSE(IsOpen(GameChangeMiJi::Key.name.data()));
 }
 
 TEST_F(ChanceDialogTest, RandomNumDrawsDistinctValuesOfItsRange) {
@@ -407,11 +407,11 @@ TEST_F(BannerTest, SlidesInWithTheBigSkillsIconAndClosesItselfAfterOneSecond) {
     // Shown frame by frame, so the banner's clock starts at a known frame.
     Bus()->DispatchEvent(Framework::Events::Lobby_ShowGo,
                          std::make_shared<Framework::Manager::ShowViewEventArgs>(UIRootLayer::Game,
-                                                                                 SkillPlayEffectView::kViewName, "game", ""));
+                                                                                 SkillPlayEffectView::Key.name.data(), "game", ""));
     SkillPlayEffectView* banner = nullptr;
     for (int f = 0; f < 10 && !(banner && banner->IsShow()); ++f) {
       engine->Step(1);
-      banner = View<SkillPlayEffectView>(SkillPlayEffectView::kViewName);
+      banner = View<SkillPlayEffectView>(SkillPlayEffectView::Key.name.data());
     }
     ASSERT_TRUE(banner && banner->IsShow());
     EXPECT_EQ(banner->m_skillIcon->sprite(), c.sprite);
@@ -429,7 +429,7 @@ TEST_F(BannerTest, SlidesInWithTheBigSkillsIconAndClosesItselfAfterOneSecond) {
     EXPECT_LT(iconX(), -1.0f);
     EXPECT_GT(iconX(), -799.0f);
     engine->Step(6);  // past 1.0 s: closed and disposed
-    EXPECT_EQ(Framework::Manager::UIManager::Instance()->Find(SkillPlayEffectView::kViewName), nullptr);
+    EXPECT_EQ(Framework::Manager::UIManager::Instance()->Find(SkillPlayEffectView::Key.name.data()), nullptr);
   }
 }
 
@@ -482,7 +482,7 @@ TEST_F(ChanceDialogTest, EveryPanelLiesClearOnThePortraitScreen) {
 }
 
 TEST_F(ManualPanelTest, ThePanelsButtonsLieClearOnThePortraitScreen) {
-  Open(SkillManualPanelView::kViewName, UIRootLayer::Root);
+  Open(SkillManualPanelView::Key.name.data(), UIRootLayer::Root);
   for (int i = 0; i < 4; ++i) Unit().OnCdUpdater(9.0f, 12.0f, *Icon(i)->GetSkillEntity());
   engine->Frame();
   ExpectClearLayout(Panel()->gameObject());

@@ -15,7 +15,7 @@
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
-#include "economy/RewardHandOver.h"
+#include "screens/Views/RewardPopUp.h"
 #include "economy/Views/GongXiHuoDeiView.h"
 #include "economy/Views/LiXianShouYiView.h"
 #include "economy/Views/MoveEffect.h"
@@ -23,6 +23,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Events.h"
+#include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
 #include "tests/kit/AssetWorld.h"
 
@@ -32,8 +33,8 @@ using Framework::DataSource::LobbyDS;
 using Framework::Manager::AdvertisementManager;
 using Framework::Manager::UIManager;
 using Framework::Manager::UIRootLayer;
-using Game::Scripts::Economy::RewardHandOver;
-using Game::Scripts::Economy::VictoryRewards;
+using Game::Scripts::Game::UIViews::RewardPopUp;
+using Game::Scripts::Game::UIViews::VictoryRewards;
 using Game::Scripts::Entity::SkillEarnings;
 
 constexpr int64_t kHour = 3600 * 1000;
@@ -107,6 +108,10 @@ class RewardViewsTest : public fwtest::AssetWorldTest {
   Game::Scripts::Entity::PlayerEntity* Player() { return LobbyDS::Instance()->mainPlayer(); }
   Game::Scripts::Entity::SkillEntity* Skills() { return LobbyDS::Instance()->skillData(); }
   int64_t Now() { return engine->clock().NowUtcMs(); }
+  // A payer's hand-over record, stored in the tips broker without showing the pop-up.
+  void Store(const SkillEarnings& record) {
+    Framework::Manager::TipsManager::Instance()->SetSkillEarnings(std::make_shared<SkillEarnings>(record));
+  }
 
   engine::PreferenceStore* store = nullptr;
   engine::Ref<engine::GameObject> layer;
@@ -124,7 +129,7 @@ TEST_F(RewardViewsTest, AVictoryIsListedWithItsCurrenciesDoubledAndItsItemsForTh
   won.dropItems = {pill};
   SkillEarnings record;
   record.isGameOver = true;
-  RewardHandOver::Of(*engine).Store(record);
+  Store(record);
   Show("GongXiHuodeView");
   auto* view = View<GongXiHuoDeiView>("GongXiHuodeView");
   ASSERT_NE(view, nullptr);
@@ -132,8 +137,8 @@ TEST_F(RewardViewsTest, AVictoryIsListedWithItsCurrenciesDoubledAndItsItemsForTh
   EXPECT_EQ(view->layout(), GongXiHuoDeiView::Layout::GameOver);
   EXPECT_EQ(view->cells(), (std::vector<Cell>{{"xiuwei", "600"}, {"lingyu", "80"}, {"dan", "3"}}));
   EXPECT_EQ(view->panelHeight(), 666.0f);
-  EXPECT_EQ(RewardHandOver::Of(*engine).Record()->magicNum, 600);
-  EXPECT_EQ(RewardHandOver::Of(*engine).Record()->jadeNum, 80);
+  EXPECT_EQ(RewardPopUp::Record()->magicNum, 600);
+  EXPECT_EQ(RewardPopUp::Record()->jadeNum, 80);
 
   view->OnClose();
   engine->Step(3);
@@ -153,7 +158,7 @@ TEST_F(RewardViewsTest, TheConfirmActsOncePerShowing) {
   SkillEarnings record;
   record.magicNum = 500;
   record.keyNum = 2;
-  RewardHandOver::Of(*engine).Store(record);
+  Store(record);
   Show("GongXiHuodeView");
   auto* view = View<GongXiHuoDeiView>("GongXiHuodeView");
   ASSERT_NE(view, nullptr);
@@ -168,7 +173,7 @@ TEST_F(RewardViewsTest, TheConfirmActsOncePerShowing) {
   EXPECT_EQ(opened, 1);
 
   record.magicNum = 7;
-  RewardHandOver::Of(*engine).Store(record);
+  Store(record);
   Show("GongXiHuodeView");
   view->OnClose();
   engine->Step(3);
@@ -181,7 +186,7 @@ TEST_F(RewardViewsTest, TheFlyInConsumesTheRecordItCredits) {
   SkillEarnings record;
   record.magicNum = 500;
   record.powerNum = 30;
-  RewardHandOver::Of(*engine).Store(record);
+  Store(record);
   Show("MoveEffect");
   auto* fly = View<MoveEffect>("MoveEffect");
   ASSERT_NE(fly, nullptr);
@@ -219,12 +224,23 @@ TEST_F(RewardViewsTest, TheOfflineTimeReadsInTwoDigitPartsAndIsCappedAtEightHour
 }
 
 // Claim plain or after a video: paid once, stamp moved and double time lowered in the same save,
-// the pop-up shows what was paid and its fly-in credits nothing more.
+// the pop-up shows what was paid and its fly-in credits nothing more. The video pays doubled
+// whether its reward comes before or after its close, and when it fails to load or play.
 TEST_F(RewardViewsTest, TheOfflineIncomeIsPaidOncePlainOrDoubled) {
-  for (bool doubled : {false, true}) {
-    SCOPED_TRACE(doubled ? "doubled" : "plain");
+  struct Case {
+    const char* name;
+    const char* ads;  // the advertising service's settings; null: the plain claim
+  };
+  const Case cases[] = {{"plain", nullptr},
+                        {"doubled", "outcome=reward,ready=1,play=0.2"},
+                        {"doubled, reward after the close", "outcome=reward,ready=1,play=0.2,order=closefirst"},
+                        {"doubled, the load failed", "outcome=loadfail,load=0.2"},
+                        {"doubled, the play failed", "outcome=playfail,ready=1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool doubled = c.ads != nullptr;
     Open(engine::OpenMemoryPreferences());
-    AdvertisementManager::Instance()->SetServiceOptions("outcome=reward,ready=1,play=0.2");
+    AdvertisementManager::Instance()->SetServiceOptions(doubled ? c.ads : "outcome=reward,ready=1,play=0.2");
     AdvertisementManager::Instance()->Init("app", "key");
     Skills()->mOfflineStartTime = Now() - 3 * kHour;
     Show("LiXianShouYiView");
@@ -274,7 +290,7 @@ TEST_F(RewardViewsTest, AnotherViewsVideoOutcomeDoesNotPay) {
   AdvertisementManager::Instance()->Show(AdvertisementManager::Instance()->CommonPlacementId(), &other);
   engine->Step(60);
   EXPECT_EQ(Player()->coinJade, 0);
-  EXPECT_EQ(view->PlacementId, LiXianShouYiView::kPlacementTag);
+  EXPECT_EQ(view->video().PlacementId(), LiXianShouYiView::kPlacementTag);
   EXPECT_FALSE(Opened("GongXiHuodeView"));
 }
 

@@ -379,6 +379,43 @@ TEST_F(EventBusTest, ChangingListenersDuringDeliveryIsSafe) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+// A listener that removes itself, or one before it, while the event is delivered does not make
+// the listeners after it miss the event; one it removes further on does not hear it.
+TEST_F(EventBusTest, ListenersRemovedDuringDeliveryLeaveTheRestHearingOnce) {
+  struct Case {
+    const char* name;
+    int removes;  // index of the listener the second one removes (0, 1 itself, 2, 3)
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"itself", 1, {"a:E", "b:E", "c:E", "d:E"}},
+      {"the one before it", 0, {"a:E", "b:E", "c:E", "d:E"}},
+      {"the next one", 2, {"a:E", "b:E", "d:E"}},
+      {"the last one", 3, {"a:E", "b:E", "c:E"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* bus = Bus();
+    bus->RemoveAllListener(E);
+    log.clear();
+    Ear* ears[4] = {MakeEar("A", "a"), MakeEar("B", "b"), MakeEar("C", "c"), MakeEar("D", "d")};
+    bus->AddListener(E, ears[0], &Ear::On<E>);
+    bus->AddListener(E, ears[1], "hear and remove", [&, ears, c] {
+      log.push_back("b:E");
+      if (c.removes == 1)
+        bus->RemoveListener(E, EventCallback::Make(ears[1], "hear and remove", [](const EventBase&) {}));
+      else
+        bus->RemoveListener(E, ears[c.removes], &Ear::On<E>);
+    });
+    bus->AddListener(E, ears[2], &Ear::On<E>);
+    bus->AddListener(E, ears[3], &Ear::On<E>);
+    bus->DispatchEvent(E);
+    engine->Frame();
+    EXPECT_EQ(log, c.heard);
+    EXPECT_EQ(bus->ListenerCount(E), 3u);
+  }
+}
+
 TEST_F(EventBusTest, CutTargetNameAndListenerKey) {
   EXPECT_EQ(EventManager::cutTargetName("UIRoot (UIRoot)"), "UIRoot ");
   EXPECT_EQ(EventManager::cutTargetName("Framework::Manager::TipsManager"), "Framework::Manager::TipsManager");

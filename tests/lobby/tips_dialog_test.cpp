@@ -16,7 +16,7 @@
 #include "framework/Manager/UIManager.h"
 #include "framework/Views/CommonHintView.h"
 #include "lobby/Events.h"
-#include "lobby/Items/DropItemInfo.h"
+#include "screens/Items/DropItemInfo.h"
 #include "tests/kit/TestKit.h"
 #include "LobbyWorld.h"
 

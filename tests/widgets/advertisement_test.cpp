@@ -141,6 +141,20 @@ TEST(LocalAdvertisingService, CallsBackFromItsOwnThreadAtTheFrameWhenTheDelayHas
   EXPECT_EQ(probe->calls.back(), std::string("playfail ") + engine::LocalAdvertisingService::kNotReadyCode);
 }
 
+TEST(LocalAdvertisingService, TheCloseFirstOrderSendsTheRewardAfterTheClose) {
+  engine::Engine eng;
+  engine::LocalAdSettings s;
+  s.ready = true;
+  s.playSeconds = 0.5;
+  s.order = engine::LocalAdSettings::Order::CloseFirst;
+  engine::LocalAdvertisingService ads(eng, s);
+  auto probe = std::make_shared<ThreadProbe>();
+  ads.SetRewardedVideoListener(probe);
+  ads.Show("p");
+  eng.Step(40);
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"start", "end", "closed rewarded", "reward"}));
+}
+
 TEST(LocalAdvertisingService, ClosingAPlayingVideoEndsItWithoutReward) {
   engine::Engine eng;
   engine::LocalAdSettings s;
@@ -164,8 +178,10 @@ TEST(LocalAdSettings, OptionTextsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRef
     engine::LocalAdSettings::Outcome outcome;
     double load, play, timeout;
     bool ready;
+    engine::LocalAdSettings::Order order = engine::LocalAdSettings::Order::RewardFirst;
   };
   using O = engine::LocalAdSettings::Outcome;
+  using Order = engine::LocalAdSettings::Order;
   const Case cases[] = {
       {"", true, O::Reward, 1.0, 5.0, 30.0, false},
       {"outcome=playfail", true, O::PlayFail, 1.0, 5.0, 30.0, false},
@@ -177,6 +193,9 @@ TEST(LocalAdSettings, OptionTextsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRef
       {"ready=2", false, O::Reward, 1.0, 5.0, 30.0, false},
       {"outcome=close,speed=2", false, O::Reward, 1.0, 5.0, 30.0, false},
       {"outcome", false, O::Reward, 1.0, 5.0, 30.0, false},
+      {"order=closefirst", true, O::Reward, 1.0, 5.0, 30.0, false, Order::CloseFirst},
+      {"order=rewardfirst,outcome=close", true, O::Close, 1.0, 5.0, 30.0, false, Order::RewardFirst},
+      {"order=last", false, O::Reward, 1.0, 5.0, 30.0, false},
   };
   for (const auto& c : cases) {
     engine::LocalAdSettings s;
@@ -188,6 +207,7 @@ TEST(LocalAdSettings, OptionTextsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRef
     EXPECT_EQ(s.playSeconds, c.play) << c.options;
     EXPECT_EQ(s.timeoutSeconds, c.timeout) << c.options;
     EXPECT_EQ(s.ready, c.ready) << c.options;
+    EXPECT_EQ(s.order, c.order) << c.options;
   }
   engine::LocalAdSettings s;
   std::string error;
@@ -195,6 +215,10 @@ TEST(LocalAdSettings, OptionTextsAndJsonSetTheOutcomeDelaysAndReadyStateOrAreRef
   EXPECT_EQ(s.outcome, O::LoadFail);
   EXPECT_EQ(s.loadSeconds, 2.0);
   EXPECT_TRUE(s.ready);
+  EXPECT_EQ(s.order, Order::RewardFirst);
+  EXPECT_TRUE(s.ApplyJson(R"({"order":"closefirst"})", error));
+  EXPECT_EQ(s.order, Order::CloseFirst);
+  EXPECT_FALSE(s.ApplyJson(R"({"order":1})", error));
   EXPECT_FALSE(s.ApplyJson(R"({"ready":"yes"})", error));
   EXPECT_FALSE(s.ApplyJson("[1]", error));
   EXPECT_TRUE(s.ready) << "a refused document changes nothing";
@@ -255,7 +279,7 @@ class AdvertisementFlowTest : public fwtest::AssetWorldTest {
   AdvertisementManager* Ads() { return AdvertisementManager::Instance(); }
   // Whether the loading view stands on screen (the view manager hides by scale 0).
   bool LoadingViewShown() {
-    const UIManagerModel* m = UIManager::Instance()->Find(AdvertisementManager::kLoadViewName);
+    const UIManagerModel* m = UIManager::Instance()->Find(std::string(AdverLoadView::Key.name));
     auto* go = m ? m->UI.get() : nullptr;
     return go && go->activeInHierarchy() && go->transform()->localScale().x > 0;
   }
@@ -276,6 +300,9 @@ TEST_F(AdvertisementFlowTest, EveryOutcomeEndsWithItsEventsAndTheLoadingViewClos
        {"[open]", "RewardPlayStart", "RewardPlayEnd", "[close]", "Reward", "RewardPlayClosed"}, 1},
       {"outcome=reward,ready=0,load=0.2,play=0.5",
        {"[open]", "RewardLoadSuccess", "[open]", "RewardPlayStart", "RewardPlayEnd", "[close]", "Reward", "RewardPlayClosed"}, 1},
+      // The reward after the close still answers the request.
+      {"outcome=reward,ready=1,play=0.5,order=closefirst",
+       {"[open]", "RewardPlayStart", "RewardPlayEnd", "[close]", "RewardPlayClosed", "Reward"}, 1},
       {"outcome=loadfail,load=0.2", {"[open]", "[close]", "RewardLoadFail"}, 1},
       // The failure comes while the loading view is still being made: it closes itself once shown.
       {"outcome=playfail,ready=1", {"[open]", "[close]", "RewardPlayFail", "[close]"}, 1},
@@ -393,7 +420,7 @@ TEST_F(AdvertisementFlowTest, TheLoadingViewSpinsClockwiseInFrontOfItsLayer) {
   Ads()->Show(Ads()->CommonPlacementId());
   engine->Step(5);
   EXPECT_TRUE(LoadingViewShown()) << "the loading view covers the wait";
-  const UIManagerModel* m = UIManager::Instance()->Find(AdvertisementManager::kLoadViewName);
+  const UIManagerModel* m = UIManager::Instance()->Find(std::string(AdverLoadView::Key.name));
   ASSERT_TRUE(m && m->UI.get());
   auto* view = m->UI->GetComponent<AdverLoadView>();
   ASSERT_NE(view, nullptr);

@@ -1,0 +1,27 @@
+#include "screens/Install.h"
+
+#include "engine/template/Template.h"
+#include "screens/Items/DropItem.h"
+#include "screens/Items/EquiptTips.h"
+#include "screens/Items/ItemIcon.h"
+#include "screens/Views/GameFailedView.h"
+#include "screens/Views/GameOverView.h"
+#include "screens/Views/GamePauseView.h"
+#include "screens/Views/TipsDialogActions.h"
+
+namespace Game::Scripts::Game::UIViews {
+
+void InstallScreens(engine::Engine& engine) {
+  auto& registry = engine::ComponentRegistry::Of(engine);
+  // Item cells, reward cells and the item tip that any cell opens.
+  registry.Register<ItemIcon>("ItemIcon");
+  registry.Register<DropItem>("DropItem");
+  registry.Register<EquiptTips>("EquiptTips");
+  // The battle's result screens (victory, defeat, pause) and the confirm dialogs' handlers.
+  registry.Register<GameOverView>("GameOverView");
+  registry.Register<GameFailedView>("GameFailedView");
+  registry.Register<GamePauseView>("GamePauseView");
+  InstallTipsDialogActions(engine);
+}
+
+}  // namespace Game::Scripts::Game::UIViews
