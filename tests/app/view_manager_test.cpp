@@ -13,6 +13,7 @@
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Manager/ViewEventArgs.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
 #include "framework/Views/BaseView.h"
 #include "framework/Views/LoadingView.h"
@@ -95,6 +96,52 @@ TEST_F(ViewManagerTest, FirstRequestLoadsUnderItsLayerAndRunsTheFourShowStepsInO
     EXPECT_EQ(calls, (std::vector<std::string>{"Load", "Init", "SubscribeEvents", "Show"}));
     Close("Probe", true);
     engine->Step(2);
+  }
+}
+
+// A view is opened and closed by its key: the requests carry the key's layer, name and module as
+// the bus has always carried them, and the view loads from its module's folder onto its layer.
+TEST_F(ViewManagerTest, AViewKeyOpensAndClosesItsViewWithItsNameModuleAndLayer) {
+  Write("assets/game/ui/Probe.prefab", R"({"components": [{"type": "ProbeView"}]})");
+  std::vector<std::string> requests;
+  Bus()->SetDeliveryObserver([&](const EventBase& e) {
+    if (e.EventName() == "Lobby_ShowGo" || e.EventName() == "Lobby_CloseDialog")
+      requests.push_back(std::string(e.EventName()) + " " + e.PayloadJson());
+  });
+  struct Case {
+    ViewKey key;
+    const char* parent;
+    bool dispose;
+    const char* container;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {{"Probe", "main", UIRootLayer::Load}, "", false, "Load",
+       {R"(Lobby_ShowGo {"Layer":4,"UIName":"Probe","ParentUIName":"","ModuleName":"main"})",
+        R"(Lobby_CloseDialog {"IsDispose":false,"Layer":4,"UIName":"Probe"})"}},
+      {{"Probe", "game", UIRootLayer::Game}, "", true, "Game",
+       {R"(Lobby_ShowGo {"Layer":1,"UIName":"Probe","ParentUIName":"","ModuleName":"game"})",
+        R"(Lobby_CloseDialog {"IsDispose":true,"Layer":1,"UIName":"Probe"})"}},
+      {{"Probe", "main", UIRootLayer::Content}, "Main_WarView", true, "UIViewport",
+       {R"(Lobby_ShowGo {"Layer":0,"UIName":"Probe","ParentUIName":"Main_WarView","ModuleName":"main"})",
+        R"(Lobby_CloseDialog {"IsDispose":true,"Layer":0,"UIName":"Probe"})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requests.front());
+    // Each case starts from a view the manager has not made yet.
+    Close("Probe", true);
+    engine->Step(2);
+    requests.clear();
+    calls.clear();
+    ShowView(c.key, c.parent);
+    engine->Step(4);
+    ASSERT_NE(ViewObject("Probe"), nullptr);
+    EXPECT_EQ(ViewObject("Probe")->parent()->name(), c.container);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Load", "Init", "SubscribeEvents", "Show"}));
+    CloseView(c.key, c.dispose);
+    engine->Step(2);
+    EXPECT_EQ(UIManager::Instance()->Find("Probe") != nullptr, !c.dispose);
+    EXPECT_EQ(requests, c.requests);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Advertisement/AdvertisementVideoScreen.h"
 #include "framework/Advertisement/MainThreadDispatcher.h"
+#include "framework/Advertisement/RewardedVideoRequest.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/UIManager.h"
@@ -389,6 +390,62 @@ TEST_F(AdvertisementFlowTest, AnOutcomeGrantsOnlyTheViewWhoseRequestItAnswers) {
   engine->Step(30);
   EXPECT_EQ(offline.grants, 1) << "the earlier request is answered already";
   EXPECT_EQ(doubled.grants, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A view's request.
+
+TEST_F(AdvertisementFlowTest, ARequestListensOnlyWhileItsVideoIsPendingAndGrantsOnce) {
+  Start("outcome=silent,timeout=100");
+  std::vector<std::string> recorded;
+  Ads()->SetPlacementRecorder([&](const std::string& placement) { recorded.push_back(placement); });
+  const size_t idle = Bus()->ListenerCount();
+  RewardedVideoRequest request("b6e0c4a8d2f359");
+  EXPECT_EQ(Bus()->ListenerCount(), idle) << "no video asked for, nothing heard";
+  int grants = 0;
+  ASSERT_TRUE(request.Show([&] { ++grants; }));
+  EXPECT_EQ(request.PlacementId(), "b6e0c4a8d2f359");
+  EXPECT_EQ(Bus()->ListenerCount(), idle + 3);
+  EXPECT_EQ(recorded, std::vector<std::string>{"b6e0c4a8d2f359"}) << "the snapshot names the video's purpose";
+  // Two answers to the same video in one delivery (a reward, then a failure): one grant.
+  const std::string placement = Ads()->CommonPlacementId();
+  Bus()->DispatchEvent(Events::OnAdvertisementReward, std::make_shared<AdvertisementRewardEventArgs>(placement, request.requestId()));
+  Bus()->DispatchEvent(Events::OnAdvertisementRewardPlayFail,
+                       std::make_shared<AdvertisementRewardPlayFailEventArgs>(placement, request.requestId()));
+  engine->Step(2);
+  EXPECT_EQ(grants, 1);
+  EXPECT_FALSE(request.pending());
+  EXPECT_TRUE(request.PlacementId().empty());
+  EXPECT_EQ(Bus()->ListenerCount(), idle) << "answered, nothing heard any more";
+
+  // A request that goes while its video is pending hears nothing more; the next one grants.
+  auto gone = std::make_unique<RewardedVideoRequest>("b9f5d1a7c3e046");
+  int goneGrants = 0;
+  ASSERT_TRUE(gone->Show([&] { ++goneGrants; }));
+  const uint64_t goneId = gone->requestId();
+  gone.reset();
+  EXPECT_EQ(Bus()->ListenerCount(), idle);
+  Bus()->DispatchEvent(Events::OnAdvertisementReward, std::make_shared<AdvertisementRewardEventArgs>(placement, goneId));
+  engine->Step(2);
+  EXPECT_EQ(goneGrants, 0);
+}
+
+// Two views wait at once, the later request replacing the earlier: only the view whose video
+// answers grants, and a view that asks again grants for its new video.
+TEST_F(AdvertisementFlowTest, OnlyTheRequestAVideoAnswersGrants) {
+  Start("outcome=reward,ready=1,play=0.2");
+  RewardedVideoRequest offline("b2e4d9c1a08f73"), revive("b9f5d1a7c3e046");
+  int offlineGrants = 0, reviveGrants = 0;
+  ASSERT_TRUE(offline.Show([&] { ++offlineGrants; }));
+  ASSERT_TRUE(revive.Show([&] { ++reviveGrants; }));
+  engine->Step(30);
+  EXPECT_EQ(offlineGrants, 0);
+  EXPECT_EQ(reviveGrants, 1);
+  EXPECT_TRUE(offline.pending()) << "its video was replaced before any answer";
+  ASSERT_TRUE(offline.Show([&] { ++offlineGrants; }));
+  engine->Step(30);
+  EXPECT_EQ(offlineGrants, 1);
+  EXPECT_EQ(reviveGrants, 1);
 }
 
 TEST_F(AdvertisementFlowTest, TheVideoPlaceholderShowsWhilePlayingAndItsCloseButtonEndsWithoutReward) {
