@@ -79,7 +79,7 @@ void GameFailedView::Init() {
 }
 
 void GameFailedView::SubscribeEvents() {
-  BaseView::SubscribeEvents();
+  BattleResultView::SubscribeEvents();
   if (auto* b = m_returnBtn.get()) return_ = b->onClick.AddListener(this, &GameFailedView::OnClickReturn);
   if (auto* b = m_ReviveBtn.get()) revive_ = b->onClick.AddListener(this, &GameFailedView::OnClickRevive);
   void (GameFailedView::*handlers[4])() = {&GameFailedView::OnClickUpgrade, &GameFailedView::OnClickSkill,

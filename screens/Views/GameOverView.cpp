@@ -73,7 +73,7 @@ void GameOverView::Init() {
 }
 
 void GameOverView::SubscribeEvents() {
-  BaseView::SubscribeEvents();
+  BattleResultView::SubscribeEvents();
   if (auto* b = m_getBtn.get()) get_ = b->onClick.AddListener(this, &GameOverView::OnClickGetItem);
   if (auto* b = m_towerBtn.get()) tower_ = b->onClick.AddListener(this, &GameOverView::OnClickGetItem);
   if (auto* b = m_getDoubleBtn.get()) double_ = b->onClick.AddListener(this, &GameOverView::OnClickGetDouble);

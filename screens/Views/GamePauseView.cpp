@@ -61,7 +61,7 @@ void GamePauseView::Init() {
 }
 
 void GamePauseView::SubscribeEvents() {
-  BaseView::SubscribeEvents();
+  BattleResultView::SubscribeEvents();
   if (auto* b = m_closeBtn.get()) close_ = b->onClick.AddListener(this, &GamePauseView::OnClickClose);
   if (auto* b = m_continueBtn.get()) continue_ = b->onClick.AddListener(this, &GamePauseView::OnClickContinue);
   if (auto* b = m_returnBtn.get()) return_ = b->onClick.AddListener(this, &GamePauseView::OnClickReturn);
