@@ -204,7 +204,7 @@ TEST_F(ScriptGame, TheOfflinePopUpsClaimPaysExactlyItsQuote) {
   Boot("2026-03-01T13:00:05", store);
   auto player = Play(kClaim, 5);
   EXPECT_TRUE(player->done()) << player->failure();
-  const auto* model = Framework::Manager::UIManager::Instance()->Find(LiXianShouYiView::kViewName);
+  const auto* model = Framework::Manager::UIManager::Instance()->Find(std::string(LiXianShouYiView::Key.name));
   ASSERT_TRUE(model && model->UI);
   const auto quote = model->UI->GetComponent<LiXianShouYiView>()->quote().earnings;
   EXPECT_GT(quote.jadeNum, 0);
