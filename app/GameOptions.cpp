@@ -61,7 +61,8 @@ const char* GameUsage() {
          "            [--data-dir DIR] [--assets DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
          "            [--trace FILE] [--screenshot FILE --screenshot-frame N]\n"
          "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save] [--press PATH@FRAME ...]\n"
-         "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S]\n"
+         "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S,\n"
+         "                   order=rewardfirst|closefirst]\n"
          "            [--battle LEVEL_ID [--battle-mode normal|skip]] [--autoplay] [--script FILE]\n";
 }
 

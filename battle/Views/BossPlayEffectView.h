@@ -9,8 +9,8 @@
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Views/BaseView.h"
 
 namespace Game::Scripts::Game::UIViews::BossPlayEffect {
 

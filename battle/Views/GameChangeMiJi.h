@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
+#include "framework/Manager/ViewKey.h"
 #include "framework/Pool/ObjectPool.h"
 #include "framework/Views/BaseView.h"
-#include "framework/Manager/ViewKey.h"
 
 namespace engine {
 class FieldTable;

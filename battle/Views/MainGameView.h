@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Views/BaseView.h"
 
 namespace engine {
 class FieldTable;

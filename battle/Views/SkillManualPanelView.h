@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Views/BaseView.h"
 
 namespace engine {
 class FieldTable;

@@ -7,8 +7,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "framework/Common/ListenerOwner.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Views/BaseView.h"
 
 namespace engine {
 class Engine;

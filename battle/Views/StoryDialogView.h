@@ -14,8 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Views/BaseView.h"
 
 namespace Game::Scripts::Game::UIViews {
 class IBattleViewSource;

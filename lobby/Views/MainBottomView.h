@@ -15,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/UIManager.h"
+#include "framework/Views/BaseView.h"
 
 class MainBottomView : public BaseView {
  public:

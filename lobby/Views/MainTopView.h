@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/UIManager.h"
+#include "framework/Views/BaseView.h"
 
 class MainTopView : public BaseView {
  public:

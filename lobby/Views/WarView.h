@@ -10,14 +10,14 @@
 
 #include "data/DataConfig/CsvRows.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/tween/Tween.h"
-#include "framework/Views/BaseView.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Views/BaseView.h"
 
 class UIHorizontal;
 class ScrollRectBase;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/Views/DefeatScreenDelay.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "battle/Views/DefeatScreenDelay.h"
 #include "engine/ui/UiEvent.h"
 #include "screens/Items/DropItemInfo.h"
 #include "screens/Views/BattleResultView.h"

@@ -7,11 +7,11 @@
 // The coordinator opens it, by the key it declares.
 #include <string>
 
+#include "battle/Manager/GameModule.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "battle/Manager/GameModule.h"
 #include "engine/ui/UiEvent.h"
 #include "screens/Items/DropItemInfo.h"
 #include "screens/Views/BattleResultView.h"

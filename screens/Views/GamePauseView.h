@@ -6,11 +6,11 @@
 // battle screen's pause button opens it, by the key that screen declares.
 #include <memory>
 
+#include "battle/Views/MainGameView.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "battle/Views/MainGameView.h"
 #include "engine/ui/UiEvent.h"
 #include "screens/Items/DropItemInfo.h"
 #include "screens/Views/BattleResultView.h"
