@@ -64,7 +64,7 @@ struct GameRun {
   // The clear signal has gone out ("OnPickupJackRewardComplete").
   bool Cleared() const {
     auto* scene = Game::Scripts::Game::Manager::GameSceneManager::Instance();
-    return scene && scene->isDispatchPickupEnemyJackReward;
+    return scene && scene->ClearSignalled();
   }
   // Raises the lead's life so far that the crowd's blows never bring it down.
   bool MakeLeadTough() const {

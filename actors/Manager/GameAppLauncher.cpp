@@ -8,7 +8,6 @@
 #include "actors/Manager/GameSceneLeadDataManager.h"
 #include "actors/Pools/GameSceneHudManagers.h"
 #include "actors/Pools/GameSceneVFXDataManager.h"
-#include "battle/Define/TowerType.h"
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameResourceManager.h"
@@ -40,11 +39,10 @@ using Framework::Manager::CloseView;
 using Framework::Manager::EventManager;
 using Framework::Manager::ShowView;
 using Framework::Utilities::Logger;
+using Scripts::Define::ClearSignal;
 using Scripts::Define::EnterGameMode;
-using Scripts::Define::TowerType;
-
-constexpr int kMainLine = static_cast<int>(TowerType::MainLine);
-constexpr int kLineGuMu = static_cast<int>(TowerType::LineGuMu);
+using Scripts::Define::LevelKind;
+using Scripts::Define::ProgressMove;
 
 EventManager* Bus() { return EventManager::Instance(); }
 
@@ -123,9 +121,8 @@ void GameAppLauncher::StartGame(int levelId) {
   }
   _isLoading = true;
   levels->SetCurrentUseData(row);
-  GameSceneManager::Instance()->_towerType = static_cast<TowerType>(row->towerType);
   GameResourceManager::Instance()->Load(GameResourceStatisticsManager::Instance()->Analysis(levelId));
-  ShowView(row->towerType > 1 ? kEctypeGameView : UIViews::MainGameView::Key);
+  ShowView(levels->CurrentKind()->BattleScreen());
   ShowView(LoadingView::Key);
 }
 
@@ -201,8 +198,9 @@ void GameAppLauncher::OnGameStart() {
   _isFightStarted = true;
   ShowView(UIViews::Joystick::GameJoystickView::Key);
   GameSceneLeadDataManager::Instance()->GameStart();
-  const CsvTower* row = CurrentRow();
-  if (row && row->towerType != kLineGuMu) {
+  // A multi-area map's areas release their enemies when the lead drops into them.
+  const LevelKind* kind = Levels()->CurrentKind();
+  if (kind && !kind->MultiArea()) {
     GameSceneEnemyDataManager::Instance()->GenerateEnemy();
     _checkEmptyLevel = true;
     _fightStartFrame = engine::Time::frameCount();
@@ -239,15 +237,16 @@ void GameAppLauncher::OnPickupJackRewardComplete() {
 // clear is its own), so its closing story alone ends it.
 void GameAppLauncher::FinishClearedLevel() {
   const CsvTower* row = CurrentRow();
-  if (!row || _levelFinished || _paused) return;
+  const LevelKind* kind = Levels()->CurrentKind();
+  if (!row || !kind || _levelFinished || _paused) return;
   const bool hasStory = row->endStory > 0;
-  const bool reportsGoods = row->towerType != static_cast<int>(TowerType::LineShouWei);
+  const bool reportsGoods = kind->Clear() == ClearSignal::GoodsCollected;
   if (hasStory && !_closingStoryEnded) return;
   if (reportsGoods && !_goodsCollected) return;
-  if (row->towerType > 1) {
+  if (kind->Progress() == ProgressMove::None) {
     _levelFinished = true;
     if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
-  } else if (row->towerType == kMainLine && row->nextTower <= 0) {
+  } else if (row->nextTower <= 0) {
     _levelFinished = true;
     GroupTowerFinish(*row);
   }
@@ -256,9 +255,10 @@ void GameAppLauncher::FinishClearedLevel() {
 void GameAppLauncher::OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e) {
   if (!e.CsvTower) return;
   const CsvTower row = *e.CsvTower;
+  const bool alongGroup = LevelKind::Of(row).Progress() == ProgressMove::AlongGroup;
   if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->StopAll();
   auto* levels = Levels();
-  if (row.towerType <= 1 && levels) levels->UpdateSuccessTotalCount();
+  if (alongGroup && levels) levels->UpdateSuccessTotalCount();
   if (row.nextTower > 0) {
     ExitGame();
     if (_enterGameMode == EnterGameMode::Normal && levels) {
@@ -267,7 +267,7 @@ void GameAppLauncher::OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs
     }
     if (auto* bus = Bus())
       bus->DispatchEvent(Events::OnStartGame, EventArgs::StartGameEventArgs(_enterGameMode, row.nextTower));
-  } else if (row.towerType == kMainLine) {
+  } else if (alongGroup) {
     GroupTowerFinish(*e.CsvTower);
   }
 }
@@ -294,9 +294,9 @@ void GameAppLauncher::ClearEmptyLevel() {
   auto* scene = GameSceneManager::Instance();
   if (GameSceneEnemyDataManager::Instance()->GetTotalCount() > 0) return;
   Logger::Warning("关卡没有怪物, 直接通关");
-  if (!scene->isEnemyDeadComplete) {
+  if (!scene->Area().LastEnemyDead()) {
     if (auto* bus = Bus()) bus->DispatchEvent(Events::OnEnemyDeadComplete, EventArgs::EnemyDeadCompleteEventArgs({}));
-    scene->isEnemyDeadComplete = true;
+    scene->Area().SetLastEnemyDead();
   }
   scene->DispatchPickupJackRewardComplete();
 }

@@ -9,6 +9,7 @@
 
 #include "battle/Define/EnterGameMode.h"
 #include "framework/Common/MonoSingleton.h"
+#include "data/Define/LevelKind.h"
 #include "framework/Manager/ViewKey.h"
 
 namespace Framework::DataConfig {
@@ -27,8 +28,7 @@ namespace Game::Scripts::Game::Manager {
 class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLauncher> {
  public:
   // The battle screen of the levels off the main line, a view of the dungeon screens.
-  static constexpr Framework::Manager::ViewKey kEctypeGameView{"EctypeGameView", "game",
-                                                               Framework::Manager::UIRootLayer::Root};
+  static constexpr Framework::Manager::ViewKey kEctypeGameView = Scripts::Define::LevelKind::kEctypeGameView;
   // Before the fighters it ticks.
   static constexpr int kUpdateOrder = -100;
 

@@ -7,6 +7,8 @@
 #include "actors/Enemy/EnemyBaseController.h"
 #include "actors/Enemy/EnemyLeadLink.h"
 #include "battle/Events.h"
+#include "battle/Manager/GameSceneArea.h"
+#include "battle/Manager/GameSceneManager.h"
 #include "battle/Manager/GameSceneTerrainDataManager.h"
 #include "battle/Tags/SceneTags.h"
 #include "data/DataSource/GameEnemyDataManager.h"
@@ -21,7 +23,6 @@
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utilities.h"
-#include "framework/Utilities/Utility.h"
 
 namespace Game::Scripts::Game::Manager {
 
@@ -30,12 +31,10 @@ using Framework::Manager::EventManager;
 using Framework::Utilities::Logger;
 namespace Events = Framework::Events;
 namespace GE = ::Game::Scripts::Game::Entity;
+using Scripts::Define::BatchPolicy;
+using Scripts::Define::LevelKind;
 
 namespace {
-
-constexpr int kMainLine = 1;
-constexpr int kGuard = 2;
-constexpr int kTrial = 3;
 
 EventManager* Bus() { return EventManager::Instance(); }
 
@@ -54,6 +53,8 @@ void ForEachEnemy(const Models& models, Fn&& each) {
 }  // namespace
 
 // ---- lifecycle ----
+
+GameSceneArea& GameSceneEnemyDataManager::Area() { return GameSceneManager::Instance()->Area(); }
 
 void GameSceneEnemyDataManager::Init() {
   _idsToModels.clear();
@@ -83,16 +84,14 @@ void GameSceneEnemyDataManager::Deinit() {
 void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower& csvTower, Completion onComplete,
                                      std::shared_ptr<void> data) {
   _csvTower = csvTower;
+  _kind = &LevelKind::Of(_csvTower);
   _isDelayGenerateEnemy = false;
   _isGenerateEnemy = true;
-  _intervalTime = TowerKind() == kMainLine && _csvTower.birthType.size() > 1
-                      ? Framework::Utilities::Utility::NormalizeNumber(_csvTower.birthType[1])
-                      : 0.5f;
-  mDeadedCount = 0;
-  _countedDeaths.clear();
-  _allDeadSent = false;
-  _reusePoint = 0;
-  CalculateBatchListAndTotalCount();
+  _intervalTime = _kind->SpawnInterval(_csvTower);
+  // Fresh counts and birth points: for today's maps the level's one area, for a multi-area map
+  // the area the lead has just dropped into.
+  GameSceneArea& area = GameSceneManager::Instance()->EnterArea(_csvTower.towerId);
+  CalculateBatchListAndTotalCount(area);
   _currentBatchValue = 0;
   m_onComplete = std::move(onComplete);
   m_data = std::move(data);
@@ -108,7 +107,7 @@ void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower& csvT
     if (!row) {
       // Enemies that can never spawn would keep the level from being cleared: they leave the total.
       Logger::Error("怪物配置不存在=>" + std::to_string(pairs[i]));
-      _totalCount -= count;
+      area.SetTotal(area.Total() - count);
       continue;
     }
     auto model = std::make_unique<EnemyModel>();
@@ -130,14 +129,15 @@ void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower& csvT
   }
 }
 
-void GameSceneEnemyDataManager::CalculateBatchListAndTotalCount() {
-  _totalCount = 0;
+void GameSceneEnemyDataManager::CalculateBatchListAndTotalCount(GameSceneArea& area) {
+  int total = 0;
   for (const auto* list : {&_csvTower.mosterList, &_csvTower.bossList})
-    for (size_t i = 0; i + 1 < list->size(); i += 2) _totalCount += std::max(0, (*list)[i + 1]);
+    for (size_t i = 0; i + 1 < list->size(); i += 2) total += std::max(0, (*list)[i + 1]);
+  area.SetTotal(total);
   _batchList.clear();
-  _batchList.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  _batchList.reserve(static_cast<size_t>(std::max(0, total)));
   _batchList.assign(_csvTower.batchList.begin(), _csvTower.batchList.end());
-  if (std::accumulate(_batchList.begin(), _batchList.end(), 0) != _totalCount) Logger::Error("关卡数据批次配置错误");
+  if (std::accumulate(_batchList.begin(), _batchList.end(), 0) != total) Logger::Error("关卡数据批次配置错误");
 }
 
 void GameSceneEnemyDataManager::OnCompleteAction(const std::string& path, std::shared_ptr<engine::Asset> asset) {
@@ -171,10 +171,7 @@ void GameSceneEnemyDataManager::UnLoad() {
   _idsToModels.clear();
   _batchList.clear();
   m_onComplete = nullptr;
-  mDeadedCount = 0;
-  _totalCount = 0;
-  _countedDeaths.clear();
-  _allDeadSent = false;
+  GameSceneManager::Instance()->LeaveArea();
 }
 
 void GameSceneEnemyDataManager::UpdateEnemyBirthPointTags(int levelId, bool isUpdate) {
@@ -184,10 +181,7 @@ void GameSceneEnemyDataManager::UpdateEnemyBirthPointTags(int levelId, bool isUp
 }
 
 void GameSceneEnemyDataManager::SetEnemyBirthPointTags(const std::vector<Tags::EnemyBirthPointTag*>& points) {
-  _enemyBirthPointTags.clear();
-  for (auto* p : points)
-    if (p) _enemyBirthPointTags.emplace_back(p);
-  _reusePoint = 0;
+  Area().SetBirthPoints(points);
 }
 
 // ---- batches ----
@@ -200,11 +194,12 @@ int GameSceneEnemyDataManager::UnqueuedCount() const {
 
 void GameSceneEnemyDataManager::GenerateEnemy() {
   std::lock_guard lock(mLock());
-  if (TowerKind() == kTrial) {
-    GeneratorEnemy(_totalCount);
+  const int total = Area().Total();
+  if (Policy() == BatchPolicy::Endless) {
+    GeneratorEnemy(total);
     return;
   }
-  if (_totalCount <= 0) {
+  if (total <= 0) {
     CheckAllDead({});
     return;
   }
@@ -230,31 +225,13 @@ void GameSceneEnemyDataManager::GenerateEnemy() {
   }
 }
 
-engine::Vector3 GameSceneEnemyDataManager::NextBirthPosition() {
-  for (auto& ref : _enemyBirthPointTags)
-    if (auto* point = ref.get(); point && !point->IsUsed) {
-      point->IsUsed = true;
-      return point->gameObject()->transform()->position();
-    }
-  // More enemies than free points: a point is used again rather than an enemy dropped, or the
-  // level could never be cleared.
-  std::vector<Tags::EnemyBirthPointTag*> live;
-  for (auto& ref : _enemyBirthPointTags)
-    if (auto* point = ref.get()) live.push_back(point);
-  if (live.empty()) {
-    Logger::Error("没有怪物出生点; 怪物出生在原点");
-    return engine::Vector3(0.0f);
-  }
-  Logger::Warning("出生点不足, 重复使用出生点");
-  return live[_reusePoint++ % live.size()]->gameObject()->transform()->position();
-}
-
 void GameSceneEnemyDataManager::GeneratorEnemy(int count) {
   if (count <= 0) return;
+  GameSceneArea& area = Area();
   int queued = 0;
   for (auto& model : _idsToModels) {
     while (model->CurrentCount < model->TotalCount && queued < count) {
-      _generateEnemies.push_back({NextBirthPosition(), model.get()});
+      _generateEnemies.push_back({area.TakeBirthPosition(), model.get()});
       ++model->CurrentCount;
       ++queued;
     }
@@ -267,7 +244,7 @@ void GameSceneEnemyDataManager::GeneratorLineShouWei() {
   if (_isDelayGenerateEnemy) return;
   if (_csvTower.batchList.size() != _csvTower.birthType.size()) Logger::Error("怪物批次或怪物方式配置错误");
   Logger::Info("更新怪物生成");
-  if (_currentBatchValue >= static_cast<int>(_csvTower.birthType.size()) && UnqueuedCount() <= 0 && _totalCount > 0) {
+  if (_currentBatchValue >= static_cast<int>(_csvTower.birthType.size()) && UnqueuedCount() <= 0 && Area().Total() > 0) {
     Logger::Info("已经没有怪物了");
     return;
   }
@@ -357,25 +334,26 @@ bool GameSceneEnemyDataManager::GenerateEnemy(const engine::Vector3& position, E
 }
 
 void GameSceneEnemyDataManager::LoseEnemy(const EnemyModel& enemyModel) {
-  if (TowerKind() == kTrial) return;
+  if (Policy() == BatchPolicy::Endless) return;
   Logger::Error("怪物无法生成, 不计入关卡总数=>" + enemyModel.FullPath);
-  _totalCount = std::max(mDeadedCount, _totalCount - 1);
+  Area().LoseOne();
   CheckAllDead({});
   ReleaseAfterLoss();
 }
 
 void GameSceneEnemyDataManager::CheckAllDead(engine::Ref<engine::GameObject> target) {
-  if (_allDeadSent || mDeadedCount < _totalCount) return;
-  _allDeadSent = true;
+  GameSceneArea& area = Area();
+  if (area.AllFallenAnnounced() || !area.AllFallen()) return;
+  area.SetAllFallenAnnounced();
   if (auto* bus = Bus()) {
     bus->DispatchEvent(Events::OnEnemyDeadComplete, EventArgs::EnemyDeadCompleteEventArgs(target));
-    if (_totalCount <= 0) bus->DispatchEvent(Events::OnEnemyDeadCountChanged, EventArgs::EnemyDeadCountChangedEventArgs(0));
+    if (area.Total() <= 0) bus->DispatchEvent(Events::OnEnemyDeadCountChanged, EventArgs::EnemyDeadCountChangedEventArgs(0));
   }
 }
 
 void GameSceneEnemyDataManager::ReleaseAfterLoss() {
   const int live = GetEnemyLiveList();
-  if (TowerKind() == kGuard) {
+  if (Policy() == BatchPolicy::GuardWaves) {
     if (live <= 0 && _generateEnemies.empty()) GeneratorLineShouWei();
   } else {
     const int keep = _csvTower.birthType.empty() ? 0 : _csvTower.birthType[0];
@@ -386,8 +364,9 @@ void GameSceneEnemyDataManager::ReleaseAfterLoss() {
 // ---- bus ----
 
 void GameSceneEnemyDataManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e) {
-  if (!_countedDeaths.insert(e.WizardEntityId).second) return;  // that death was counted already
-  if (TowerKind() == kTrial) {
+  GameSceneArea& area = Area();
+  if (!area.NoteDeath(e.WizardEntityId)) return;  // that death was handled already
+  if (Policy() == BatchPolicy::Endless) {
     for (auto& model : _idsToModels)
       if (model->Id == e.Id) {
         _generateEnemies.push_back({e.BirthPosition, model.get()});
@@ -395,10 +374,10 @@ void GameSceneEnemyDataManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs&
       }
     return;
   }
-  ++mDeadedCount;
+  area.AddFallen();
   CheckAllDead(e.Target);
   const int live = GetEnemyLiveList();
-  if (TowerKind() == kGuard) {
+  if (Policy() == BatchPolicy::GuardWaves) {
     if (live <= 0) GeneratorLineShouWei();
   } else {
     const int keep = _csvTower.birthType.empty() ? 0 : _csvTower.birthType[0];
@@ -406,7 +385,7 @@ void GameSceneEnemyDataManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs&
   }
   if (auto* bus = Bus())
     bus->DispatchEvent(Events::OnEnemyDeadCountChanged,
-                       EventArgs::EnemyDeadCountChangedEventArgs(std::max(0, _totalCount - mDeadedCount)));
+                       EventArgs::EnemyDeadCountChangedEventArgs(std::max(0, area.Total() - area.Fallen())));
 }
 
 void GameSceneEnemyDataManager::OnEnemyDeadDisappearComplete(const EventArgs::EnemyDeadDisappearCompleteEventArgs& e) {
@@ -420,6 +399,10 @@ void GameSceneEnemyDataManager::OnIsGenerateEnemy(const EventArgs::IsGenerateEne
 }
 
 // ---- queries ----
+
+int GameSceneEnemyDataManager::GetTotalCount() const { return Area().Total(); }
+bool GameSceneEnemyDataManager::IsKillAll() const { return Area().AllFallen(); }
+int GameSceneEnemyDataManager::DeadedCount() const { return Area().Fallen(); }
 
 std::shared_ptr<Scripts::Entity::WizardEntity> GameSceneEnemyDataManager::GetWizardEntity(int id) const {
   for (const auto& model : _idsToModels)
@@ -452,7 +435,7 @@ engine::GameObject* GameSceneEnemyDataManager::GetLatestEnemyByPosition(const en
 
 GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList() const {
   EnemyList list;
-  list.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  list.reserve(static_cast<size_t>(std::max(0, Area().Total())));
   ForEachEnemy(_idsToModels, [&](EnemyBaseController* enemy) { list.push_back(enemy); });
   return list;
 }
@@ -466,7 +449,7 @@ GameSceneEnemyDataManager::EnemyList GameSceneEnemyDataManager::GetEnemyList(con
 
 void GameSceneEnemyDataManager::GetEnemyList(const engine::Vector3& position, float distance, EnemyList& out) const {
   out.clear();
-  out.reserve(static_cast<size_t>(std::max(0, _totalCount)));
+  out.reserve(static_cast<size_t>(std::max(0, Area().Total())));
   ForEachEnemy(_idsToModels, [&](EnemyBaseController* enemy) {
     if (Alive(enemy) && glm::length(enemy->gameObject()->transform()->position() - position) <= distance)
       out.push_back(enemy);

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
+#include "data/Define/LevelKind.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +32,8 @@ class EnemyBaseController;
 }
 
 namespace Game::Scripts::Game::Manager {
+
+class GameSceneArea;
 
 class GameSceneEnemyDataManager final : public Framework::Common::SingletonManager<GameSceneEnemyDataManager> {
  public:
@@ -60,7 +62,8 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
 
   void Init();
   void Deinit();
-  // Prepares the level's enemy kinds; calls onComplete(data) once they are ready.
+  // Prepares the level's (or the next area's) enemy kinds, entering its area; calls
+  // onComplete(data) once they are ready.
   void Load(const Framework::DataConfig::CsvTower& csvTower, Completion onComplete, std::shared_ptr<void> data);
   void UnLoad();
   void GenerateEnemy();
@@ -81,12 +84,12 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   void GetEnemyList(const engine::Vector3& position, float distance, EnemyList& out) const;
   int GetActiveEnemyLiveList() const;
   int GetEnemyLiveList() const;
-  int GetTotalCount() const { return _totalCount; }
-  bool IsKillAll() const { return mDeadedCount >= _totalCount; }
+  int GetTotalCount() const;
+  bool IsKillAll() const;
   void DestroyObj(int id, int number);
 
   // The state a level's flow and its checks read.
-  int DeadedCount() const { return mDeadedCount; }
+  int DeadedCount() const;
   int CurrentBatchValue() const { return _currentBatchValue; }
   const std::vector<int>& BatchList() const { return _batchList; }
   float IntervalTime() const { return _intervalTime; }
@@ -96,13 +99,14 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   const std::vector<std::unique_ptr<EnemyModel>>& Models() const { return _idsToModels; }
 
  private:
-  int TowerKind() const { return _csvTower.towerType; }
-  void CalculateBatchListAndTotalCount();
+  Scripts::Define::BatchPolicy Policy() const { return _kind->Batches(); }
+  // The area the enemies are counted in and born on (the scene state's).
+  static GameSceneArea& Area();
+  void CalculateBatchListAndTotalCount(GameSceneArea& area);
   void OnCompleteAction(const std::string& path, std::shared_ptr<engine::Asset> asset);
   void FinishLoad();
   void GeneratorEnemy(int count);
   int UnqueuedCount() const;
-  engine::Vector3 NextBirthPosition();
   // Spawns one enemy of the model at the position; false when none could be made.
   bool GenerateEnemy(const engine::Vector3& position, EnemyModel& enemyModel);
   // An enemy that could not be made leaves the level's total, so the level can still be cleared.
@@ -117,22 +121,16 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
 
   Completion m_onComplete;
   std::shared_ptr<void> m_data;
-  int mDeadedCount = 0;
   std::vector<std::unique_ptr<EnemyModel>> _idsToModels;
   std::vector<int> _batchList;
-  int _totalCount = 0;
   int _currentBatchValue = 0;
-  std::vector<engine::Ref<Tags::EnemyBirthPointTag>> _enemyBirthPointTags;
   std::deque<GenerateEnemyModel> _generateEnemies;
   bool _isGenerateEnemy = true;
   float _elapseTime = 0;
   float _intervalTime = 0.5f;
   bool _isDelayGenerateEnemy = false;
   Framework::DataConfig::CsvTower _csvTower;
-  // Deaths already counted this level, by unit id: a death reported twice counts once.
-  std::unordered_set<int> _countedDeaths;
-  bool _allDeadSent = false;
-  size_t _reusePoint = 0;
+  const Scripts::Define::LevelKind* _kind = &Scripts::Define::LevelKind::Of(0);
   bool _listening = false;
 };
 

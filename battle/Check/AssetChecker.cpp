@@ -9,6 +9,7 @@
 
 #include "battle/BodyMask.h"
 #include "battle/Tags/SceneTags.h"
+#include "data/Define/LevelKind.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/AssetStore.h"
@@ -26,6 +27,7 @@ namespace Game::Scripts::Game::Check {
 namespace {
 
 using nlohmann::json;
+using Scripts::Define::LevelKind;
 using Tags::EnemyBirthPointTag;
 
 const char* kModule = "assets/game/";
@@ -368,7 +370,7 @@ class Checker {
 
   void CheckMaps(const json& doc) {
     struct MapNeed {
-      int type = 0;
+      const LevelKind* kind = &LevelKind::Of(0);  // of the last level that uses the map
       int largest = 0;
       std::map<int, int> areas;  // level id -> enemy total
     };
@@ -377,7 +379,7 @@ class Checker {
       auto it = row.find("towerName");
       if (it == row.end() || !it->is_number_integer()) continue;
       MapNeed& need = maps[std::to_string(it->get<int>())];
-      need.type = Int(row, "towerType");
+      need.kind = &LevelKind::Of(Int(row, "towerType"));
       int total = 0;
       for (const char* list : {"mosterList", "bossList"}) {
         auto v = Ints(row, list);
@@ -392,7 +394,7 @@ class Checker {
       Built map;
       if (!Build(path, map)) continue;
       if (!map.root->GetComponentInChildren<Tags::LeadBirthPointTag>(true)) Problem(path, "has no LeadBirthPointTag");
-      if (need.type == 5) {
+      if (need.kind->MultiArea()) {
         for (const auto& [id, total] : need.areas) {
           engine::GameObject* area = map.root->FindByName(std::to_string(id));
           auto* info = area ? area->GetComponent<Tags::MapInfoTag>() : nullptr;
@@ -412,7 +414,7 @@ class Checker {
           Problem(path, "has " + std::to_string(have) + " enemy birth points for " +
                             std::to_string(need.largest) + " enemies");
       }
-      if (need.type == 1) {
+      if (need.kind->HasPortal()) {
         auto* portal = map.root->GetComponentInChildren<Tags::NextTowerPointTag>(true);
         auto* trigger = portal ? portal->gameObject()->GetComponent<engine::Collider>() : nullptr;
         if (!portal)
@@ -420,17 +422,18 @@ class Checker {
         else if (!trigger || !trigger->isTrigger)
           Problem(path, "its NextTowerPointTag has no trigger collider");
       }
-      if (need.type == 2 && !map.root->GetComponentInChildren<Tags::GuardPointTag>(true))
+      if (need.kind->HasGuardPoint() && !map.root->GetComponentInChildren<Tags::GuardPointTag>(true))
         Problem(path, "has no GuardPointTag");
     }
   }
 
   // A level that lists no enemy, or a batch of none, would never be cleared: the enemies that
-  // end it are never all spawned. Trial levels spawn everything at once and have no batches.
+  // end it are never all spawned. Levels that release everything at once (the trial) have no
+  // batches.
   void CheckLevelEnemies(const json& row, int total) {
     const std::string level = "level " + std::to_string(Int(row, "towerId"));
     if (total <= 0) Problem("Csv/csv", level + " lists no enemy, so it is never cleared");
-    if (Int(row, "towerType") == 3) return;
+    if (LevelKind::Of(Int(row, "towerType")).Batches() == Scripts::Define::BatchPolicy::Endless) return;
     const auto batches = Ints(row, "batchList");
     if (batches.empty() && total > 0) Problem("Csv/csv", level + " has no batches, so no enemy spawns");
     for (int size : batches)

@@ -13,6 +13,7 @@
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Define/LevelKind.h"
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlacementUMInfoEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
@@ -34,13 +35,11 @@ using Framework::Utilities::Logger;
 constexpr const char* kDelayName = "GameModuleDelayCall";
 constexpr int kDaoJu = 5;
 constexpr int kLastNonEquipmentType = 9;
-constexpr int kLineZhenMoTa = 4;
-constexpr int kLineGuMu = 5;
 
-int CurrentTowerType() {
+// The kind of the level being played; null outside a battle.
+const Scripts::Define::LevelKind* CurrentKind() {
   auto* levels = GameLevelDataManager::Instance();
-  const auto* row = levels ? levels->GetCurrentUseData() : nullptr;
-  return row ? row->towerType : 0;
+  return levels ? levels->CurrentKind() : nullptr;
 }
 }  // namespace
 
@@ -185,7 +184,7 @@ void GameModule::ShowNotBlood(const EventArgs::HpWarningEventArgs& e) {
 }
 
 void GameModule::OnOnBossGenerator() {
-  if (CurrentTowerType() == kLineZhenMoTa) return;
+  if (const auto* kind = CurrentKind(); kind && !kind->BossBanner()) return;
   _isPlayBoss = true;
   if (engine::GameObject* delay = DelayObject()) {
     engine::Transform* t = delay->transform();
@@ -201,7 +200,8 @@ void GameModule::OnOnBossGenerator() {
 // ---- the result screens ----
 
 void GameModule::OnLeadSection(const EventArgs::TowerRowEventArgs& e) {
-  if (e.CsvTower && e.CsvTower->towerType == kLineGuMu) {
+  // A kind without a result screen (the tomb) leaves its end to its dungeon screen.
+  if (e.CsvTower && !Scripts::Define::LevelKind::Of(*e.CsvTower).ResultScreen()) {
     Logger::Info("过关成功");
     return;
   }
@@ -219,7 +219,8 @@ void GameModule::ShowResult(const Framework::DataConfig::CsvTower* row) {
   m_csvTower = row;
   CancelDefeat();  // a defeat still waiting would open over the victory
   Logger::Info("弹出结算界面");
-  ShowView(kGameOverView);
+  // A report without its row still shows the victory screen (the default kind's).
+  if (const auto* screen = Scripts::Define::LevelKind::Of(row ? row->towerType : 0).ResultScreen()) ShowView(*screen);
 }
 
 void GameModule::OnLeadDead(const std::string&) {
@@ -231,7 +232,8 @@ void GameModule::OnLeadDead(const std::string&) {
   }
   engine::Engine* eng = engine::Engine::Current();
   if (!eng) return;
-  if (CurrentTowerType() < 2)
+  // Outside a level (no kind) the screen opens at once, as on the main line.
+  if (const auto* kind = CurrentKind(); !kind || kind->DefeatAtOnce())
     UIViews::DefeatScreenDelay::ShowNow();
   else
     UIViews::DefeatScreenDelay::Of(*eng).Schedule();

@@ -17,6 +17,7 @@
 #include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
+#include "data/Define/LevelKind.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Module/IModule.h"
 #include "framework/Module/ModuleRegistry.h"
@@ -54,7 +55,7 @@ class GameModule : public Framework::Common::ListenerOwner,
  public:
   static constexpr uint32_t kModuleId = Framework::IInterface::ModuleRegistry::kGameModuleId;
   // The views above the battle that the coordinator opens; each uses its key from here.
-  static constexpr Framework::Manager::ViewKey kGameOverView{"GameOverView", "game", Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey kGameOverView = Scripts::Define::LevelKind::kGameOverView;
   static constexpr Framework::Manager::ViewKey kRewardPopUpView{"GongXiHuodeView", "main",
                                                                 Framework::Manager::UIRootLayer::Load};
   static constexpr Framework::Manager::ViewKey kEquiptHintView{"EquiptHintView", "main",

@@ -10,6 +10,7 @@
 #include "data/DataSource/GameLeadDataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Define/LevelKind.h"
 #include "data/Entity/PlayerEntity.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
@@ -21,7 +22,6 @@ namespace {
 using Framework::Utilities::AssetUtility;
 using Framework::Utilities::Logger;
 constexpr const char* kModule = "game";
-constexpr int kLineGuMu = 5;
 
 void AddUnique(GameResourceStatisticsManager::AssetList& list, std::string path) {
   if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
@@ -123,11 +123,12 @@ GameResourceStatisticsManager::AssetList GameResourceStatisticsManager::Analysis
   if (!row) {
     Logger::Error("关卡ID 找不到=>" + std::to_string(towerId));
     list = GetCommonList();
-  } else if (row->towerType != kLineGuMu) {
+  } else if (Scripts::Define::LevelKind::Of(*row).Census() == Scripts::Define::CensusScope::Level) {
     Map(*row, list);
     for (std::string& path : GetCommonList()) AddUnique(list, std::move(path));
     Level(*row, list, false);
   } else {
+    // Every area of the map is a row of the group, and the lead may reach any of them.
     list = GetCommonList();
     for (const auto* area : levels->GetDataListByGroupId(row->groupTower)) {
       Map(*area, list);

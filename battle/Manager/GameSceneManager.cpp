@@ -19,31 +19,18 @@ constexpr int kBuffItemType = 9;
 }  // namespace
 
 void GameSceneManager::Init() {
-  LastCalculateTime = 0;
-  MaxContinuousHurt = 0;
-  CurrentContinuousHurt = 0;
-  _currentEnemyDeadCount = 0;
-  isEnemyDeadComplete = false;
-  isDispatchPickupEnemyJackReward = false;
-  itemGoodsDictionary.clear();
+  ResetLevel();
   Listen(true);
 }
 
-void GameSceneManager::Reset() {
-  LastCalculateTime = 0;
-  MaxContinuousHurt = 0;
-  CurrentContinuousHurt = 0;
-  _currentEnemyDeadCount = 0;
-  isEnemyDeadComplete = false;
+GameSceneArea& GameSceneManager::EnterArea(int id) {
+  ResetArea(id);
+  return area_.area;
 }
 
 void GameSceneManager::DeInit() {
-  MaxContinuousHurt = 0;
-  CurrentContinuousHurt = 0;
-  _currentEnemyDeadCount = 0;
-  isEnemyDeadComplete = false;
-  isDispatchPickupEnemyJackReward = false;
-  itemGoodsDictionary.clear();
+  ResetLevel();
+  LeaveArea();
   Listen(false);
 }
 
@@ -69,14 +56,15 @@ void GameSceneManager::Listen(bool on) {
 }
 
 void GameSceneManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs&) {
-  ++_currentEnemyDeadCount;
+  const int kills = area_.area.ReportKill();
   if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::OnCurrentEnemyDeadCountChanged,
-                       EventArgs::CurrentEnemyDeadCountChangedEventArgs(_currentEnemyDeadCount));
+    bus->DispatchEvent(Events::OnCurrentEnemyDeadCountChanged, EventArgs::CurrentEnemyDeadCountChangedEventArgs(kills));
 }
 
 // The test itself waits for the next pickup or faded body.
-void GameSceneManager::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs&) { isEnemyDeadComplete = true; }
+void GameSceneManager::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs&) {
+  area_.area.SetLastEnemyDead();
+}
 
 void GameSceneManager::OnEnemyDeadDisappearComplete(const EventArgs::EnemyDeadDisappearCompleteEventArgs&) {
   DispatchPickupJackRewardComplete();
@@ -87,14 +75,15 @@ void GameSceneManager::OnGameItemDrop(const EventArgs::GameItemGoodsDropEventArg
   const auto* item = items ? items->GetItemByID(e.ItemId) : nullptr;
   // Buffs are taken on touch and never wait on the ground.
   if (!item || item->itemType == kBuffItemType) return;
-  itemGoodsDictionary[e.ItemId] += e.Count;
+  level_.goodsOnGround[e.ItemId] += e.Count;
 }
 
 void GameSceneManager::OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& e) {
-  auto it = itemGoodsDictionary.find(e.ItemId);
-  if (it != itemGoodsDictionary.end()) {
+  auto& goods = level_.goodsOnGround;
+  auto it = goods.find(e.ItemId);
+  if (it != goods.end()) {
     if (it->second > 0) --it->second;
-    if (it->second <= 0) itemGoodsDictionary.erase(it);
+    if (it->second <= 0) goods.erase(it);
   }
   DispatchPickupJackRewardComplete();
 }
@@ -103,32 +92,33 @@ void GameSceneManager::OnWizardHurt(const EventArgs::WizardHurtEventArgs& e) {
   if (e.IsLead) return;
   // Real time, so that the slow motion of the last kill does not stretch the window.
   const float now = engine::Time::realtimeSinceStartup();
-  if (now - LastCalculateTime > ContinuousHurtInterval)
-    CurrentContinuousHurt = 1;
+  Combo& combo = area_.combo;
+  if (now - combo.lastHitTime > kContinuousHurtInterval)
+    combo.current = 1;
   else
-    ++CurrentContinuousHurt;
+    ++combo.current;
   auto* bus = EventManager::Instance();
   if (bus)
     bus->DispatchEvent(Events::OnContinuousHurtChanged,
-                       EventArgs::PooledPayload<EventArgs::CurrentContinuousHurtEventArgs>(CurrentContinuousHurt));
-  if (CurrentContinuousHurt > MaxContinuousHurt) {
-    MaxContinuousHurt = CurrentContinuousHurt;
+                       EventArgs::PooledPayload<EventArgs::CurrentContinuousHurtEventArgs>(combo.current));
+  if (combo.current > combo.best) {
+    combo.best = combo.current;
     if (bus)
       bus->DispatchEvent(Events::OnMaxContinuousHurtChanged,
-                         EventArgs::PooledPayload<EventArgs::MaxContinuousHurtEventArgs>(MaxContinuousHurt));
+                         EventArgs::PooledPayload<EventArgs::MaxContinuousHurtEventArgs>(combo.best));
   }
-  LastCalculateTime = now;
+  combo.lastHitTime = now;
 }
 
 void GameSceneManager::DispatchPickupJackRewardComplete() {
-  if (!isEnemyDeadComplete || !itemGoodsDictionary.empty() || isDispatchPickupEnemyJackReward) return;
-  isDispatchPickupEnemyJackReward = true;
+  if (!area_.area.LastEnemyDead() || !level_.goodsOnGround.empty() || level_.clearSignalled) return;
+  level_.clearSignalled = true;
   auto* bus = EventManager::Instance();
   if (!bus) return;
-  if (_towerType == Define::TowerType::LineShouWei) {
-    auto* levels = GameLevelDataManager::Instance();
-    bus->DispatchEvent(Events::OnGuardSuccess,
-                       EventArgs::GuardSuccessEventArgs(levels ? levels->GetCurrentUseData() : nullptr));
+  auto* levels = GameLevelDataManager::Instance();
+  const auto* kind = levels ? levels->CurrentKind() : nullptr;
+  if (kind && kind->Clear() == Scripts::Define::ClearSignal::GuardSuccess) {
+    bus->DispatchEvent(Events::OnGuardSuccess, EventArgs::GuardSuccessEventArgs(levels->GetCurrentUseData()));
   } else {
     bus->DispatchEvent(Events::OnPickupJackRewardComplete);
   }

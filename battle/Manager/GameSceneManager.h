@@ -1,10 +1,17 @@
 #pragma once
-// The running state of one level: its tower type, the kills, whether the last enemy is dead, the
-// goods still on the ground and the combo of hits on enemies. It decides when the level is
-// cleared ("OnPickupJackRewardComplete", or "OnGuardSuccess" in a guard level).
+// The running state of one level: the goods still on the ground, whether the clear has been
+// signalled, and the area the lead fights in with its kills and the combo of hits on enemies. It
+// decides when the level is cleared ("OnPickupJackRewardComplete", or "OnGuardSuccess" where the
+// level's kind guards a point).
+//
+// The state is kept by how long it lives, and each part is reset in one place:
+//   the level: from Init (ready) to DeInit (exit); a chained level of a group gets a fresh one.
+//   the area:  from EnterArea (its enemies are prepared) to the next area or the level's end.
+// The group (its entry mode) is the launcher's, and a batch (its spawn queue) the enemy
+// manager's; nothing of either lives here.
 #include <map>
 
-#include "battle/Define/TowerType.h"
+#include "battle/Manager/GameSceneArea.h"
 #include "framework/Common/SingletonManager.h"
 
 namespace Game::Scripts::Game::EventArgs {
@@ -18,36 +25,61 @@ class PickupJackRewardEventArgs;
 
 namespace Game::Scripts::Game::Manager {
 
-namespace Define = ::Game::Scripts::Define;
-
 class GameSceneManager final : public Framework::Common::SingletonManager<GameSceneManager> {
  public:
-  Define::TowerType _towerType{};
-  void SetTowerType(Define::TowerType type) { _towerType = type; }
-  Define::TowerType GetTowerType() const { return _towerType; }
+  // A hit later than this (seconds of real time) after the previous one starts a new combo.
+  static constexpr float kContinuousHurtInterval = 3;
 
-  // A fresh state for a level that is ready; adds the six listeners.
+  // The level is ready: a fresh level state; adds the six listeners. The area was entered when
+  // the level's enemies were prepared, just before.
   void Init();
-  // The lead entered the next area of a multi-area map: counts restart, the ledger and the sent
-  // clear signal stay (the signal goes once, for the first cleared area).
-  void Reset();
-  // The battle exits: everything cleared, the listeners removed.
+  // The lead enters an area (for today's maps, once per level as its enemies are prepared): fresh
+  // birth points, kills and combo; the level's goods and its sent clear signal stay, so a
+  // multi-area map signals its clear once, for the first cleared area.
+  GameSceneArea& EnterArea(int id);
+  // The area's enemies are gone (the level unloads): nothing of it is counted any more.
+  void LeaveArea() { ResetArea(0); }
+  // The battle exits: the level and its area end; the listeners removed.
   void DeInit();
   // The clear test: once the last enemy is dead and no goods lie on the ground, the signal goes
-  // out, at most once until Init or DeInit.
+  // out, at most once per level.
   void DispatchPickupJackRewardComplete();
   bool IsListening() const { return listening_; }
 
-  bool isEnemyDeadComplete = false;
-  int _currentEnemyDeadCount = 0;
-  bool isDispatchPickupEnemyJackReward = false;
-  std::map<int, int> itemGoodsDictionary;
-  float LastCalculateTime = 0;
-  int MaxContinuousHurt = 0;
-  int CurrentContinuousHurt = 0;
-  float ContinuousHurtInterval = 3;
+  // The area the lead fights in.
+  GameSceneArea& Area() { return area_.area; }
+  const GameSceneArea& Area() const { return area_.area; }
+
+  // What the level holds.
+  bool ClearSignalled() const { return level_.clearSignalled; }
+  const std::map<int, int>& GoodsOnGround() const { return level_.goodsOnGround; }
+  // The area's running and best combo of hits on enemies.
+  int CurrentContinuousHurt() const { return area_.combo.current; }
+  int MaxContinuousHurt() const { return area_.combo.best; }
 
  private:
+  // One level, Init to DeInit.
+  struct LevelState {
+    // The clear signal has gone out; it goes at most once per level.
+    bool clearSignalled = false;
+    // Goods dropped and not yet picked up: `CsvItem` id to count.
+    std::map<int, int> goodsOnGround;
+  };
+  // The hits on enemies in a row; real time, so that slow motion does not stretch the window.
+  struct Combo {
+    float lastHitTime = 0;
+    int best = 0;
+    int current = 0;
+  };
+  // One area of the level's map.
+  struct AreaState {
+    GameSceneArea area;
+    Combo combo;
+  };
+
+  void ResetLevel() { level_ = LevelState{}; }
+  void ResetArea(int id) { area_ = AreaState{GameSceneArea(id), Combo{}}; }
+
   void OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e);
   void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
   void OnEnemyDeadDisappearComplete(const EventArgs::EnemyDeadDisappearCompleteEventArgs& e);
@@ -56,6 +88,8 @@ class GameSceneManager final : public Framework::Common::SingletonManager<GameSc
   void OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& e);
   void Listen(bool on);
 
+  LevelState level_;
+  AreaState area_;
   bool listening_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "battle/Tags/SceneTags.h"
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/Define/LevelKind.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -33,15 +34,20 @@ const Framework::DataConfig::CsvTower* CurrentRow() {
   return levels ? levels->GetCurrentUseData() : nullptr;
 }
 
+const Scripts::Define::LevelKind* CurrentKind() {
+  auto* levels = Manager::GameLevelDataManager::Instance();
+  return levels ? levels->CurrentKind() : nullptr;
+}
+
 bool IsLead(const engine::Component* other) {
   const engine::GameObject* go = other ? other->gameObject() : nullptr;
   return go && go->layer() == NextTowerPointTag::kLeadLayer;
 }
 
-// A portal leads somewhere only in a main-line level with a next level: a group's last level
-// ends without one, so it cannot be finished a second time through the portal.
+// A portal leads somewhere only in a level of a kind with portals that has a next level: a
+// group's last level ends without one, so it cannot be finished a second time through the portal.
 bool HasNextLevel(const Framework::DataConfig::CsvTower* row) {
-  return row && row->towerType <= 1 && row->nextTower > 0;
+  return row && Scripts::Define::LevelKind::Of(*row).HasPortal() && row->nextTower > 0;
 }
 
 }  // namespace
@@ -87,8 +93,7 @@ bool NextTowerPointTag::IsOpen() const {
 }
 
 void NextTowerPointTag::OnPickupJackRewardComplete() {
-  const auto* row = CurrentRow();
-  if (row && row->towerType > 1) return;
+  if (const auto* kind = CurrentKind(); kind && !kind->HasPortal()) return;
   _pickupUpJackRewardComplete = true;
   RaiseWhenCleared();
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
+#include "data/Define/LevelKind.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
 
@@ -29,7 +30,7 @@ namespace Game::Scripts::Game::UIViews {
 
 class MainGameView : public BaseView {
  public:
-  static constexpr Framework::Manager::ViewKey Key{"MainGameView", "game", Framework::Manager::UIRootLayer::Root};
+  static constexpr Framework::Manager::ViewKey Key = Scripts::Define::LevelKind::kMainGameView;
   // The pause screen its pause button opens.
   static constexpr Framework::Manager::ViewKey kGamePauseView{"GamePauseView", "game",
                                                               Framework::Manager::UIRootLayer::Load};

@@ -14,6 +14,12 @@ namespace Game::Scripts::Game::Manager {
 
 using Framework::DataSource::SettingManager;
 using Framework::Utilities::Logger;
+using Scripts::Define::LevelKind;
+
+namespace {
+// A row whose levels the player's progress walks through.
+bool MovesProgress(const CsvTower& row) { return LevelKind::Of(row).Progress() == Scripts::Define::ProgressMove::AlongGroup; }
+}  // namespace
 
 void GameLevelDataManager::Init() {
   _levelConfigModels.clear();
@@ -73,6 +79,14 @@ void GameLevelDataManager::SetCurrentLevelGroupValue(int group) {
   SettingManager::Instance()->SetInt(kLevelGroupKey, group);
 }
 
+void GameLevelDataManager::SetCurrentUseData(const CsvTower* row) {
+  _mCurrentTowerUseDataValue = row;
+  _mCurrentKind = row ? &LevelKind::Of(*row) : nullptr;
+  if (_mCurrentKind && !_mCurrentKind->IsKnown())
+    Logger::Error("关卡类型未知=>" + std::to_string(row->towerType) + ", 关卡ID=> " + std::to_string(row->towerId) +
+                  "; 按单独的副本关卡处理, 不改变主线进度");
+}
+
 void GameLevelDataManager::ResetTowerLevel() {
   const CsvTower* current = GetCurrentData();
   if (!current) {
@@ -80,7 +94,7 @@ void GameLevelDataManager::ResetTowerLevel() {
     return;
   }
   for (const CsvTower* row : _levelConfigModels) {
-    if (row->groupTower == current->groupTower && row->section == current->section && row->towerType == 1) {
+    if (row->groupTower == current->groupTower && row->section == current->section && MovesProgress(*row)) {
       SetCurrentLevelValue(row->towerId);
       return;
     }
@@ -93,7 +107,7 @@ void GameLevelDataManager::AdvanceAfterClear(const CsvTower& finished) {
     SetCurrentLevelValue(finished.nextTower);
     return;
   }
-  if (finished.towerType != 1) return;
+  if (!MovesProgress(finished)) return;
   const CsvTower* next = GetDataById(finished.towerLv);
   if (!next) {
     Logger::Info("GameLevelDataManager: level " + std::to_string(finished.towerId) +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
+#include "data/Define/LevelKind.h"
 #include "framework/Common/SingletonManager.h"
 
 namespace Game::Scripts::Game::Manager {
@@ -44,9 +45,12 @@ class GameLevelDataManager : public Framework::Common::SingletonManager<GameLeve
   // The row the player plays next; null only when the configuration has no level rows.
   const CsvTower* GetCurrentData() const { return GetDataById(_mCurrentLevelValue); }
 
-  // The row of the level being played now (any type); null outside a battle.
-  void SetCurrentUseData(const CsvTower* row) { _mCurrentTowerUseDataValue = row; }
+  // The row of the level being played now (any type); null outside a battle. Its kind is looked
+  // up here, once; a type the configuration should not have is logged.
+  void SetCurrentUseData(const CsvTower* row);
   const CsvTower* GetCurrentUseData() const { return _mCurrentTowerUseDataValue; }
+  // The kind of that row; null outside a battle.
+  const Scripts::Define::LevelKind* CurrentKind() const { return _mCurrentKind; }
 
   // Listener of "ResetTowerLevel": back to the first main-line level of the current group and
   // chapter. The group is unchanged.
@@ -90,6 +94,7 @@ class GameLevelDataManager : public Framework::Common::SingletonManager<GameLeve
   int _mCurrentTowerTypeValue = -1;
   std::map<int, int> _towerTypeLevels;
   const CsvTower* _mCurrentTowerUseDataValue = nullptr;
+  const Scripts::Define::LevelKind* _mCurrentKind = nullptr;
 };
 
 }  // namespace Game::Scripts::Game::Manager

@@ -4,6 +4,7 @@
 
 #include "battle/Events.h"
 #include "data/DataConfig/CsvRows.h"
+#include "data/Define/LevelKind.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEarnings.h"
@@ -64,7 +65,7 @@ void GameOverView::Init() {
   const Framework::DataConfig::CsvTower* tower = ResultTower();
   if (coordinator && !tower) Logger::Warning("GameOverView: the coordinator stored no level row");
   RetSetItem(tower);
-  mainLine_ = !tower || tower->towerType == 1;
+  mainLine_ = !tower || !Scripts::Define::LevelKind::Of(*tower).DoubleClaim();
   if (auto* b = m_towerBtn.get()) b->gameObject()->SetActive(mainLine_);
   if (auto* b = m_getBtn.get()) b->gameObject()->SetActive(!mainLine_);
   if (auto* b = m_getDoubleBtn.get()) b->gameObject()->SetActive(!mainLine_);

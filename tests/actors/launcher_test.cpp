@@ -37,7 +37,8 @@ using Game::Scripts::Game::Manager::GameSceneManager;
 namespace Events = Framework::Events;
 
 // Group 9: 901 (opening story) -> 902 (last, leads to 911). 920 guard, 930 and 940 tower levels,
-// 930 with a closing story; 950 a group of one level with a closing story. 2001 a goods item.
+// 930 with a closing story; 950 a group of one level with a closing story; 960 trial, 970 tomb;
+// 980 and 990 of types no kind has. 2001 a goods item.
 const char* kLevels = R"({
   "storyList":[],"dropList":[],"levelList":[],"coefList":[],"questList":[],"wizardList":[],
   "itemList":[{"itemId": 2001, "itemType": 8, "modelName": "drop_jade"}],
@@ -49,7 +50,11 @@ const char* kLevels = R"({
     {"towerId": 920, "towerName": 1, "towerType": 2, "groupTower": 20, "section": 1},
     {"towerId": 930, "towerName": 1, "towerType": 4, "groupTower": 30, "section": 1, "endStory": 7},
     {"towerId": 940, "towerName": 1, "towerType": 4, "groupTower": 40, "section": 1},
-    {"towerId": 950, "towerName": 1, "towerType": 1, "towerLv": 911, "groupTower": 50, "section": 1, "endStory": 7}
+    {"towerId": 950, "towerName": 1, "towerType": 1, "towerLv": 911, "groupTower": 50, "section": 1, "endStory": 7},
+    {"towerId": 960, "towerName": 1, "towerType": 3, "groupTower": 60, "section": 1},
+    {"towerId": 970, "towerName": 1, "towerType": 5, "groupTower": 70, "section": 1},
+    {"towerId": 980, "towerName": 1, "towerType": 7, "groupTower": 80, "section": 1},
+    {"towerId": 990, "towerName": 1, "towerType": 0, "towerLv": 911, "groupTower": 90, "section": 1}
   ]
 })";
 
@@ -121,7 +126,7 @@ TEST_F(LauncherTest, ALevelWithAnOpeningStoryRunsItsEventsInOrderUpToItsClear) {
                                            "OnEnemyDeadComplete", "OnEnemyDeadCountChanged",
                                            "OnPickupJackRewardComplete"};
   EXPECT_EQ(Flow(), fought);
-  EXPECT_TRUE(GameSceneManager::Instance()->isDispatchPickupEnemyJackReward);
+  EXPECT_TRUE(GameSceneManager::Instance()->ClearSignalled());
 }
 
 TEST_F(LauncherTest, ChainingFollowsTheRowAndTheEntryMode) {
@@ -171,6 +176,48 @@ TEST_F(LauncherTest, ChainingFollowsTheRowAndTheEntryMode) {
     if (Row(c.level)->towerType == 1 && c.after.back() == "OnLeadSection") {
       EXPECT_FALSE(launcher->Gaming);  // the end of a group pauses
     }
+  }
+}
+
+// Every kind of level, each without enemies: the screen it is fought under, whether the fight
+// releases enemies (and so finds the level empty and clear), and how it ends.
+TEST_F(LauncherTest, EachKindOfLevelIsShownFoughtAndEndedByItsKind) {
+  struct Case {
+    const char* name;
+    int level;
+    const char* screen;
+    std::vector<std::string> end;  // the level's end, after the fight has started
+    int progress;                  // the player's current level afterwards (0: unchanged)
+  };
+  const std::vector<std::string> cleared = {"OnEnemyDeadComplete", "OnPickupJackRewardComplete", "OnLeadSection"};
+  const Case cases[] = {
+      {"main line, the group's last", 902, "MainGameView", cleared, 911},
+      {"guard", 920, "EctypeGameView", {"OnEnemyDeadComplete", "OnGuardSuccess"}, 0},
+      {"trial", 960, "EctypeGameView", cleared, 0},
+      {"tower", 940, "EctypeGameView", cleared, 0},
+      {"tomb: its areas release their enemies, not the fight", 970, "EctypeGameView", {}, 0},
+      {"a type no kind has", 980, "EctypeGameView", cleared, 0},
+      // Once it had no end at all: neither a portal nor a group's end.
+      {"type 0, ending as a level of its own", 990, "EctypeGameView", cleared, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshWorld();
+    log.clear();
+    SetUp();
+    const int before = Levels()->GetCurrentLevelValue();
+    Start(c.level);
+    Frames();
+    ASSERT_TRUE(launcher->IsFightStarted());
+    EXPECT_EQ(Count(std::string("Lobby_ShowGo ") + c.screen), 1u);
+    std::vector<std::string> flow = Flow();
+    auto from = std::find(flow.begin(), flow.end(), "Lobby_ShowGo MoveJoyView");
+    ASSERT_NE(from, flow.end());
+    std::vector<std::string> got;
+    for (auto it = from + 1; it != flow.end(); ++it)
+      if (*it != "OnEnemyDeadCountChanged") got.push_back(*it);  // the empty level's count, not the flow
+    EXPECT_EQ(got, c.end);
+    EXPECT_EQ(Levels()->GetCurrentLevelValue(), c.progress ? c.progress : before);
   }
 }
 

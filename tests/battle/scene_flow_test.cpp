@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,7 +41,6 @@ namespace {
 namespace Events = Framework::Events;
 namespace Args = Game::Scripts::Game::EventArgs;
 using Framework::Manager::EventBase;
-using Game::Scripts::Define::TowerType;
 using Game::Scripts::Game::Manager::GameLevelDataManager;
 using Game::Scripts::Game::Manager::GameModule;
 using Game::Scripts::Game::Manager::GameResourceManager;
@@ -136,7 +136,7 @@ TEST_F(SceneFlowTest, TheLevelClearsOnceTheLastEnemyIsDeadAndTheGoodsAreUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene()->DeInit();
-    Scene()->_towerType = TowerType::MainLine;
+    GameLevelDataManager::Instance()->SetCurrentUseData(Row(801));
     Scene()->Init();
     log.clear();
     for (const Step& s : c.steps) {
@@ -146,8 +146,8 @@ TEST_F(SceneFlowTest, TheLevelClearsOnceTheLastEnemyIsDeadAndTheGoodsAreUp) {
     EXPECT_EQ(Count("OnPickupJackRewardComplete"), c.clears);
     EXPECT_EQ(Count("OnGuardSuccess"), 0u);
   }
-  // Reset (the next area of a multi-area map) keeps the sent signal: the clear goes once.
-  Scene()->Reset();
+  // Entering the next area of a multi-area map keeps the sent signal: the clear goes once.
+  Scene()->EnterArea(851);
   Bus()->DispatchEvent(Events::OnEnemyDeadComplete, Args::EnemyDeadCompleteEventArgs({}));
   Drain();
   Scene()->DispatchPickupJackRewardComplete();
@@ -157,7 +157,6 @@ TEST_F(SceneFlowTest, TheLevelClearsOnceTheLastEnemyIsDeadAndTheGoodsAreUp) {
 
 TEST_F(SceneFlowTest, AGuardLevelClearsWithItsOwnSignalAndKillsAreCounted) {
   GameLevelDataManager::Instance()->SetCurrentUseData(Row(802));
-  Scene()->_towerType = TowerType::LineShouWei;
   Scene()->Init();
   for (int i = 0; i < 2; ++i)
     Bus()->DispatchEvent(Events::OnEnemyDead, Args::EnemyDeadEventArgs(i, i, 7001, {}, {}, {}));
@@ -167,7 +166,7 @@ TEST_F(SceneFlowTest, AGuardLevelClearsWithItsOwnSignalAndKillsAreCounted) {
   Bus()->AddListener(Events::OnGuardSuccess, Scene(), "probe",
                      [&](const Args::GuardSuccessEventArgs& e) { reported = e.CsvTower; });
   Drain();
-  EXPECT_EQ(Scene()->_currentEnemyDeadCount, 2);
+  EXPECT_EQ(Scene()->Area().ReportedKills(), 2);
   EXPECT_EQ(Count("OnCurrentEnemyDeadCountChanged"), 2u);
   EXPECT_EQ(Count("OnGuardSuccess"), 1u);
   EXPECT_EQ(Count("OnPickupJackRewardComplete"), 0u);
@@ -176,7 +175,42 @@ TEST_F(SceneFlowTest, AGuardLevelClearsWithItsOwnSignalAndKillsAreCounted) {
   Scene()->DeInit();
   Bus()->DispatchEvent(Events::OnEnemyDead, Args::EnemyDeadEventArgs(9, 9, 7001, {}, {}, {}));
   Drain();
-  EXPECT_EQ(Scene()->_currentEnemyDeadCount, 0);
+  EXPECT_EQ(Scene()->Area().ReportedKills(), 0);
+}
+
+// The next area of a map starts its kills, its combo and its tally afresh; the level's goods on
+// the ground stay with the level, and only the level's end clears them.
+TEST_F(SceneFlowTest, AnAreaStartsItsCountsAfreshWhileTheLevelKeepsItsGoods) {
+  GameLevelDataManager::Instance()->SetCurrentUseData(Row(850));
+  Scene()->EnterArea(850).SetTotal(1);
+  Scene()->Init();
+  Bus()->DispatchEvent(Events::OnGameItemDrop, Args::GameItemGoodsDropEventArgs(3001, 1));
+  Bus()->DispatchEvent(Events::OnEnemyDead, Args::EnemyDeadEventArgs(1, 1, 7001, {}, {}, {}));
+  Bus()->DispatchEvent(Events::OnWizardHurt, Args::WizardHurtEventArgs({}, false, nullptr, false));
+  Bus()->DispatchEvent(Events::OnEnemyDeadComplete, Args::EnemyDeadCompleteEventArgs({}));
+  Drain();
+  ASSERT_EQ(Scene()->Area().ReportedKills(), 1);
+  ASSERT_TRUE(Scene()->Area().LastEnemyDead());
+  ASSERT_EQ(Scene()->CurrentContinuousHurt(), 1);
+
+  const auto& next = Scene()->EnterArea(851);
+  EXPECT_EQ(next.Id(), 851);
+  EXPECT_EQ(next.ReportedKills(), 0);
+  EXPECT_FALSE(next.LastEnemyDead());
+  EXPECT_EQ(next.Total(), 0);
+  EXPECT_EQ(Scene()->CurrentContinuousHurt(), 0);
+  EXPECT_EQ(Scene()->MaxContinuousHurt(), 0);
+  EXPECT_EQ(Scene()->GoodsOnGround(), (std::map<int, int>{{3001, 1}}));
+  log.clear();
+  Bus()->DispatchEvent(Events::OnEnemyDead, Args::EnemyDeadEventArgs(2, 2, 7002, {}, {}, {}));
+  Drain();
+  EXPECT_EQ(Scene()->Area().ReportedKills(), 1);  // counted from 0 again
+
+  Scene()->DeInit();
+  EXPECT_EQ(Scene()->Area().Id(), 0);
+  EXPECT_EQ(Scene()->Area().ReportedKills(), 0);
+  EXPECT_TRUE(Scene()->GoodsOnGround().empty());
+  EXPECT_FALSE(Scene()->ClearSignalled());
 }
 
 TEST_F(SceneFlowTest, CombosCountHitsOnEnemiesWithinThreeSecondsOfRealTime) {
@@ -188,7 +222,7 @@ TEST_F(SceneFlowTest, CombosCountHitsOnEnemiesWithinThreeSecondsOfRealTime) {
   // Slow motion: scaled time crawls, the combo window still runs on real time.
   engine->Frame(10.0);
   hit(false);
-  EXPECT_EQ(Scene()->CurrentContinuousHurt, 1);
+  EXPECT_EQ(Scene()->CurrentContinuousHurt(), 1);
   struct Gap {
     double realSeconds;
     int combo;
@@ -199,13 +233,13 @@ TEST_F(SceneFlowTest, CombosCountHitsOnEnemiesWithinThreeSecondsOfRealTime) {
     SCOPED_TRACE(g.realSeconds);
     engine->Frame(g.realSeconds);
     hit(false);
-    EXPECT_EQ(Scene()->CurrentContinuousHurt, g.combo);
+    EXPECT_EQ(Scene()->CurrentContinuousHurt(), g.combo);
   }
-  EXPECT_EQ(Scene()->MaxContinuousHurt, 3);
+  EXPECT_EQ(Scene()->MaxContinuousHurt(), 3);
   EXPECT_EQ(Count("OnMaxContinuousHurtChanged"), 3u);  // 1, 2 and 3
   // Hits on the lead change neither counter.
   hit(true);
-  EXPECT_EQ(Scene()->CurrentContinuousHurt, 2);
+  EXPECT_EQ(Scene()->CurrentContinuousHurt(), 2);
   EXPECT_EQ(Count("OnContinuousHurtChanged"), 5u);
   engine::Time::SetTimeScale(1.0f);
 }
