@@ -234,13 +234,15 @@ void GameAppLauncher::OnPickupJackRewardComplete() {
 
 // The closing story can end while goods are still flying; a result opened then would miss them,
 // so the level ends only when both have come. A guard level never reports its pickups here (its
-// clear is its own), so its closing story alone ends it.
+// clear is its own, "OnGuardSuccess"), so its closing story alone ends it, and without one it
+// never ends here: a resume or a revive must not win it.
 void GameAppLauncher::FinishClearedLevel() {
   const CsvTower* row = CurrentRow();
   const LevelKind* kind = Levels()->CurrentKind();
   if (!row || !kind || _levelFinished || _paused) return;
   const bool hasStory = row->endStory > 0;
   const bool reportsGoods = kind->Clear() == ClearSignal::GoodsCollected;
+  if (!hasStory && !reportsGoods) return;
   if (hasStory && !_closingStoryEnded) return;
   if (reportsGoods && !_goodsCollected) return;
   if (kind->Progress() == ProgressMove::None) {

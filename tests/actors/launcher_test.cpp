@@ -221,6 +221,37 @@ TEST_F(LauncherTest, EachKindOfLevelIsShownFoughtAndEndedByItsKind) {
   }
 }
 
+// A guard level ends by its own clear ("OnGuardSuccess") or its closing story, never by a resume
+// or a revive: those once ended it as won while its enemies still stood.
+TEST_F(LauncherTest, AGuardLevelIsNotWonByAResumeOrARevive) {
+  Framework::Common::ListenerOwner owner;
+  // The guard's clear is held back: one goods is still on the ground.
+  Bus()->AddListener(Events::OnGameStart, &owner, "goods", [this](const Game::Scripts::Game::EventArgs::GameStartEventArgs&) {
+    Bus()->DispatchEvent(Events::OnGameItemDrop, Game::Scripts::Game::EventArgs::GameItemGoodsDropEventArgs(2001, 1));
+  });
+  Start(920);
+  Frames();
+  ASSERT_TRUE(launcher->IsFightStarted());
+  for (auto resumed : {Events::OnResumeGame.Name(), Events::OnLeadRebirth.Name()}) {
+    SCOPED_TRACE(std::string(resumed));
+    Bus()->DispatchEvent(Events::OnPauseGame);
+    Frames(1);
+    Bus()->DispatchEvent(resumed);
+    Frames();
+    EXPECT_TRUE(launcher->Gaming);
+    EXPECT_EQ(Count("OnLeadSection"), 0u);
+    EXPECT_EQ(Count("OnGuardSuccess"), 0u);
+  }
+  // The last goods up: the guard's own clear, still without a section from the launcher.
+  Bus()->DispatchEvent(Events::OnPickupEnemyJackReward, Game::Scripts::Game::EventArgs::PickupJackRewardEventArgs(2001));
+  Frames();
+  EXPECT_EQ(Count("OnGuardSuccess"), 1u);
+  Bus()->DispatchEvent(Events::OnPauseGame);
+  Bus()->DispatchEvent(Events::OnResumeGame);
+  Frames();
+  EXPECT_EQ(Count("OnLeadSection"), 0u);
+}
+
 TEST_F(LauncherTest, ATowerLevelEndsThroughItsClosingStory) {
   Start(930);
   Frames();
