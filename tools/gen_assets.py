@@ -79,6 +79,29 @@ SCHOOL_COLOURS = {1: "#E8D27AFF", 2: "#7AC8E8FF", 3: "#E87A7AFF", 4: "#A77AE8FF"
 SCHOOL_NAMES = {1: "剑修", 2: "符咒", 3: "体修", 4: "法修"}
 KIND_COLOURS = {5: "#C0392BFF", 6: "#D68910FF", 7: "#7F8C8DFF", 8: "#5D6D7EFF", 9: "#AF7AC5FF",
                 10: "#B9770EFF"}
+# Each model's figure in the window: its silhouette (engine/render/FigureShapes.cpp), body and
+# accent colours. Leads wear their school's colour; enemies are told apart by kind.
+FIGURES = {
+    "lead_1": ("Swordsman", "#E8D27AFF", "#D8E4F0FF"), "lead_2": ("Talisman", "#7AC8E8FF", "#F2D040FF"),
+    "lead_3": ("Tamer", "#E87A7AFF", "#B060E0FF"), "lead_4": ("SwordFlyer", "#A77AE8FF", "#A0E8FFFF"),
+    "enemy_01": ("Beast", "#8A6A4AFF", "#E0C090FF"), "enemy_02": ("Beast", "#8A8FA0FF", "#F0F0F0FF"),
+    "enemy_03": ("Skeleton", "#E0DCC8FF", "#8A3A2AFF"), "enemy_04": ("Spirit", "#50B8F0FF", "#E0FFFFFF"),
+    "enemy_05": ("Serpent", "#4A9A4AFF", "#E8D040FF"), "elite_01": ("Demon", "#A0522DFF", "#F0C040FF"),
+    "elite_02": ("Spirit", "#8A70C8FF", "#F0E0FFFF"), "boss_01": ("Beast", "#5A3A28FF", "#F0A040FF"),
+    "boss_02": ("Fox", "#E8843AFF", "#FFF0E0FF"), "boss_03": ("Demon", "#8A1A2AFF", "#FF5040FF"),
+    "yaonu_baby": ("Imp", "#B070C0FF", "#F0E080FF"),
+    "chest_mu": ("Chest", "#8A5A30FF", "#C8A060FF"), "chest_yin": ("Chest", "#9AA4B4FF", "#E0E8F0FF"),
+    "chest_jin": ("Chest", "#D0A030FF", "#FFF0A0FF"),
+}
+# The battle ground of each map: the ground texture of its theme (tools/gen_atlases.py draws them)
+# and the colour the ground shows where the texture is missing.
+MAP_GROUNDS = {
+    101: ("ground_courtyard", "#5A564EFF"), 102: ("ground_road", "#6A5236FF"), 103: ("ground_forest", "#24381CFF"),
+    104: ("ground_ghost", "#2A2234FF"), 105: ("ground_lava", "#2A1A16FF"), 106: ("ground_snow", "#A8B0B8FF"),
+    107: ("ground_grass", "#34481EFF"), 108: ("ground_scorched", "#3A2A1EFF"), 109: ("ground_cave", "#2A2622FF"),
+    110: ("ground_celestial", "#8A9890FF"), 201: ("ground_courtyard", "#5A564EFF"),
+    202: ("ground_courtyard", "#5A564EFF"), 203: ("ground_cave", "#2A2622FF"), 204: ("ground_cave", "#2A2622FF"),
+}
 ATTACHMENTS = {  # name: local position under Root
     "AttackTarget": [0, 1, 3], "MoveTarget": [0, 0, 1], "LeftWeapon": [-0.35, 1.1, 0.2],
     "RightWeapon": [0.35, 1.1, 0.2], "LeftBullet": [-0.3, 1.2, 0.5], "RightBullet": [0.3, 1.2, 0.5],
@@ -182,6 +205,7 @@ def enemy_clips(skills):
 def fighter(res, unit, is_lead):
     kind = unit["type"]
     colour = SCHOOL_COLOURS.get(kind) if is_lead else KIND_COLOURS.get(kind, "#999999FF")
+    figure, colour, accent = FIGURES.get(res, ("Robed", colour, "#FFFFFFFF"))
     label = SCHOOL_NAMES.get(kind, unit["name"]) if is_lead else unit["name"]
     big = kind in (5, 6)
     size = 1.3 if kind == 5 else 1.0 if kind == 6 else 0.8
@@ -191,7 +215,7 @@ def fighter(res, unit, is_lead):
         {"name": "Mesh", "components": [
             {"type": "SkinnedMeshRenderer", "material": "assets/game/mat/" + res},
             {"type": "VisualMarker", "shape": "Figure", "color": colour, "size": size, "height": height,
-             "label": label}]},
+             "label": label, "figure": figure, "accent": accent, "marked": kind == 5}]},
         {"name": "Bone_R_Hand", "position": [0.35, 1.1, 0.2]},
         {"name": "Bone_L_Hand", "position": [-0.35, 1.1, 0.2]}],
         "components": [{"type": "Animator", "clips": "assets/game/anim/" + res, "defaultState": "idle"}]}
@@ -270,7 +294,7 @@ def warning(name):
                                   "size": size}, **dict(extra, fill=1))]}]}
 
 
-def goods(model, item_name):
+def goods(model, item_name, icon):
     return {"name": model, "components": [
         {"type": "ParticleSystem", "duration": 2.2, "loop": False, "playOnAwake": True, "startLifetime": 0.5,
          "emissionRate": 6, "burst": 4, "maxParticles": 16, "startSpeed": 0.5, "startSize": 0.1,
@@ -278,7 +302,8 @@ def goods(model, item_name):
         {"type": "GoodsDataTag", "ItemRenderer": "Icon"}],
         "children": [{"name": "Icon", "position": [0, 0.3, 0], "components": [
             {"type": "MeshRenderer"},
-            {"type": "VisualMarker", "shape": "Goods", "color": "#FFD24AFF", "size": 0.5, "label": item_name}]},
+            {"type": "VisualMarker", "shape": "Goods", "color": "#FFFFFFFF", "size": 0.7, "label": item_name,
+             "sprite": icon}]},
             {"name": "Glow", "components": [
                 {"type": "VisualMarker", "shape": "Ring", "color": "#FFE08A90", "size": 0.8}]}]}
 
@@ -310,9 +335,10 @@ def walls(half_x, half_z):
 
 def arena(name, tower_type, enemy_count, label):
     half_x, half_z = 9, 12
+    texture, colour = MAP_GROUNDS.get(int(name), ("ground_grass", "#2E3B2AFF"))
     children = [
-        {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": "#2E3B2AFF",
-                                           "size": half_z, "label": label}]},
+        {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": colour,
+                                           "size": half_z, "label": label, "sprite": texture, "tile": 4}]},
         {"name": "Walls", "children": walls(half_x, half_z)},
         {"name": "LeadBirthPoint", "position": [0, 0, -6],
          "components": [{"type": "LeadBirthPointTag"},
@@ -327,7 +353,8 @@ def arena(name, tower_type, enemy_count, label):
     if tower_type == 2:
         children.append({"name": "GuardPoint", "position": [0, 0, -8], "components": [
             {"type": "GuardPointTag", "HpTop": 20, "Hp": 20},
-            {"type": "VisualMarker", "shape": "Box", "color": "#40C0A0FF", "size": 1.2, "label": "守护点"}]})
+            {"type": "VisualMarker", "shape": "Shrine", "color": "#40C0A0FF", "size": 1.2, "label": "守护点",
+             "accent": "#A0FFE0FF", "height": 2.0}]})
     return {"name": name, "children": children}
 
 
@@ -354,8 +381,9 @@ def tomb(name, rows, totals):
              "EnterDoorMark": area + "/EnterDoor", "NextDoorMark": area + "/NextDoor",
              "Center": [ox, 0, 0], "Size": [18, 4, 24]}],
             "children": [
-                {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": "#3A2E2AFF",
-                                                   "size": 12, "label": "第%d层" % (i + 1)}]},
+                {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": "#2A2622FF",
+                                                   "size": 12, "label": "第%d层" % (i + 1),
+                                                   "sprite": "ground_cave", "tile": 4}]},
                 {"name": "Points", "children": [
                     {"name": "JumpDown", "position": [0, 0, -6], "components": [
                         {"type": "JumpDownPointTag"},
@@ -679,12 +707,13 @@ def move_joy_view():
     view = {"type": "GameJoystickView", "mBg": "mBg", "mDirection": "mBg/mDirection", "mTouch": "mBg/mTouch"}
     return node("MoveJoyView", FULL, [{"type": "Image", "color": "#00000000"}, view], [
         node("mBg", rect((0, 0), (0, 0), (200, 260), (240, 240)),
-             [{"type": "Image", "color": "#FFFFFF38", "raycastTarget": False}], [
+             [{"type": "Image", "color": "#FFFFFFC0", "sprite": "joy_pad", "raycastTarget": False}], [
             node("mDirection", rect(CENTRE, CENTRE, (0, 0), (240, 240)), [], [
                 node("Arrow", rect((0.5, 1), (0.5, 1), (0, -14), (44, 28)),
-                     [{"type": "Image", "color": "#FFD24AE0", "raycastTarget": False}])]),
+                     [{"type": "Image", "color": "#FFFFFFFF", "sprite": "joy_arrow", "raycastTarget": False}])]),
             node("mTouch", rect(CENTRE, CENTRE, (0, 0), (100, 100)),
-                 [{"type": "Image", "color": "#FFFFFFB0", "raycastTarget": False}])], active=False)])
+                 [{"type": "Image", "color": "#FFFFFFE0", "sprite": "joy_knob", "raycastTarget": False}])],
+             active=False)])
 
 
 def kill_all_effect():
@@ -951,7 +980,7 @@ def main():
                 dropped.add(item["modelName"])
     for model in sorted(dropped):
         first = next(i for i in cfg["itemList"] if i.get("modelName") == model)
-        effects[model] = goods(model, first.get("itemName", model))
+        effects[model] = goods(model, first.get("itemName", model), first.get("iconName", ""))
 
     for name, doc in sorted(effects.items()):
         write("game/vfx/%s.prefab" % name, doc)

@@ -443,10 +443,13 @@ class SdlBackend final : public RenderBackend {
       const SDL_Color sc = ToSdl(ShapeLookColor(s));
       meshVerts_.clear();
       const bool faded = list.worldAlpha.size() == list.worldVertices.size();
+      const bool mapped = list.worldUv.size() == list.worldVertices.size();
+      SDL_Texture* tex = s.texture && s.texture->valid() && mapped ? TextureFor(*s.texture, false) : nullptr;
       for (uint32_t i = 0; i < s.count; ++i) {
         SDL_Color vc = sc;
         if (faded) vc.a = static_cast<Uint8>(static_cast<float>(sc.a) * math::Clamp01(list.worldAlpha[s.first + i]));
-        meshVerts_.push_back({P(list.worldVertices[s.first + i]), vc, {0, 0}});
+        const Vector2 uv = tex ? list.worldUv[s.first + i] : Vector2(0.0f);
+        meshVerts_.push_back({P(list.worldVertices[s.first + i]), vc, {uv.x, uv.y}});
       }
       worldIndices_.clear();
       for (uint32_t i = 0; i < s.indexCount; ++i) {
@@ -455,7 +458,7 @@ class SdlBackend final : public RenderBackend {
         worldIndices_.push_back(k);
       }
       worldIndices_.resize(worldIndices_.size() / 3 * 3);
-      SDL_RenderGeometry(renderer_, nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
+      SDL_RenderGeometry(renderer_, tex, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
                          worldIndices_.data(), static_cast<int>(worldIndices_.size()));
     }
     if (s.labelLength > 0)

@@ -50,7 +50,7 @@ struct GlyphRun {
 struct WorldShape {
   enum class Kind : uint8_t {
     Ground, Circle, Box, Ring, Sector, Line, Warning, WarningFill, Shadow, Facing,  // on the ground
-    Body, Head, Bullet, Goods, Portal,                                              // upright
+    Body, Head, Part, Bullet, Goods, Portal,                                        // upright
   };
   Kind kind = Kind::Circle;
   uint8_t layer = 0;     // 0 the ground, 1 on the ground, 2 upright
@@ -70,12 +70,16 @@ struct WorldShape {
   // it, fully gone at 1 (see ShapeLook.h for how a backend shows them).
   float white = 0;
   float dissolve = 0;
+  // A texture over the triangles (coordinates in DrawList::worldUv, v from the top), tinted by
+  // the colour; null: the flat colour.
+  const TextureRef* texture = nullptr;
 };
 
 struct DrawList {
   std::vector<WorldShape> shapes;
   std::vector<Vector2> worldVertices;
   std::vector<float> worldAlpha;  // per world vertex, times its shape's colour (particles fade one by one)
+  std::vector<Vector2> worldUv;   // per world vertex, its texture coordinates (textured shapes)
   std::vector<int> worldIndices;
   std::vector<DrawItem> items;
   std::vector<Vector2> meshVertices;
@@ -87,6 +91,7 @@ struct DrawList {
     shapes.clear();
     worldVertices.clear();
     worldAlpha.clear();
+    worldUv.clear();
     worldIndices.clear();
     items.clear();
     meshVertices.clear();

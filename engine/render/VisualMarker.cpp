@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/template/FieldTable.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace engine {
 
@@ -21,13 +24,32 @@ const FieldTable& VisualMarker::Schema() {
                                       .Field("length", &VisualMarker::length)
                                       .Field("thickness", &VisualMarker::thickness)
                                       .Field("fill", &VisualMarker::fill)
-                                      .Field("duration", &VisualMarker::duration);
+                                      .Field("duration", &VisualMarker::duration)
+                                      .Field("figure", &VisualMarker::figure)
+                                      .Field("accent", &VisualMarker::accent)
+                                      .Field("marked", &VisualMarker::marked)
+                                      .Field("sprite", &VisualMarker::sprite)
+                                      .Field("tile", &VisualMarker::tile);
   return table;
 }
 
 void VisualMarker::OnEnable() {
   enabledAt_ = engine()->time().time;
   engine()->GetOrAdd<VisualMarkers>().Add(this);
+}
+
+const Sprite* VisualMarker::FindSprite() const {
+  if (sprite.empty()) return nullptr;
+  const SpriteRegistry* sprites = engine()->Get<SpriteRegistry>();
+  return sprites ? sprites->Find(sprite) : nullptr;
+}
+
+const Animator* VisualMarker::animator() const {
+  if (!animatorLooked_) {
+    animatorLooked_ = true;
+    if (Animator* a = gameObject()->GetComponentInParent<Animator>()) animator_ = Ref<Animator>(a);
+  }
+  return animator_.get();
 }
 
 void VisualMarker::OnDisable() {

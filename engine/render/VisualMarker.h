@@ -3,27 +3,33 @@
 // main camera (WorldView.h builds the draw list's world part from every enabled marker).
 //
 // Flat shapes lie on the object's ground plane and take its rotation and scale, so a fill grows
-// with its object's scale: the ground, discs and squares (map markers), rings, sectors and lines
-// (effects), warnings (an area with a fill of `fill`) and the portal's glow. Upright shapes face
-// the camera: fighters (a body, a head at `height` and a facing arrow on the ground), bullets,
-// goods, and the portal's ring.
+// with its object's scale: the ground (a texture tiled over it when `sprite` names one), discs and
+// squares (map markers), rings, sectors and lines (effects), warnings (an area with a fill of
+// `fill`) and the portal's glow. Upright shapes face the camera: fighters (the silhouette of
+// `figure`, posed by the clip the model's animator plays, with a shadow and a facing arrow on the
+// ground; the plain figure is a body with a head at `height`), bullets, goods (the icon `sprite`
+// names, or a gem), the portal's swirl and the guarded shrine.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/render/FigureShapes.h"
 #include "engine/template/EnumNames.h"
 
 namespace engine {
 
 struct CameraProjection;
 struct DrawList;
+struct Sprite;
+class Animator;
 class Renderer;
 class WorldView;
 
 class VisualMarker final : public Component {
  public:
-  enum class Shape { Circle, Box, Ground, Figure, Ring, Sector, Line, Bullet, Goods, Warning, Portal };
+  enum class Shape { Circle, Box, Ground, Figure, Ring, Sector, Line, Bullet, Goods, Warning, Portal, Shrine };
   Shape shape = Shape::Circle;
   Color color{0.9f, 0.9f, 0.9f, 1.0f};
   float size = 1.0f;        // diameter (side, width) in world units; the ground's half extent
@@ -37,11 +43,20 @@ class VisualMarker final : public Component {
   float fill = 1.0f;        // Warning: how much of the area is filled, 0..1
   float duration = 0.0f;    // seconds of game time it shows after being enabled (0: for good),
                             // fading out over the last quarter
+  FigureKind figure = FigureKind::Capsule;  // Figure: the silhouette
+  Color accent{1.0f, 1.0f, 1.0f, 1.0f};     // Figure, Shrine: the colour of what it wears or holds
+  bool marked = false;                      // Figure: a boss, ringed on the ground and crowned
+  std::string sprite;                       // Ground: its texture; Goods: its icon (a sprite name)
+  float tile = 4.0f;                        // Ground: world units one copy of the texture covers
   // The model's renderer, whose material tints the shape (set by the renderer itself).
   const Renderer* look = nullptr;
 
   // Game time at which it was last enabled.
   double enabledAt() const { return enabledAt_; }
+  // The sprite `sprite` names in the engine's sprites, or null.
+  const Sprite* FindSprite() const;
+  // The animator that poses the figure: the nearest one at or above the marker, or null.
+  const Animator* animator() const;
 
   static const FieldTable& Schema();
   void OnEnable() override;
@@ -49,12 +64,14 @@ class VisualMarker final : public Component {
 
  private:
   double enabledAt_ = 0;
+  mutable Ref<Animator> animator_;
+  mutable bool animatorLooked_ = false;
 };
 
 template <>
 struct EnumNames<VisualMarker::Shape> {
-  static constexpr const char* names[] = {"Circle", "Box",    "Ground", "Figure", "Ring",  "Sector",
-                                          "Line",   "Bullet", "Goods",  "Warning", "Portal"};
+  static constexpr const char* names[] = {"Circle", "Box",    "Ground", "Figure",  "Ring",   "Sector",
+                                          "Line",   "Bullet", "Goods",  "Warning", "Portal", "Shrine"};
 };
 
 // The markers of one engine that are enabled and active, in the order they became so (an engine

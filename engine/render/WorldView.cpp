@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VisualMarker.h"
 
@@ -85,18 +87,27 @@ void WorldView::Begin(WorldShape::Kind kind, uint8_t layer, const Color& color, 
   current_ = list_.shapes.size() - 1;
 }
 
-void WorldView::ViewPolygon(const Vector3* in, int n) {
+void WorldView::ViewPolygon(const Vector3* in, int n, const Vector2* uv) {
   if (current_ == SIZE_MAX || n < 3) return;
   // Keep what lies beyond the near plane (Sutherland-Hodgman against one plane).
   std::array<Vector3, kMaxPolygon> kept;
+  std::array<Vector2, kMaxPolygon> keptUv;
   int m = 0;
   const float near = view_.orthographic ? -1e30f : view_.nearPlane;
   for (int i = 0; i < n && m + 2 < kMaxPolygon; ++i) {
     const Vector3& a = in[i];
     const Vector3& b = in[(i + 1) % n];
     const bool aIn = a.z >= near, bIn = b.z >= near;
-    if (aIn) kept[m++] = a;
-    if (aIn != bIn) kept[m++] = a + (b - a) * ((near - a.z) / (b.z - a.z));
+    const Vector2 ua = uv ? uv[i] : Vector2(0.0f), ub = uv ? uv[(i + 1) % n] : Vector2(0.0f);
+    if (aIn) {
+      keptUv[m] = ua;
+      kept[m++] = a;
+    }
+    if (aIn != bIn) {
+      const float t = (near - a.z) / (b.z - a.z);
+      keptUv[m] = ua + (ub - ua) * t;
+      kept[m++] = a + (b - a) * t;
+    }
   }
   if (m < 3) return;
   WorldShape& s = list_.shapes[current_];
@@ -105,6 +116,7 @@ void WorldView::ViewPolygon(const Vector3* in, int n) {
     const Vector3 p = view_.ViewToScreen(kept[i]);
     list_.worldVertices.emplace_back(p.x, p.y);
     list_.worldAlpha.push_back(1.0f);
+    list_.worldUv.push_back(keptUv[i]);
   }
   for (int i = 1; i + 1 < m; ++i) {
     list_.worldIndices.push_back(base);
@@ -113,11 +125,11 @@ void WorldView::ViewPolygon(const Vector3* in, int n) {
   }
 }
 
-void WorldView::Polygon(const Vector3* world, int n) {
+void WorldView::Polygon(const Vector3* world, int n, const Vector2* uv) {
   std::array<Vector3, kMaxPolygon> view;
   n = std::min(n, kMaxPolygon / 2);
   for (int i = 0; i < n; ++i) view[i] = view_.ToView(world[i]);
-  ViewPolygon(view.data(), n);
+  ViewPolygon(view.data(), n, uv);
 }
 
 void WorldView::End() {
@@ -186,6 +198,7 @@ void WorldView::Add(const VisualMarker& m) {
     case VisualMarker::Shape::Bullet:
     case VisualMarker::Shape::Goods: Small(m, c); break;
     case VisualMarker::Shape::Portal: Portal(m, c); break;
+    case VisualMarker::Shape::Shrine: Shrine(m, c); break;
     default: Decal(m, c); break;
   }
   // The model's material shows on every piece of its stand-in (the white flash, the dissolve).
@@ -226,18 +239,40 @@ void WorldView::Particle(const Vector3& at, float radius, float alpha) {
     list_.worldVertices.insert(list_.worldVertices.end(), {{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}});
   }
   list_.worldAlpha.insert(list_.worldAlpha.end(), {alpha, alpha, alpha, alpha});
+  list_.worldUv.insert(list_.worldUv.end(), 4, Vector2(0.0f));
   list_.worldIndices.insert(list_.worldIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void WorldView::Ground(const VisualMarker& m, const Color& c) {
   const Transform* t = m.transform();
   const float e = std::max(m.size, 1.0f);
+  if (const Sprite* sprite = m.FindSprite(); sprite && sprite->texture.valid()) {
+    // The theme's texture, one copy per tile: small tiles keep the texture's perspective close.
+    const float tw = static_cast<float>(sprite->texture.width), th = static_cast<float>(sprite->texture.height);
+    const Vector2 u0(sprite->rect.x / tw, sprite->rect.y / th);
+    const Vector2 u1((sprite->rect.x + sprite->rect.width) / tw, (sprite->rect.y + sprite->rect.height) / th);
+    const Vector2 uv[4] = {{u0.x, u1.y}, {u1.x, u1.y}, {u1.x, u0.y}, {u0.x, u0.y}};
+    Begin(WorldShape::Kind::Ground, 0, Mix(c, Color::White(), 1.0f), t->position(), e);
+    list_.shapes[current_].texture = &sprite->texture;
+    const int tiles = std::clamp(static_cast<int>(std::ceil(2.0f * e / std::max(m.tile, 0.5f))), 1, 24);
+    const float step = 2.0f * e / static_cast<float>(tiles);
+    for (int i = 0; i < tiles; ++i)
+      for (int k = 0; k < tiles; ++k) {
+        const float x = -e + static_cast<float>(i) * step, z = -e + static_cast<float>(k) * step;
+        const Vector3 tile[4] = {t->TransformPoint({x, 0, z}), t->TransformPoint({x + step, 0, z}),
+                                 t->TransformPoint({x + step, 0, z + step}), t->TransformPoint({x, 0, z + step})};
+        Polygon(tile, 4, uv);
+      }
+    End();
+    return;
+  }
   Begin(WorldShape::Kind::Ground, 0, c, t->position(), e);
   const Vector3 quad[4] = {t->TransformPoint({-e, 0, -e}), t->TransformPoint({e, 0, -e}), t->TransformPoint({e, 0, e}),
                            t->TransformPoint({-e, 0, e})};
   Polygon(quad, 4);
   End();
-  // A checkerboard of 2-unit tiles shows the ground's perspective and the fighters' motion.
+  // Without its texture: a checkerboard of 2-unit tiles still shows the ground's perspective and
+  // the fighters' motion.
   Begin(WorldShape::Kind::Ground, 0, Mix(c, Color::White(), 0.08f), t->position(), e);
   const int tiles = std::min(static_cast<int>(e), 60);
   for (int i = -tiles / 2; i < tiles / 2; ++i)
@@ -339,7 +374,186 @@ void WorldView::Decal(const VisualMarker& m, const Color& c) {
   }
 }
 
+void WorldView::FeetLabel(const VisualMarker& m, const Vector3& feet, float across) {
+  if (m.label.empty() && m.state.empty()) return;
+  const Vector3 screen = view_.ToScreen(feet);
+  if (screen.z <= 0.0f) return;
+  // Below the shadow, whose far and near edges the camera squeezes together.
+  const float below = PixelsOf(across * 0.5f, screen.z) * 0.55f + 4.0f;
+  Label(m.label, m.state, Vector2(screen.x, screen.y) - Vector2(0.0f, below));
+}
+
 void WorldView::Figure(const VisualMarker& m, const Color& c) {
+  if (m.figure == FigureKind::Capsule) {
+    Capsule(m, c);
+    return;
+  }
+  const Transform* t = m.transform();
+  const Vector3 s = glm::abs(t->lossyScale());
+  const float height = std::max(m.height * s.y, 0.1f);
+  const float across = std::max(s.x, s.z) * m.size;
+  const Vector3 forward = Flat(t->forward());
+  const Vector3 right(forward.z, 0.0f, -forward.x);
+  const float side = glm::dot(forward, cameraRight_) < -1e-3f ? -1.0f : 1.0f;
+
+  FigurePose pose;
+  bool skill = false;
+  if (const Animator* a = m.animator(); a && a->currentClip()) {
+    const std::string& state = a->currentState();
+    skill = state.rfind("attack", 0) == 0 && state != "attack1";
+    pose = PoseOf(state, a->time(), a->currentClip()->length, now_, skill);
+  } else {
+    pose = PoseOf("idle", 0.0f, 1.0f, now_, false);
+  }
+  // A lunge or a recoil moves the feet along the facing on the ground, so it reads in depth too.
+  const Vector3 base = t->position();
+  const Vector3 feet = base + forward * (pose.lunge * across * 0.5f);
+
+  Begin(WorldShape::Kind::Shadow, 1, Color(0, 0, 0, 0.35f * c.a * (1.0f - 0.5f * pose.fall)), feet, across * 0.5f);
+  Disc(feet, across * 0.5f * (1.0f + pose.fall), 24);
+  End();
+  if (m.marked) {
+    // A boss stands in a ring of its own.
+    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now_ * 4.0));
+    Begin(WorldShape::Kind::Ring, 1, WithAlpha(Color(1.0f, 0.25f, 0.15f, c.a), 0.55f + 0.35f * pulse), feet, across);
+    const Vector2* unit = CircleOf(36);
+    const float outer = across * 0.85f, inner = across * 0.72f;
+    for (int i = 0; i < 36; ++i) {
+      const Vector3 q[4] = {feet + Vector3(unit[i].x * outer, 0.01f, unit[i].y * outer),
+                            feet + Vector3(unit[i + 1].x * outer, 0.01f, unit[i + 1].y * outer),
+                            feet + Vector3(unit[i + 1].x * inner, 0.01f, unit[i + 1].y * inner),
+                            feet + Vector3(unit[i].x * inner, 0.01f, unit[i].y * inner)};
+      Polygon(q, 4);
+    }
+    End();
+  }
+  if (pose.glow > 0.0f) {
+    // A skill flashes the school's colour on the ground around the caster.
+    Begin(WorldShape::Kind::Circle, 1, WithAlpha(Mix(c, Color::White(), 0.3f), 0.5f * pose.glow), feet, across);
+    Disc(feet, across * (0.8f + 0.5f * pose.glow), 32);
+    End();
+  }
+  Begin(WorldShape::Kind::Facing, 1, WithAlpha(Mix(c, Color::Black(), 0.25f), 0.6f * (1.0f - pose.fall)), feet,
+        across * 0.5f);
+  const Vector3 arrow[3] = {feet + forward * (across * 1.0f), feet + forward * (across * 0.6f) + right * (across * 0.2f),
+                            feet + forward * (across * 0.6f) - right * (across * 0.2f)};
+  Polygon(arrow, 3);
+  End();
+  Parts(m, c, feet, height, side, pose, m.figure);
+  FeetLabel(m, feet, across);
+}
+
+void WorldView::Parts(const VisualMarker& m, const Color& c, const Vector3& feet, float height, float side,
+                      const FigurePose& pose, FigureKind kind) {
+  const float depth = view_.ToView(feet).z;
+  const Color paints[] = {
+      c,                                                   // Body
+      Mix(c, Color::Black(), 0.38f),                       // Dark
+      Mix(c, Color::White(), 0.4f),                        // Light
+      Color(0.96f, 0.84f, 0.72f, c.a),                     // Skin
+      Color(m.accent.r, m.accent.g, m.accent.b, c.a * m.accent.a),  // Accent
+      Color(0.08f, 0.06f, 0.07f, c.a),                     // Eye
+      Color(0.16f, 0.12f, 0.13f, c.a),                     // Hair
+      Color(0.86f, 0.9f, 0.95f, c.a),                      // Steel
+  };
+  // Turns in the figure's frame: counter-clockwise, so a forward lean is a negative turn.
+  struct Turn {
+    Vector2 pivot{0.0f};
+    float cs = 1, sn = 0;
+    Vector2 Apply(const Vector2& p) const {
+      const Vector2 d = p - pivot;
+      return pivot + Vector2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+    }
+  };
+  auto turn = [kind](FigureGroup g, float degrees) {
+    Turn r;
+    r.pivot = FigurePivot(kind, g);
+    r.cs = std::cos(-degrees * kDeg2Rad);
+    r.sn = std::sin(-degrees * kDeg2Rad);
+    return r;
+  };
+  const Turn upper = turn(FigureGroup::Upper, pose.lean);
+  const Turn weapon = turn(FigureGroup::Weapon, pose.swing);
+  const Turn legFront = turn(FigureGroup::LegFront, pose.stride);
+  const Turn legBack = turn(FigureGroup::LegBack, -pose.stride);
+  const Turn tail = turn(FigureGroup::Tail, pose.tail);
+  Turn whole;
+  whole.cs = std::cos(pose.fall * 85.0f * kDeg2Rad);  // a death falls backwards about the feet
+  whole.sn = std::sin(pose.fall * 85.0f * kDeg2Rad);
+  const bool floats = kind == FigureKind::Spirit;
+  auto place = [&](FigureGroup g, Vector2 p) {
+    switch (g) {
+      case FigureGroup::Upper:
+      case FigureGroup::Head: p = upper.Apply(p); break;
+      case FigureGroup::Weapon: p = upper.Apply(weapon.Apply(p)); break;
+      case FigureGroup::LegFront: p = legFront.Apply(p); break;
+      case FigureGroup::LegBack: p = legBack.Apply(p); break;
+      case FigureGroup::Tail: p = tail.Apply(p); break;
+      case FigureGroup::Hover: p.y += pose.hover * (floats ? 3.0f : 1.0f); break;
+      case FigureGroup::Whole: break;
+    }
+    p.y = p.y * pose.squash + pose.bob;
+    p = whole.Apply(p);
+    return feet + cameraRight_ * (p.x * side * height) + Vector3(0.0f, p.y * height, 0.0f);
+  };
+  if (pose.glow > 0.0f) {
+    Begin(WorldShape::Kind::Part, 2, WithAlpha(Mix(c, Color::White(), 0.5f), 0.45f * pose.glow), feet, height * 0.5f);
+    std::array<Vector3, 24> halo;
+    const Vector2* unit = CircleOf(24);
+    for (int i = 0; i < 24; ++i) halo[i] = place(FigureGroup::Whole, {unit[i].x * 0.42f, 0.5f + unit[i].y * 0.56f});
+    Polygon(halo.data(), 24);
+    list_.shapes[current_].depth = depth;
+    End();
+  }
+  Vector2 crownAt(0.0f);
+  FigureGroup crownGroup = FigureGroup::Head;
+  for (const FigurePart& part : FigureParts(kind)) {
+    const WorldShape::Kind k = part.role == FigureRole::Body   ? WorldShape::Kind::Body
+                               : part.role == FigureRole::Head ? WorldShape::Kind::Head
+                                                               : WorldShape::Kind::Part;
+    std::array<Vector3, 16> pts;
+    int n = 0;
+    Vector2 centre = part.a;
+    if (part.ellipse) {
+      const Vector2* unit = CircleOf(16);
+      const float cs = std::cos(part.turn * kDeg2Rad), sn = std::sin(part.turn * kDeg2Rad);
+      for (int i = 0; i < 16; ++i) {
+        const Vector2 e(unit[i].x * part.b.x, unit[i].y * part.b.y);
+        pts[n++] = place(part.group, part.a + Vector2(e.x * cs - e.y * sn, e.x * sn + e.y * cs));
+      }
+    } else {
+      centre = Vector2(0.0f);
+      for (uint8_t i = 0; i < part.count; ++i) {
+        pts[n++] = place(part.group, part.points[i]);
+        centre += part.points[i];
+      }
+      if (part.count) centre /= static_cast<float>(part.count);
+    }
+    if (part.role == FigureRole::Head) {
+      crownAt = part.ellipse ? part.a + Vector2(0.0f, part.b.y) : centre + Vector2(0.0f, 0.1f);
+      crownGroup = part.group;
+    }
+    const Vector3 anchor = place(part.group, centre);
+    Begin(k, 2, paints[static_cast<int>(part.paint)], anchor, height * 0.1f);
+    // A head's anchor is its centre on the screen; its apparent size is its radius.
+    if (part.ellipse) list_.shapes[current_].radius = PixelsOf(part.b.x * height, list_.shapes[current_].depth);
+    Polygon(pts.data(), n);
+    list_.shapes[current_].depth = depth;  // one figure, drawn as a whole in its own order
+    End();
+  }
+  if (m.marked) {
+    Begin(WorldShape::Kind::Part, 2, Color(1.0f, 0.82f, 0.2f, c.a), place(crownGroup, crownAt), height * 0.1f);
+    const Vector2 o = crownAt;
+    const Vector3 crown[6] = {place(crownGroup, o + Vector2(-0.09f, -0.01f)), place(crownGroup, o + Vector2(0.09f, -0.01f)),
+                              place(crownGroup, o + Vector2(0.1f, 0.1f)),    place(crownGroup, o + Vector2(0.03f, 0.05f)),
+                              place(crownGroup, o + Vector2(0.0f, 0.12f)),   place(crownGroup, o + Vector2(-0.1f, 0.1f))};
+    Polygon(crown, 6);
+    list_.shapes[current_].depth = depth;
+    End();
+  }
+}
+
+void WorldView::Capsule(const VisualMarker& m, const Color& c) {
   const Transform* t = m.transform();
   const Vector3 feet = t->position();
   const Vector3 s = glm::abs(t->lossyScale());
@@ -371,11 +585,8 @@ void WorldView::Figure(const VisualMarker& m, const Color& c) {
   ViewDisc(head, headRadius, 24);
   if (current_ != SIZE_MAX) list_.shapes[current_].depth = depth;  // drawn right after its body
   End();
-  if (!list_.shapes.empty() && list_.shapes.back().kind == WorldShape::Kind::Head && list_.shapes.back().source == &m) {
-    const WorldShape& h = list_.shapes.back();
-    const float size = static_cast<float>(h.labelPixelSize);
-    Label(m.label, m.state, h.centre + Vector2(0.0f, h.radius + 4.0f + size * 1.2f));
-  }
+  if (!list_.shapes.empty() && list_.shapes.back().kind == WorldShape::Kind::Head && list_.shapes.back().source == &m)
+    FeetLabel(m, feet, across);
 }
 
 void WorldView::Small(const VisualMarker& m, const Color& c) {
@@ -387,9 +598,27 @@ void WorldView::Small(const VisualMarker& m, const Color& c) {
   Begin(WorldShape::Kind::Shadow, 1, Color(0, 0, 0, 0.3f * c.a), {at.x, 0.0f, at.z}, r * 0.8f);
   Disc({at.x, 0.0f, at.z}, r * 0.8f, 16);
   End();
-  const Vector3 centre = goods ? at + Vector3(0.0f, r, 0.0f) : at;
+  // Goods bob over the ground so they catch the eye.
+  const float bob = goods ? r * 0.25f * (1.0f + static_cast<float>(std::sin(now_ * 3.0))) : 0.0f;
+  const Vector3 centre = goods ? at + Vector3(0.0f, r + bob, 0.0f) : at;
+  const Sprite* icon = goods ? m.FindSprite() : nullptr;
+  if (icon && icon->texture.valid()) {
+    Begin(WorldShape::Kind::Circle, 2, WithAlpha(Color(1.0f, 0.92f, 0.6f, c.a), 0.45f), centre, r * 1.2f);
+    ViewDisc(centre, r * 1.15f, 24);
+    End();
+  }
   Begin(goods ? WorldShape::Kind::Goods : WorldShape::Kind::Bullet, 2, c, centre, r);
-  if (goods) {
+  if (icon && icon->texture.valid()) {
+    // The item's own icon, facing the camera.
+    const float tw = static_cast<float>(icon->texture.width), th = static_cast<float>(icon->texture.height);
+    const Vector2 u0(icon->rect.x / tw, icon->rect.y / th);
+    const Vector2 u1((icon->rect.x + icon->rect.width) / tw, (icon->rect.y + icon->rect.height) / th);
+    const Vector3 v = view_.ToView(centre);
+    const Vector3 quad[4] = {v + Vector3(-r, -r, 0), v + Vector3(r, -r, 0), v + Vector3(r, r, 0), v + Vector3(-r, r, 0)};
+    const Vector2 uv[4] = {{u0.x, u1.y}, {u1.x, u1.y}, {u1.x, u0.y}, {u0.x, u0.y}};
+    list_.shapes[current_].texture = &icon->texture;
+    ViewPolygon(quad, 4, uv);
+  } else if (goods) {
     const Vector3 v = view_.ToView(centre);
     const Vector3 diamond[4] = {v + Vector3(0, r, 0), v + Vector3(r * 0.7f, 0, 0), v + Vector3(0, -r, 0),
                                 v + Vector3(-r * 0.7f, 0, 0)};
@@ -413,13 +642,46 @@ void WorldView::Portal(const VisualMarker& m, const Color& c) {
   Disc(at, r, 32);
   End();
   const Vector3 centre = at + Vector3(0.0f, r * 1.1f, 0.0f);
+  // A gate of light: a misty middle, a bright rim, and two broken rings turning opposite ways.
+  Begin(WorldShape::Kind::Circle, 2, WithAlpha(Mix(c, Color::White(), 0.3f), 0.3f), centre, r);
+  ViewDisc(centre, r * 0.8f, 32);
+  End();
+  const Vector3 v = view_.ToView(centre);
+  for (int ring = 0; ring < 2; ++ring) {
+    const float outer = r * (ring == 0 ? 0.66f : 0.48f), inner = outer - r * 0.08f;
+    const float spin = static_cast<float>(now_) * (ring == 0 ? 1.6f : -2.3f);
+    Begin(WorldShape::Kind::Ring, 2, WithAlpha(Mix(c, Color::White(), 0.5f), 0.85f), centre, outer);
+    for (int arc = 0; arc < 3; ++arc)
+      for (int k = 0; k < 5; ++k) {
+        const float a0 = spin + (static_cast<float>(arc) / 3.0f + static_cast<float>(k) * 0.04f) * 2.0f * kPi;
+        const float a1 = a0 + 0.04f * 2.0f * kPi;
+        const Vector3 q[4] = {v + Vector3(std::cos(a0) * outer, std::sin(a0) * outer, 0),
+                              v + Vector3(std::cos(a1) * outer, std::sin(a1) * outer, 0),
+                              v + Vector3(std::cos(a1) * inner, std::sin(a1) * inner, 0),
+                              v + Vector3(std::cos(a0) * inner, std::sin(a0) * inner, 0)};
+        ViewPolygon(q, 4);
+      }
+    End();
+  }
   Begin(WorldShape::Kind::Portal, 2, c, centre, r);
-  ViewRing(centre, r, r * 0.78f, 32);
+  ViewRing(centre, r, r * 0.84f, 32);
   End();
   if (!m.label.empty() && !list_.shapes.empty() && list_.shapes.back().source == &m) {
     const WorldShape& p = list_.shapes.back();
     Label(m.label, m.state, p.centre + Vector2(0.0f, p.radius + 4.0f + static_cast<float>(p.labelPixelSize) * 1.2f));
   }
+}
+
+void WorldView::Shrine(const VisualMarker& m, const Color& c) {
+  const Transform* t = m.transform();
+  const Vector3 at = t->position();
+  const Vector3 s = glm::abs(t->lossyScale());
+  const float across = std::max(s.x, s.z) * m.size;
+  Begin(WorldShape::Kind::Box, 1, WithAlpha(c, 0.5f), at, across * 0.7f);
+  Disc(at, across * 0.75f, 32);
+  End();
+  Parts(m, c, at, std::max(m.height * s.y, 0.1f), 1.0f, PoseOf("idle", 0.0f, 1.0f, now_, false), FigureKind::Shrine);
+  FeetLabel(m, at, across);
 }
 
 void WorldView::Finish() {

@@ -8,6 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FigureShapes.h"
 
 namespace engine {
 
@@ -30,8 +31,9 @@ class WorldView {
 
  private:
   void Begin(WorldShape::Kind kind, uint8_t layer, const Color& color, const Vector3& anchor, float worldRadius);
-  void Polygon(const Vector3* world, int n);
-  void ViewPolygon(const Vector3* view, int n);
+  // `uv`: texture coordinates per point (null: none).
+  void Polygon(const Vector3* world, int n, const Vector2* uv = nullptr);
+  void ViewPolygon(const Vector3* view, int n, const Vector2* uv = nullptr);
   void End();
   void Label(std::string_view label, std::string_view state, const Vector2& topCentre);
 
@@ -42,8 +44,16 @@ class WorldView {
   void Ground(const VisualMarker& m, const Color& c);
   void Decal(const VisualMarker& m, const Color& c);
   void Figure(const VisualMarker& m, const Color& c);
+  void Capsule(const VisualMarker& m, const Color& c);
+  // A silhouette's parts standing at `feet`, `height` tall, facing the camera; `side` is 1 when it
+  // faces the camera's right, -1 its left.
+  void Parts(const VisualMarker& m, const Color& c, const Vector3& feet, float height, float side,
+             const FigurePose& pose, FigureKind kind);
   void Small(const VisualMarker& m, const Color& c);
   void Portal(const VisualMarker& m, const Color& c);
+  void Shrine(const VisualMarker& m, const Color& c);
+  // The label under a fighter's feet, clear of the life bar over its head.
+  void FeetLabel(const VisualMarker& m, const Vector3& feet, float across);
 
   DrawList& list_;
   CameraProjection view_;
