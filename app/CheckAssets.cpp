@@ -4,12 +4,35 @@
 
 #include "actors/Install.h"
 #include "battle/Check/AssetChecker.h"
+#include "battle/Check/SpriteNameCheck.h"
 #include "battle/Install.h"
+#include "battle/Views/StoryDialogView.h"
+#include "economy/Views/GongXiHuoDeiView.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Common/World.h"
 #include "framework/Install.h"
+#include "lobby/Items/ItemIcon.h"
+#include "lobby/Views/WarView.h"
+
+namespace {
+
+// The sprite names the code shows by itself, whatever the configuration says.
+std::vector<Game::Scripts::Game::Check::CodeSprite> CodeSprites() {
+  using Game::Scripts::Game::UIViews::IconBase;
+  std::vector<Game::Scripts::Game::Check::CodeSprite> out;
+  out.push_back({IconBase::kMissingIcon, "the item cells' missing icon"});
+  for (const char* frame : IconBase::kQualitySprites)
+    if (*frame) out.push_back({frame, "the item cells' quality frames"});
+  for (const char* icon : GongXiHuoDeiView::kAmountIcons) out.push_back({icon, "the reward pop-up's amounts"});
+  for (int chapter = 0; chapter < 10; ++chapter)
+    out.push_back({ChangeLevelItemView::PictureOf(chapter), "the chapter page's level pictures"});
+  out.push_back({Game::Scripts::Game::UIViews::StoryDialog::StoryDialogView::kDefaultPortrait, "the story's default portrait"});
+  return out;
+}
+
+}  // namespace
 
 int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
   if (!std::filesystem::is_directory(assetsDir)) {
@@ -25,6 +48,8 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
     // The battle's life bars and damage numbers carry the actors' view components.
     Game::Scripts::Game::InstallActors(engine);
     problems = Game::Scripts::Game::Check::CheckBattleAssets(engine);
+    for (std::string& p : Game::Scripts::Game::Check::CheckSpriteNames(engine, CodeSprites()))
+      problems.push_back(std::move(p));
     Framework::ResetWorld();
   }
   for (const std::string& p : problems) out << p << "\n";

@@ -149,7 +149,7 @@ UI_SPRITES = list(QUALITY_FRAMES) + [
     "icon_diamond", "icon_exp", "shou1", "shou2", "xiuwei", "lingyu", "strength", "goldenkey", "ticket", "juqi",
     "skillpoint", "tab_skill", "tab_player", "tab_war", "tab_jianghu", "tab_baoxiang"]
 BATTLE_SPRITES = ["xue1", "xue2", "touming", "joy_pad", "joy_knob", "joy_arrow"]
-VIGNETTES = {"xue1": ("#c81818", 0.6), "xue2": ("#eb0000", 0.9), "touming": ("#000000", 0.0)}
+VIGNETTES = {"xue1": ("#c81818", 0.59), "xue2": ("#eb0000", 0.88), "touming": ("#000000", 0.0)}
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]
 GENERIC = ("perspective-dice-six-faces-random", "ui")  # a name no rule knows: still an icon
 
@@ -328,13 +328,17 @@ def draw(svg, icons, name, x, y, w, h):
         for cx, cy in ((x + 8, y + 8), (x + w - 8, y + 8), (x + 8, y + h - 8), (x + w - 8, y + h - 8)):
             s.append(f'<circle cx="{cx}" cy="{cy}" r="4" fill="{shade(colour, 0.3)}" stroke="{shade(colour, -0.5)}" '
                      f'stroke-width="1"/>')
-    elif style == "vignette":
+    elif style == "vignette":  # red creeping in from every edge, clear in the middle
         c, edge = VIGNETTES[name]
-        g = svg.uid()
-        s.append(f'<defs><radialGradient id="{g}" cx="50%" cy="50%" r="71%">'
-                 f'<stop offset="0.5" stop-color="{c}" stop-opacity="0"/>'
-                 f'<stop offset="1" stop-color="{c}" stop-opacity="{edge}"/></radialGradient></defs>')
-        s.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#{g})"/>')
+        band = 0.275  # of the side: from the edge to where it is clear
+        for side, (x1, y1, x2, y2) in (("top", (0, 0, 0, 1)), ("bottom", (0, 1, 0, 0)), ("left", (0, 0, 1, 0)),
+                                       ("right", (1, 0, 0, 0))):
+            g = svg.uid()
+            s.append(f'<defs><linearGradient id="{g}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
+                     f'<stop offset="0" stop-color="{c}" stop-opacity="{edge}"/>'
+                     f'<stop offset="{band / 2}" stop-color="{c}" stop-opacity="{edge * 0.33:.3f}"/>'
+                     f'<stop offset="{band}" stop-color="{c}" stop-opacity="0"/></linearGradient></defs>')
+            s.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#{g})"/>')
     elif style == "pad":  # the joystick's pad: a translucent disc with a rim and four direction marks
         disc = radial(svg, "#ffffff", "#9aa8c8", cy="50%", r="50%")
         cx, cy, r = x + w / 2, y + h / 2, w / 2 - 4

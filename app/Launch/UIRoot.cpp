@@ -49,7 +49,8 @@ const engine::FieldTable& UIRoot::Schema() {
                                               .Field("HUD", &UIRoot::HUD)
                                               .Field("Root", &UIRoot::Root)
                                               .Field("Load", &UIRoot::Load)
-                                              .Field("sysTipsText", &UIRoot::sysTipsText);
+                                              .Field("sysTipsText", &UIRoot::sysTipsText)
+                                              .Field("sysTipsScale", &UIRoot::sysTipsScale);
   return table;
 }
 
@@ -111,8 +112,8 @@ void UIRoot::OnShowTopAndBottom() {
 
 engine::Vector3 UIRoot::GetSysTipsPos(const std::string& tipsPos) const {
   engine::Vector3 p = Load ? Load->transform()->localPosition() : engine::Vector3(0.0f);
-  if (tipsPos == "5") return p + engine::Vector3(400.0f, -300.0f, 0.0f);
-  if (tipsPos == "4") return p + engine::Vector3(0.0f, 550.0f, 0.0f);
+  if (tipsPos == "5") return p + engine::Vector3(400.0f, -300.0f, 0.0f) * sysTipsScale;
+  if (tipsPos == "4") return p + engine::Vector3(0.0f, 550.0f, 0.0f) * sysTipsScale;
   return p;
 }
 
@@ -137,7 +138,7 @@ void UIRoot::MoveSysTips(engine::GameObject* tip, const std::string& key) {
   engine::Ref<UIRoot> self(this);
   engine::Ref<engine::GameObject> tipRef(tip);
   auto seq = engine::tw::Sequence();
-  seq.Append(engine::tw::MoveLocal(t, t->localPosition() + engine::Vector3(0.0f, 200.0f, 0.0f), 1.0f))
+  seq.Append(engine::tw::MoveLocal(t, t->localPosition() + engine::Vector3(0.0f, 200.0f * sysTipsScale, 0.0f), 1.0f))
       .AppendInterval(1.0f)
       .Append(engine::tw::ScaleY(t, 0.0f, 0.3f))
       .AppendCallback([self, tipRef, key] {

@@ -30,6 +30,9 @@ class UIRoot : public engine::Component {
   engine::Ref<engine::GameObject> Root;  // Root layer: the lobby bars
   engine::Ref<engine::GameObject> Load;  // Load layer: dialogs, loading view, tips
   engine::Ref<engine::GameObject> sysTipsText;  // the floating tip template (inactive)
+  // The tips' offsets and rise are in units of a 1080x1920 screen; this scales them to the
+  // canvases' own reference size, so a tip stays on a smaller portrait screen.
+  float sysTipsScale = 1.0f;
   std::unordered_map<std::string, engine::Ref<engine::GameObject>> sysTextDty;
   std::string sMoveStr;  // the tip in flight; empty when none
   engine::Ref<engine::GameObject> _Player;

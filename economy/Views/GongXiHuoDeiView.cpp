@@ -115,9 +115,9 @@ void GongXiHuoDeiView::ShowDouble(const SkillEarnings& record) {
   if (auto* go = m_gameGo.get()) go->SetActive(false);
   if (auto* go = m_bgGo.get()) go->SetActive(true);
   if (auto* go = m_defauftGo.get()) go->SetActive(true);
-  const std::pair<int, const char*> amounts[] = {{record.magicNum, "xiuwei"},   {record.jadeNum, "lingyu"},
-                                                 {record.powerNum, "strength"}, {record.keyNum, "goldenkey"},
-                                                 {record.ticketNum, "ticket"},  {record.lingqidanNum, "juqi"}};
+  const std::pair<int, const char*> amounts[] = {
+      {record.magicNum, kAmountIcons[0]}, {record.jadeNum, kAmountIcons[1]},   {record.powerNum, kAmountIcons[2]},
+      {record.keyNum, kAmountIcons[3]},   {record.ticketNum, kAmountIcons[4]}, {record.lingqidanNum, kAmountIcons[5]}};
   for (const auto& [amount, icon] : amounts)
     if (amount > 0) cells_.push_back({icon, std::to_string(amount)});
   Redraw(m_poolTransform.get(), m_itemCell.get());

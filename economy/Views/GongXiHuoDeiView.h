@@ -3,6 +3,7 @@
 // row of currency amounts or, for a won level, a chest or a sweep, as a list of reward cells with
 // cultivation and jade doubled. Its confirm puts listed items into the bag and opens the fly-in,
 // which credits the record.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class GongXiHuoDeiView : public BaseView {
   static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::UIViews::RewardPopUp::Key;
   // Cells at which the list starts to scroll.
   static constexpr int kScrollFrom = 16;
+  // The icons of the record's amounts: cultivation, jade, stamina, golden keys, tickets, qi pills.
+  static constexpr std::array<const char*, 6> kAmountIcons{"xiuwei", "lingyu", "strength", "goldenkey", "ticket", "juqi"};
 
   engine::Ref<engine::Button> m_confirmBtn;
   engine::Ref<engine::GameObject> m_poolTransform;  // parent of the plain amount cells

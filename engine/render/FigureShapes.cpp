@@ -99,7 +99,7 @@ const FigurePart kBeast[] = {
     Poly(G::LegBack, P::Dark, V(-0.26f, 0.0f), V(-0.18f, 0.0f), V(-0.16f, 0.36f), V(-0.26f, 0.36f)),
     Poly(G::LegBack, P::Dark, V(0.14f, 0.0f), V(0.22f, 0.0f), V(0.22f, 0.36f), V(0.13f, 0.36f)),
     Ellipse(G::Whole, P::Body, V(0, 0.45f), V(0.34f, 0.18f), 0, R::Body),
-    Ellipse(G::Whole, P::Light, V(0.02f, 0.38f), V(0.24f, 0.07f)),
+    Ellipse(G::Whole, P::Light, V(0.02f, 0.35f), V(0.22f, 0.055f)),
     Poly(G::LegFront, P::Body, V(-0.2f, 0.0f), V(-0.12f, 0.0f), V(-0.1f, 0.36f), V(-0.2f, 0.36f)),
     Poly(G::LegFront, P::Body, V(0.2f, 0.0f), V(0.28f, 0.0f), V(0.28f, 0.36f), V(0.19f, 0.36f)),
     Poly(G::Weapon, P::Dark, V(0.36f, 0.8f), V(0.4f, 0.94f), V(0.45f, 0.8f)),

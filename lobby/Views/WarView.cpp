@@ -128,7 +128,7 @@ void ChangeLevelItemView::InitTower(const CsvTower* info, std::function<void(con
   _clickAction = std::move(action);
   if (!info) return;
   if (auto* img = customsimg.get()) {
-    img->SetSprite("tower_" + std::to_string(info->groupTower % 10 + 1));
+    img->SetSprite(PictureOf(info->groupTower));
     img->SetNativeSize();
   }
 }

@@ -32,6 +32,7 @@ class ChangeLevelItemView : public engine::Component {
   // The picture "tower_" + (level mod 10) + 1 and what the start button runs: the start of this
   // cell's own level.
   void InitTower(const CsvTower* info, std::function<void(const CsvTower*)> action);
+  static std::string PictureOf(int groupTower) { return "tower_" + std::to_string(groupTower % 10 + 1); }
   void StartGame();
   const CsvTower* tower() const { return info_; }
 

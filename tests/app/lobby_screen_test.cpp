@@ -26,7 +26,6 @@ TEST(LobbyScreen, TheBarsHoldTheEdgesOfPortraitScreens) {
     int w, h;
   } cases[] = {{"", 720, 1280}, {"720x1560", 720, 1560}, {"1080x1920", 1080, 1920}};
   const engine::Color indicator{0xF2 / 255.0f, 0xC1 / 255.0f, 0x4E / 255.0f, 1};
-  const engine::Color head{0x5A / 255.0f, 0x4A / 255.0f, 0x3A / 255.0f, 1};
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.size ? c.size : "default");
     std::filesystem::remove_all(dir);
@@ -43,10 +42,15 @@ TEST(LobbyScreen, TheBarsHoldTheEdgesOfPortraitScreens) {
     // The tab indicator slides under the middle tab, a few units above the bottom edge.
     const int band = static_cast<int>(20 * scale);
     EXPECT_GT(png.Count(c.w / 2 - band * 4, 0, c.w / 2 + band * 4, band, indicator, 12), 20 * scale);
-    // The head button, 80 units square, sits in the top-left corner at the width's scale.
-    const int corner = static_cast<int>(110 * scale);
+    // The head button, 80 units square, shows the portrait in the top-left corner at the width's
+    // scale: the corner above the currency row is the bar's own colour but for it.
+    const int corner = static_cast<int>(100 * scale);
     const float area = 80 * 80 * scale * scale;
-    EXPECT_NEAR(png.Count(0, c.h - corner, corner, c.h, head, 12), area, area * 0.06f);
+    const engine::Color back = png.ColorAt({static_cast<float>(corner - 2), static_cast<float>(c.h - 3)});
+    int portrait = 0;
+    for (int y = c.h - corner; y < c.h; ++y)
+      for (int x = 0; x < corner; ++x) portrait += testkit::Difference(png.ColorAt({float(x), float(y)}), back) > 0.1f;
+    EXPECT_NEAR(portrait, area, area * 0.08f);
   }
   std::filesystem::remove_all(dir);
 }

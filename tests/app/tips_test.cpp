@@ -143,7 +143,7 @@ TEST_F(SystemTipsTest, DifferentTipsStackNewestOnTopAndOpenVertically) {
   EXPECT_EQ(tips[0]->textTips->text(), "灵玉不足");
   EXPECT_EQ(tips[1]->textTips->text(), "体力不足");
   EXPECT_EQ(static_cast<size_t>(tips[1]->gameObject()->GetSiblingIndex()), root->Load->childCount() - 1);
-  const float base = root->Load->transform()->localPosition().y + 550.0f;
+  const float base = root->Load->transform()->localPosition().y + 550.0f * root->sysTipsScale;
   for (auto* t : tips) {
     EXPECT_LT(t->transform()->localScale().y, 1.0f);
     EXPECT_GE(t->transform()->localPosition().y, base);
@@ -152,6 +152,15 @@ TEST_F(SystemTipsTest, DifferentTipsStackNewestOnTopAndOpenVertically) {
   for (auto* t : tips) {
     EXPECT_FLOAT_EQ(t->transform()->localScale().y, 1.0f);
     EXPECT_GT(t->transform()->localPosition().y, base);
+  }
+  // At the top of their rise they are still on the portrait screen (720x1280), below its edge.
+  engine->Step(54);
+  for (auto* t : tips) {
+    const auto* rt = t->gameObject()->rectTransform();
+    ASSERT_NE(rt, nullptr);
+    const float top = t->transform()->localPosition().y - root->Load->transform()->localPosition().y +
+                      rt->sizeDelta().y * 0.5f;
+    EXPECT_LE(top, 640.0f) << "the tip rose off the top of the screen";
   }
 }
 

@@ -24,7 +24,7 @@ fs::path CopyOfShippedAssets(const std::string& tag) {
   const fs::path dir = fs::temp_directory_path() / ("battle_assets_" + tag + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   const fs::path from(GAME_ASSET_DIR);
-  for (const char* part : {"Csv", "game", "maps", "main/vfx", "scenes"}) {
+  for (const char* part : {"Csv", "game", "maps", "main/vfx", "main/ui", "scenes", "AtlasIcon", "config"}) {
     fs::create_directories((dir / part).parent_path());
     fs::copy(from / part, dir / part, fs::copy_options::recursive);
   }
@@ -150,6 +150,36 @@ TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
        "assets/game/prefab/lead_3/lead_3: is not on layer \"Master\""},
       {"no_sound", [](const fs::path& d) { fs::remove(d / "game/audio/skill_1_1.wav"); },
        "names the missing sound \"skill_1_1\""},
+      // Sprite names: one the configuration plants, one a template plants, one the code names
+      // that its atlas lost.
+      {"icon_in_no_atlas",
+       [](const fs::path& d) {
+         const fs::path p = d / "Csv/csv.json";
+         json doc = Read(p);
+         for (auto& item : doc["itemList"])
+           if (item["itemId"] == 1003) item["iconName"] = "planted_icon";
+         Write(p, doc);
+       },
+       "Csv/csv itemList 1003 iconName: names the sprite \"planted_icon\" that no atlas holds"},
+      {"template_sprite_in_no_atlas",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/ui/MoveJoyView.prefab";
+         json view = Read(p);
+         Child(view, "mBg")->at("components")[0]["sprite"] = "planted_pad";
+         Write(p, view);
+       },
+       "assets/game/ui/MoveJoyView Image.sprite: names the sprite \"planted_pad\" that no atlas holds"},
+      {"code_sprite_gone",
+       [](const fs::path& d) {
+         const fs::path p = d / "AtlasIcon/ui_common.atlas";
+         json atlas = Read(p);
+         auto& sprites = atlas["sprites"];
+         sprites.erase(std::remove_if(sprites.begin(), sprites.end(),
+                                      [](const json& s) { return s["name"] == "skillpoint"; }),
+                       sprites.end());
+         Write(p, atlas);
+       },
+       "the item cells' missing icon: names the sprite \"skillpoint\" that no atlas holds"},
   };
   for (const BrokenCopy& c : cases) {
     SCOPED_TRACE(c.name);

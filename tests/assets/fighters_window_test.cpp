@@ -1,5 +1,5 @@
 // The shipped fighters standing on a shipped map, seen through the shipped battle cameras in the
-// window: each school's lead and three enemy kinds are distinct, labelled shapes.
+// window: each school's lead and three enemy kinds are distinct, labelled silhouettes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -98,17 +98,21 @@ TEST_F(FightersOnAMap, EachLeadAndThreeEnemyKindsAreDistinctLabelledShapes) {
   ASSERT_TRUE(png.Load(path));
   if (!std::getenv("ASSET_SHOT_KEEP")) std::remove(path.c_str());
 
-  std::vector<Color> heads;
+  std::vector<Color> bodies;
+  std::vector<FigureKind> kinds;
   for (const Fighter& f : fighters) {
     SCOPED_TRACE(f.res);
     const WorldShape* head = nullptr;
+    const WorldShape* body = nullptr;
     const WorldShape* labelled = nullptr;
     for (const WorldShape& s : ui->drawList().shapes) {
       if (s.source != f.marker) continue;
       if (s.kind == Kind::Head) head = &s;
+      if (s.kind == Kind::Body) body = &s;
       if (s.labelLength > 0) labelled = &s;
     }
     ASSERT_NE(head, nullptr) << "on screen";
+    ASSERT_NE(body, nullptr);
     ASSERT_NE(labelled, nullptr);
     EXPECT_EQ(Label(*labelled), f.label ? std::string(f.label) : f.marker->label);
     EXPECT_FALSE(f.marker->label.empty());
@@ -116,10 +120,22 @@ TEST_F(FightersOnAMap, EachLeadAndThreeEnemyKindsAreDistinctLabelledShapes) {
     ASSERT_LT(head->centre.x, 1280);
     ASSERT_GT(head->centre.y, 0);
     ASSERT_LT(head->centre.y, 720);
-    EXPECT_LT(Difference(png.ColorAt(head->centre), head->color), 0.08f) << "the head is drawn in its colour";
-    for (const Color& other : heads) EXPECT_GT(Difference(head->color, other), 0.15f) << "distinct from the others";
-    heads.push_back(head->color);
+    // The label stands under the feet, clear of the life bar over the head.
+    EXPECT_LT(labelled->labelAt.y, body->centre.y - 4.0f);
+    Vector2 middle(0.0f);
+    for (uint32_t i = 0; i < body->count; ++i) middle += ui->drawList().worldVertices[body->first + i];
+    middle /= static_cast<float>(body->count);
+    EXPECT_LT(Difference(png.ColorAt(middle), body->color), 0.08f) << "the body is drawn in its colour";
+    for (const Color& other : bodies) EXPECT_GT(Difference(body->color, other), 0.15f) << "distinct from the others";
+    bodies.push_back(body->color);
+    kinds.push_back(f.marker->figure);
   }
+  // Each school has a silhouette of its own, and the enemies none of theirs.
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (i < 4 || k < 4) {
+        EXPECT_NE(kinds[i], kinds[k]) << fighters[i].res << " and " << fighters[k].res;
+      }
 }
 
 }  // namespace
