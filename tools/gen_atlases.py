@@ -304,7 +304,8 @@ def draw(svg, icons, name, x, y, w, h):
     elif style == "picture":
         icon, sky, land = icon
         sky_fill = linear(svg, [(0, shade(sky, 0.3), 1), (1, sky, 1)])
-        s.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{w * 0.05:.1f}" fill="{sky_fill}"/>')
+        # Square and opaque all over: the window draws a picture without a see-through pixel unblended.
+        s.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{sky_fill}"/>')
         s.append(f'<circle cx="{x + w * 0.75:.1f}" cy="{y + h * 0.22:.1f}" r="{w * 0.09:.1f}" '
                  f'fill="{shade(sky, 0.75)}" opacity="0.8"/>')
         far = shade(land, 0.25)
@@ -317,7 +318,7 @@ def draw(svg, icons, name, x, y, w, h):
         fill = linear(svg, [(0, "#fff4d8", 1), (1, shade(sky, 0.4), 1)])
         side = w * 0.52
         place_icon(svg, icons, icon, name, (x + (w - side) / 2, y + h * 0.34, side), fill, shade(land, -0.6))
-        s.append(f'<rect x="{x + 4}" y="{y + 4}" width="{w - 8}" height="{h - 8}" rx="{w * 0.05:.1f}" fill="none" '
+        s.append(f'<rect x="{x + 4}" y="{y + 4}" width="{w - 8}" height="{h - 8}" fill="none" '
                  f'stroke="#e8d090" stroke-width="8"/>')
     elif style == "frame":  # quality frame: a coloured, bevelled ring with corner studs, clear inside
         bevel = linear(svg, [(0, shade(colour, 0.5), 1), (1, shade(colour, -0.45), 1)])
@@ -596,6 +597,8 @@ def main():
     for group in sorted(groups):
         placed, w, h = pack(groups[group])
         svg = Svg(w, h)
+        if group == "world_ground":  # opaque all over, spare room too: the window draws it unblended
+            svg.parts.append(f'<rect width="{w}" height="{h}" fill="#000000"/>')
         for name, x, y, sw, sh in placed:
             draw(svg, icons, name, x, y, sw, sh)
         rasterise(svg.text(), os.path.join(out_dir, group + ".png"))

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -318,10 +319,29 @@ class SdlBackend final : public RenderBackend {
         SDL_UpdateTexture(tex, nullptr, t.pixels, t.width * 4);
       }
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      // A texture without a see-through pixel (a ground, a picture) is drawn unblended when fully
+      // opaque: far less work per pixel for what covers much of the screen.
+      bool opaque = true;
+      const size_t n = static_cast<size_t>(t.width) * t.height * 4;
+      for (size_t i = 3; i < n && opaque; i += 4) opaque = t.pixels[i] == 255;
+      if (opaque) opaque_.insert(tex);
     }
     map[t.pixels] = tex;
     return tex;
   }
+  // Draws with `tex` unblended when nothing of it can show through.
+  struct Opaque {
+    SDL_Texture* tex = nullptr;
+    Opaque(const std::unordered_set<SDL_Texture*>& set, SDL_Texture* t, Uint8 alpha) {
+      if (t && alpha == 255 && set.count(t)) {
+        tex = t;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      }
+    }
+    ~Opaque() {
+      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+  };
 
   void DrawOne(const DrawList& list, const DrawItem& d) {
     switch (d.kind) {
@@ -353,6 +373,7 @@ class SdlBackend final : public RenderBackend {
       idx[n++] = i + 1;
     }
     SDL_Texture* tex = d.texture && d.texture->valid() ? TextureFor(*d.texture, d.grey) : nullptr;
+    const Opaque unblended(opaque_, tex, sc.a);
     SDL_RenderGeometry(renderer_, tex, v, d.vertexCount, idx, n);
   }
 
@@ -458,6 +479,7 @@ class SdlBackend final : public RenderBackend {
         worldIndices_.push_back(k);
       }
       worldIndices_.resize(worldIndices_.size() / 3 * 3);
+      const Opaque unblended(opaque_, tex, sc.a);
       SDL_RenderGeometry(renderer_, tex, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
                          worldIndices_.data(), static_cast<int>(worldIndices_.size()));
     }
@@ -490,6 +512,7 @@ class SdlBackend final : public RenderBackend {
   int width_ = 0, height_ = 0;
   uint64_t frame_ = 0;
   std::unordered_map<const uint8_t*, SDL_Texture*> textures_, greyTextures_;
+  std::unordered_set<SDL_Texture*> opaque_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::string key_;
   std::vector<SDL_Vertex> meshVerts_;

@@ -472,14 +472,22 @@ void WorldView::Parts(const VisualMarker& m, const Color& c, const Vector3& feet
     r.sn = std::sin(-degrees * kDeg2Rad);
     return r;
   };
-  const Turn upper = turn(FigureGroup::Upper, pose.lean);
-  const Turn weapon = turn(FigureGroup::Weapon, pose.swing);
+  // Four legs lean and bite less than a cultivator leans and swings; they lie down to die rather
+  // than fall over backwards.
+  const bool four = kind == FigureKind::Beast || kind == FigureKind::Fox || kind == FigureKind::Chest;
+  const float bend = four ? 0.5f : 1.0f;
+  const float reach = four ? 0.25f : kind == FigureKind::Serpent ? 0.4f : 1.0f;
+  const Turn upper = turn(FigureGroup::Upper, pose.lean * bend);
+  const Turn weapon = turn(FigureGroup::Weapon, pose.swing * reach);
   const Turn legFront = turn(FigureGroup::LegFront, pose.stride);
   const Turn legBack = turn(FigureGroup::LegBack, -pose.stride);
   const Turn tail = turn(FigureGroup::Tail, pose.tail);
   Turn whole;
-  whole.cs = std::cos(pose.fall * 85.0f * kDeg2Rad);  // a death falls backwards about the feet
-  whole.sn = std::sin(pose.fall * 85.0f * kDeg2Rad);
+  // About the feet: an upright figure falls on its back, four legs fold and the head drops.
+  const float fallen = pose.fall * (four ? -15.0f : 85.0f) * kDeg2Rad;
+  whole.cs = std::cos(fallen);
+  whole.sn = std::sin(fallen);
+  const float squash = pose.squash * (four ? 1.0f - 0.6f * pose.fall : 1.0f);
   const bool floats = kind == FigureKind::Spirit;
   auto place = [&](FigureGroup g, Vector2 p) {
     switch (g) {
@@ -492,7 +500,7 @@ void WorldView::Parts(const VisualMarker& m, const Color& c, const Vector3& feet
       case FigureGroup::Hover: p.y += pose.hover * (floats ? 3.0f : 1.0f); break;
       case FigureGroup::Whole: break;
     }
-    p.y = p.y * pose.squash + pose.bob;
+    p.y = p.y * squash + pose.bob;
     p = whole.Apply(p);
     return feet + cameraRight_ * (p.x * side * height) + Vector3(0.0f, p.y * height, 0.0f);
   };
