@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "framework/Common/World.h"
 #include "framework/Install.h"
-#include "lobby/Items/ItemIcon.h"
+#include "screens/Items/ItemIcon.h"
 #include "lobby/Views/WarView.h"
 
 namespace {

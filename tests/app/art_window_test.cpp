@@ -17,13 +17,16 @@
 #include <tuple>
 #include <vector>
 
+// First: the pop-up's header names the game's entities before the actors' own namespace of that
+// name is seen.
+#include "screens/Views/RewardPopUp.h"
+
 #include "actors/Manager/GameSceneEnemyDataManager.h"
 #include "actors/Manager/GameSceneLeadDataManager.h"
 #include "actors/Enemy/EnemyBaseController.h"
 #include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/Startup.h"
-#include "economy/RewardHandOver.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,9 +41,6 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/Common/World.h"
 #include "framework/Install.h"
-#include "framework/Manager/EventManager.h"
-#include "framework/Manager/UIManager.h"
-#include "framework/Manager/ViewEventArgs.h"
 #include "framework/Events.h"
 #include "tests/kit/Screenshot.h"
 
@@ -208,10 +208,7 @@ TEST_F(ArtInAWindow, TheRewardPopUpsAmountsArePictures) {
   record.keyNum = 2;
   record.ticketNum = 1;
   record.lingqidanNum = 3;
-  Game::Scripts::Economy::RewardHandOver::Of(*engine).Store(record);
-  Framework::Manager::EventManager::Instance()->DispatchEvent(
-      Framework::Events::Lobby_ShowGo, std::make_shared<Framework::Manager::ShowViewEventArgs>(
-                                           Framework::Manager::UIRootLayer::Load, "GongXiHuodeView", "main", ""));
+  Game::Scripts::Game::UIViews::RewardPopUp::Open(record);
   ASSERT_TRUE(RunUntil([&] { return View("GongXiHuodeView") != nullptr; }, 120));
   Run(60);  // popped in
   const testkit::Screenshot png = Shot("art_reward");
