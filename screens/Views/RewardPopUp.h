@@ -18,25 +18,28 @@ class Engine;
 
 namespace Game::Scripts::Game::UIViews {
 
+// Named in full: headers of the fighters declare a Game::Scripts::Game::Entity of their own.
+using SkillEarnings = ::Game::Scripts::Entity::SkillEarnings;
+
 class RewardPopUp {
  public:
   // The battle coordinator opens the pop-up too (the jade of a decomposition).
   static constexpr Framework::Manager::ViewKey Key = Manager::GameModule::kRewardPopUpView;
 
   // Stores the record and shows the pop-up; the fly-in credits the record.
-  static void Open(const Entity::SkillEarnings& record);
+  static void Open(const SkillEarnings& record);
   // Stores a record its payer has credited already and shows the pop-up; nothing is credited again.
-  static void OpenCredited(const Entity::SkillEarnings& record);
+  static void OpenCredited(const SkillEarnings& record);
   // The doubled claim of a won level: the record, with the level row's reward pairs (item id,
   // count, ...) and the goods picked up, which the pop-up lists doubled.
-  static void OpenVictory(const Entity::SkillEarnings& record, const std::vector<int>& rewardItems,
+  static void OpenVictory(const SkillEarnings& record, const std::vector<int>& rewardItems,
                           const std::vector<const Framework::DataConfig::CsvItem*>& picked);
 
   // The record for showing (the pop-up may write its list sums back into it); null when none.
-  static Entity::SkillEarnings* Record();
+  static SkillEarnings* Record();
   static bool Credited();
   // The record, when it still waits to be credited; it is marked credited from here on.
-  static std::shared_ptr<Entity::SkillEarnings> TakeForCredit();
+  static std::shared_ptr<SkillEarnings> TakeForCredit();
 };
 
 // The rewards of a won level that the reward pop-up lists doubled: the tower row's reward pairs
