@@ -1,7 +1,8 @@
 // The 10-second automatic save of the player's fourteen entities, on the shipped configuration:
 // with nothing changed (no writes, one serialisation per entity), the first one after the game
 // loaded its saved entities (the same: the texts read count as written), and with every entity
-// changed (all fourteen texts in one transaction). Arg 0: memory store, 1: SQLite file store.
+// changed (all fourteen texts in one transaction). Then one player action's commit through the
+// ledger (a credit and a stamp: one transaction). Arg 0: memory store, 1: SQLite file store.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,14 +13,17 @@
 #include <unistd.h>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/UnitEntity.h"
 #include "data/DataSource/UnitEntityManger.h"
+#include "data/Entity/PlayerEntity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 #include "framework/Common/World.h"
+#include "framework/Manager/EventManager.h"
 
 namespace {
 
@@ -167,5 +171,27 @@ void BM_AutoSaveEverythingChanged(benchmark::State& state) {
   Report(state, w);
 }
 BENCHMARK(BM_AutoSaveEverythingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A claim: one credit and one stamp in an action, committed with the player record at its end.
+void BM_ActionCommit(benchmark::State& state) {
+  engine::LogCapture quiet;
+  World w(state.range(0) != 0);
+  if (!w.ok) {
+    state.SkipWithError("configuration did not load");
+    return;
+  }
+  auto* bus = Framework::Manager::EventManager::Instance();
+  int64_t moment = 0;
+  for (auto _ : state) {
+    {
+      Framework::DataSource::Ledger::Action claim("bench claim");
+      w.ds->mainPlayer()->AddCoinJade(1);
+      Framework::DataSource::Ledger::Current()->Stamp("benchClaimedAt", ++moment);
+    }
+    bus->DrainQueue();  // the action's change event
+  }
+  Report(state, w);
+}
+BENCHMARK(BM_ActionCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/PlayerSoundVolumes.h"
 #include "data/Entity/FunctionOpenEntity.h"
@@ -13,10 +14,16 @@
 #include "data/Entity/PlayerEntity.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/GameStatisticsManager.h"
+#include "framework/Manager/UIManager.h"
 
 namespace Framework::DataSource {
 
 void InstallData(engine::Engine& engine) {
+  // A claim waiting for a view that cannot open is settled without it.
+  Manager::ViewOpenFailures::Of(engine).listeners.push_back([](const Manager::ShowViewEventArgs& request) {
+    if (Ledger* ledger = Ledger::Existing()) ledger->ViewCannotOpen(request.UIName);
+  });
+
   // The sound manager's volumes live in the player record.
   PlayerSoundVolumes::Install(engine);
 

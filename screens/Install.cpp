@@ -1,5 +1,6 @@
 #include "screens/Install.h"
 
+#include "battle/Views/VictoryClaim.h"
 #include "engine/template/Template.h"
 #include "screens/Items/DropItem.h"
 #include "screens/Items/EquiptTips.h"
@@ -22,6 +23,8 @@ void InstallScreens(engine::Engine& engine) {
   registry.Register<GameFailedView>("GameFailedView");
   registry.Register<GamePauseView>("GamePauseView");
   InstallTipsDialogActions(engine);
+  // The victory's plain claim when its screen cannot make it.
+  VictoryClaim::Of(engine).claimWithoutScreen = &GameOverView::ClaimWithoutScreen;
 }
 
 }  // namespace Game::Scripts::Game::UIViews

@@ -16,10 +16,12 @@
 #include "battle/Manager/GameSceneTerrainDataManager.h"
 #include "battle/Views/GameJoystickView.h"
 #include "battle/Views/MainGameView.h"
+#include "battle/Views/VictoryClaim.h"
 #include "data/DataSource/GameEnemyDataManager.h"
 #include "data/DataSource/GameItemDataManager.h"
 #include "data/DataSource/GameLeadDataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
 #include "engine/assets/AssetStore.h"
@@ -260,30 +262,45 @@ void GameAppLauncher::OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs
   const bool alongGroup = LevelKind::Of(row).Progress() == ProgressMove::AlongGroup;
   if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->StopAll();
   auto* levels = Levels();
-  if (alongGroup && levels) levels->UpdateSuccessTotalCount();
   if (row.nextTower > 0) {
     ExitGame();
-    if (_enterGameMode == EnterGameMode::Normal && levels) {
-      levels->SetCurrentLevelGroupValue(row.groupTower);
-      levels->SetCurrentLevelValue(row.nextTower);
+    {
+      // The count of finished levels and the progress to the next one land together.
+      Framework::DataSource::Ledger::Action portal("level portal");
+      if (alongGroup && levels) levels->UpdateSuccessTotalCount();
+      if (_enterGameMode == EnterGameMode::Normal && levels) {
+        levels->SetCurrentLevelGroupValue(row.groupTower);
+        levels->SetCurrentLevelValue(row.nextTower);
+      }
     }
     if (auto* bus = Bus())
       bus->DispatchEvent(Events::OnStartGame, EventArgs::StartGameEventArgs(_enterGameMode, row.nextTower));
   } else if (alongGroup) {
+    // At a group's end the count waits with the progress for the claim.
+    Framework::DataSource::Ledger::Action end("level group end");
+    if (levels) levels->UpdateSuccessTotalCount();
     GroupTowerFinish(*e.CsvTower);
   }
 }
 
+// The group's new progress waits in the ledger for the claim of its rewards, so the two land
+// together or not at all (a kill before the claim keeps the group to be played again).
 void GameAppLauncher::GroupTowerFinish(const CsvTower& csvTower) {
   OnPauseGame();
-  if (_enterGameMode == EnterGameMode::Normal) {
-    auto* levels = Levels();
-    const CsvTower* next = levels ? levels->GetDataById(csvTower.towerLv) : nullptr;
-    if (!next) {
-      Logger::Error("关卡组的下一关不存在: 关卡ID=> " + Decimal(csvTower.towerId) + ", towerLv " + Decimal(csvTower.towerLv));
-    } else {
-      levels->SetCurrentLevelGroupValue(next->groupTower);
-      levels->SetCurrentLevelValue(next->towerId);
+  {
+    Framework::DataSource::Ledger::Action end("level group end");
+    engine::Engine* eng = engine::Engine::Current();
+    if (const auto* screen = LevelKind::Of(csvTower).ResultScreen(); eng && screen)
+      UIViews::VictoryClaim::AwaitClaim(*eng, screen->name);
+    if (_enterGameMode == EnterGameMode::Normal) {
+      auto* levels = Levels();
+      const CsvTower* next = levels ? levels->GetDataById(csvTower.towerLv) : nullptr;
+      if (!next) {
+        Logger::Error("关卡组的下一关不存在: 关卡ID=> " + Decimal(csvTower.towerId) + ", towerLv " + Decimal(csvTower.towerLv));
+      } else {
+        levels->SetCurrentLevelGroupValue(next->groupTower);
+        levels->SetCurrentLevelValue(next->towerId);
+      }
     }
   }
   if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(&csvTower));

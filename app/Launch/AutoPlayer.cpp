@@ -72,6 +72,8 @@ struct AutoPlayer::State : Common::ListenerOwner {
     LeaveBattle("no victory screen to claim");
   }
   void OnStartGame(const Game::Scripts::Game::EventArgs::StartGameEventArgs&) { started = true; }
+  // Left some other way (a claim made without its screen): nothing is left to answer.
+  void OnExitGame() { claimWait = returnWait = 0; }
 
   // The lead has died: the defeat screen's return leaves the battle with what was picked up (or
   // its revive brings the lead back).
@@ -174,6 +176,7 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, bool fromLobby) : state_(std::mak
     bus->AddListener(Events::OnLeadSection, state_.get(), &State::OnLeadSection);
     bus->AddListener(Events::OnStartGame, state_.get(), &State::OnStartGame);
     bus->AddListener(Events::OnLeadDead, state_.get(), &State::OnLeadDead);
+    bus->AddListener(Events::OnExitGame, state_.get(), &State::OnExitGame);
   }
 }
 

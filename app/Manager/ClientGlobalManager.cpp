@@ -9,10 +9,10 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntity.h"
-#include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
@@ -189,16 +189,20 @@ void ClientGlobalManager::ShowCountDownTimer() {
   const int64_t now = NowMs();
   const int64_t stamp = skill ? skill->mOfflineStartTime : now;
   const int32_t awayMs = ClampMs(now - stamp);
-  const std::string before = SettledTexts();
-  // A record from the future means the clock was set back since: it guards nothing and would
-  // keep every later settlement away until the clock caught up, so it is replaced.
-  const int64_t stored = StoredSettlement();
-  const bool storedAhead = stored > now;
-  const int32_t ms = SettleAway(now - std::max(stamp, storedAhead ? now : stored));
-  if (player && m_coef && ms >= m_coef->param2 && player->coinPower < m_coef->param4) player->AddOfflinePower(ms);
-  settledUntil_ = now;
-  // Nothing paid, nothing to guard: a new player's first start stays one transaction.
-  if (storedAhead || SettledTexts() != before) RecordSettlement();
+  {
+    // What the settlement pays and where it ends land in one action: a restart after a crash
+    // pays the same span either fully again (nothing landed) or not at all.
+    DataSource::Ledger::Action settle("start-up settlement");
+    const std::string before = SettledTexts();
+    // A record ahead of the clock (the clock was set back since) keeps its moment: the time up to
+    // it is paid already, and nothing is paid until the clock has passed it.
+    const int64_t stored = StoredSettlement();
+    const int32_t ms = SettleAway(now - std::max(stamp, stored));
+    if (player && m_coef && ms >= m_coef->param2 && player->coinPower < m_coef->param4) player->AddOfflinePower(ms);
+    settledUntil_ = std::max(now, stored);
+    // Nothing paid, nothing to guard: a new player's first start writes nothing more.
+    if (SettledTexts() != before) RecordSettlement();
+  }
 
   const auto tower = Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->GetCurrentGameTower();
   auto* bus = EventManager::Instance();
@@ -246,14 +250,7 @@ int64_t ClientGlobalManager::StoredSettlement() {
 }
 
 void ClientGlobalManager::RecordSettlement() {
-  DataSource::LobbyDS* lobby = Lobby();
-  if (!lobby) return;
-  const std::string until = std::to_string(settledUntil_);
-  // What was paid and where the payment ended land together: a restart after a crash pays the
-  // same span either fully again (nothing landed) or not at all.
-  DataSource::UnitEntityManger::Save(lobby->SaveOrder(), [&](engine::PreferenceStore& store) {
-    return store.SetString(kSettledKey, until);
-  });
+  if (auto* ledger = DataSource::Ledger::Current()) ledger->Stamp(kSettledKey, settledUntil_);
 }
 
 void ClientGlobalManager::AskToContinueUnfinishedBattle() {
@@ -306,16 +303,18 @@ void ClientGlobalManager::SettleOnResume(bool pause) {
   // offline income view.
   const int64_t span = now - std::max(skill->mOfflineStartTime, settledUntil_);
   if (span > kResumeThresholdMs) {
-    const int32_t ms = SettleAway(span);
-    if (PlayerEntity* player = Player()) player->AddOfflinePower(ms);
-    skill->mOfflineStartTime = now;
-    settledUntil_ = now;
-    if (mSkillTimeInterval < static_cast<float>(ms)) {
-      skill->GetEanringsByPauseTime(ms);
-      skill->mDoubleEarningsTime = std::max<int32_t>(0, skill->mDoubleEarningsTime - ms);
+    {
+      // The payment and the stamp that marks it paid land in one action.
+      DataSource::Ledger::Action settle("resume settlement");
+      const int32_t ms = SettleAway(span);
+      if (PlayerEntity* player = Player()) player->AddOfflinePower(ms);
+      DataSource::Ledger::Stamp(skill->mOfflineStartTime, now);
+      settledUntil_ = now;
+      if (mSkillTimeInterval < static_cast<float>(ms)) {
+        skill->GetEanringsByPauseTime(ms);
+        skill->mDoubleEarningsTime = std::max<int32_t>(0, skill->mDoubleEarningsTime - ms);
+      }
     }
-    // The payment and the stamp that marks it paid land in one transaction.
-    if (DataSource::LobbyDS* lobby = Lobby()) lobby->saveAll();
     // The span is paid; the timer must not also catch up its seconds one per frame.
     RebaseTimer();
   }

@@ -9,11 +9,11 @@
 // settled.
 //
 // Time away is paid in two parts, each once. The start-up pays the countdowns and stamina from
-// where the last settlement ended and stores that payment together with its end
-// (kSettledKey) in one transaction. The idle income belongs to the offline income view, which
-// measures from the last-online stamp (left untouched here) and pays and moves it in one
-// transaction of its own (SkillEntity::ClaimOfflineIncome). A restart after a crash therefore
-// finds each part either stored as paid or not paid at all.
+// where the last settlement ended and stores that payment together with its end (kSettledKey, a
+// stored moment: it never moves back) in one player action of the ledger. The idle income
+// belongs to the offline income view, which measures from the last-online stamp (left untouched
+// here) and pays and moves it in an action of its own (SkillEntity::ClaimOfflineIncome). A
+// restart after a crash therefore finds each part either stored as paid or not paid at all.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -92,7 +92,7 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   // The saved texts of the entities a settlement pays into.
   static std::string SettledTexts();
   static int64_t StoredSettlement();
-  // Stores what the start-up's settlement paid together with settledUntil_, in one transaction.
+  // Stamps settledUntil_ into the open action, which lands it with what the settlement paid.
   void RecordSettlement();
   // The next tick falls one interval from now; ticks missed so far are dropped.
   void RebaseTimer();

@@ -10,6 +10,7 @@
 #include "battle/Views/HealthWarningView.h"
 #include "battle/Views/SkillPlayEffectView.h"
 #include "battle/Views/StoryDialogView.h"
+#include "battle/Views/VictoryClaim.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -220,7 +221,11 @@ void GameModule::ShowResult(const Framework::DataConfig::CsvTower* row) {
   CancelDefeat();  // a defeat still waiting would open over the victory
   Logger::Info("弹出结算界面");
   // A report without its row still shows the victory screen (the default kind's).
-  if (const auto* screen = Scripts::Define::LevelKind::Of(row ? row->towerType : 0).ResultScreen()) ShowView(*screen);
+  if (const auto* screen = Scripts::Define::LevelKind::Of(row ? row->towerType : 0).ResultScreen()) {
+    // What the level's end changed waits for the claim; without the screen the plain claim is made.
+    if (engine::Engine* eng = engine::Engine::Current()) UIViews::VictoryClaim::AwaitClaim(*eng, screen->name);
+    ShowView(*screen);
+  }
 }
 
 void GameModule::OnLeadDead(const std::string&) {

@@ -10,6 +10,7 @@
 
 #include "battle/Events.h"
 #include "battle/Manager/GameModule.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentEntity.h"
 #include "data/Entity/ItemEventArgs.h"
@@ -120,14 +121,15 @@ bool GameModule::AutoEquipmentItem(const CsvItem& item) {
   return true;
 }
 
-// The decomposition screen's chosen items leave the bag for their jade, which the reward pop-up
-// credits. Only items still in the bag count: a stale choice yields nothing.
+// The decomposition screen's chosen items leave the bag for their jade, credited at once in the
+// same action and shown by the reward pop-up. Only items still in the bag count: a stale choice
+// yields nothing.
 void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
   const auto* chosen = e.EventData.As<EventArgs::DecomposeItemEventArgs>();
   if (!chosen) return;
   auto* bag = Bag();
   auto* tips = Framework::Manager::TipsManager::Instance();
-  // Without the hand-over record the jade could not be credited: the items stay in the bag.
+  // Without the hand-over record the pop-up could not show what the pieces paid: they stay.
   if (!bag || !tips) {
     Logger::Error(bag ? "没有奖励交接, 不分解" : "没有背包, 无法分解");
     return;
@@ -149,12 +151,18 @@ void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
   }
   const int sum = static_cast<int>(std::min<int64_t>(jade, std::numeric_limits<int>::max()));
   const int count = static_cast<int>(found.size());
-  bag->DeleteItemByList(found);
-  bag->AddDecompositionEquipment(count);
-  Framework::Manager::TipsManager::ShowSystemTips("分解成功，共获得灵玉" + std::to_string(sum));
   auto record = std::make_shared<Entity::SkillEarnings>();
   record->jadeNum = sum;
-  tips->SetSkillEarnings(std::move(record));
+  {
+    // The pieces leave the bag in the same action that pays their jade.
+    Framework::DataSource::Ledger::Action decompose("decomposition");
+    bag->DeleteItemByList(found);
+    bag->AddDecompositionEquipment(count);
+    if (auto* items = ItemManager::Instance()) items->CreditEarnings(*record);
+  }
+  Framework::Manager::TipsManager::ShowSystemTips("分解成功，共获得灵玉" + std::to_string(sum));
+  // Credited already: the pop-up and its fly-in only show it.
+  tips->SetSkillEarnings(std::move(record), true);
   Framework::Manager::ShowView(kRewardPopUpView);
 }
 

@@ -1,10 +1,11 @@
 #include "data/DataSource/GameLevelDataManager.h"
 
 #include <algorithm>
-#include <climits>
+#include <optional>
 #include <set>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/Events.h"
 #include "framework/Manager/EventManager.h"
@@ -30,20 +31,31 @@ void GameLevelDataManager::Init() {
   if (_levelConfigModels.empty()) {
     Logger::Error("GameLevelDataManager: the configuration has no level rows; level progress is unavailable");
   } else {
+    // What a first start or a repair writes lands in one transaction; a returning player's start
+    // writes nothing.
+    std::optional<Framework::DataSource::Ledger::Action> restore;
+    auto writing = [&restore] {
+      if (!restore) restore.emplace("level progress");
+    };
     const CsvTower* first = _levelConfigModels.front();
-    if (settings->HasKey(kLevelGroupKey))
+    if (settings->HasKey(kLevelGroupKey)) {
       _mCurrentLevelGroupValue = settings->GetInt(kLevelGroupKey, 0);
-    else
+    } else {
+      writing();
       SetCurrentLevelGroupValue(first->groupTower);
-    if (settings->HasKey(kLevelKey))
+    }
+    if (settings->HasKey(kLevelKey)) {
       _mCurrentLevelValue = settings->GetInt(kLevelKey, 0);
-    else
+    } else {
+      writing();
       SetCurrentLevelValue(first->towerId);
+    }
     // A save from an older configuration may name a level that is gone; without this every
     // lookup of the progress would answer nothing for the rest of the game.
     if (!GetDataById(_mCurrentLevelValue)) {
       Logger::Error("GameLevelDataManager: saved level " + std::to_string(_mCurrentLevelValue) +
                     " is not in the configuration; starting again at level " + std::to_string(first->towerId));
+      writing();
       SetCurrentLevelValue(first->towerId);
       SetCurrentLevelGroupValue(first->groupTower);
     }
@@ -56,7 +68,9 @@ void GameLevelDataManager::Init() {
       }
       auto it = std::find_if(_levelConfigModels.begin(), _levelConfigModels.end(),
                              [type](const CsvTower* r) { return r->towerType == type; });
-      if (it != _levelConfigModels.end()) SetCurrentTowerTypeValue(type, (*it)->towerId);
+      if (it == _levelConfigModels.end()) continue;
+      writing();
+      SetCurrentTowerTypeValue(type, (*it)->towerId);
     }
   }
 
@@ -95,13 +109,16 @@ void GameLevelDataManager::ResetTowerLevel() {
   }
   for (const CsvTower* row : _levelConfigModels) {
     if (row->groupTower == current->groupTower && row->section == current->section && MovesProgress(*row)) {
-      SetCurrentLevelValue(row->towerId);
+      // A leaving screen resets the progress in its own action and then sends the event too.
+      if (row->towerId != _mCurrentLevelValue) SetCurrentLevelValue(row->towerId);
       return;
     }
   }
 }
 
 void GameLevelDataManager::AdvanceAfterClear(const CsvTower& finished) {
+  // Level and group land together.
+  Framework::DataSource::Ledger::Action advance("level progress");
   if (finished.nextTower > 0) {
     SetCurrentLevelGroupValue(finished.groupTower);
     SetCurrentLevelValue(finished.nextTower);
@@ -119,9 +136,7 @@ void GameLevelDataManager::AdvanceAfterClear(const CsvTower& finished) {
 }
 
 void GameLevelDataManager::UpdateSuccessTotalCount() {
-  SettingManager* settings = SettingManager::Instance();
-  const int count = settings->GetInt(kEnterCountKey, 0);
-  settings->SetInt(kEnterCountKey, count == INT_MAX ? count : count + 1);
+  if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Count(kEnterCountKey, 1);
 }
 
 int GameLevelDataManager::GetUpdateEnterLevelCount() const {

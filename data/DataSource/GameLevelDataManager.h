@@ -1,7 +1,9 @@
 #pragma once
 // The level rows and the player's progress through the main chapters: the level to play next and
 // its group (kept in the preference store), the row being played, and lookups by group and
-// chapter. Rows are the configuration's own; nothing here copies or changes them.
+// chapter. Rows are the configuration's own; nothing here copies or changes them. The progress is
+// written through SettingManager, so inside a player action (Ledger.h) it lands with the action;
+// the operations that move level and group together make one action of it.
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +57,12 @@ class GameLevelDataManager : public Framework::Common::SingletonManager<GameLeve
   // Listener of "ResetTowerLevel": back to the first main-line level of the current group and
   // chapter. The group is unchanged.
   void ResetTowerLevel();
+  // The same reset made part of the caller's own player action (a screen that leaves a group and
+  // credits what it keeps in one go, then still sends the event, which finds nothing to do).
+  // Nothing before Init.
+  void ResetGroupProgress() {
+    if (m_isInitialize) ResetTowerLevel();
+  }
 
   // Progress after a level was finished in the normal entry mode: on to its `nextTower` within
   // the group, or, at a main-line group's last level, to the level its `towerLv` names and that

@@ -1,6 +1,7 @@
 #include "data/DataSource/LobbyDS.h"
 
 #include "data/DataSource/DsKey.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/EquipmentComponentEntity.h"
 #include "data/Entity/EquipmentEntity.h"
@@ -77,10 +78,18 @@ std::vector<UnitEntity*> LobbyDS::SaveOrder() const {
           placementEntity_.get(), umInfoEntity_.get()};
 }
 
-bool LobbyDS::saveAll() { return UnitEntityManger::Save(SaveOrder()).ok; }
+bool LobbyDS::saveAll() {
+  // Inside a player action its commit saves the entities, with the rest of the action.
+  if (Ledger* ledger = Ledger::Existing(); ledger && ledger->IsOpen()) return true;
+  UnitEntityManger* saver = UnitEntityManger::Instance();
+  return saver ? saver->SaveEverything().ok : UnitEntityManger::Save(SaveOrder()).ok;
+}
 
 void LobbyDS::SaveApplicationQuit() {
-  if (ininYes_) saveAll();
+  if (!ininYes_) return;
+  // A claim still waiting is settled first, so what it holds lands whole.
+  if (Ledger* ledger = Ledger::Existing()) ledger->SettleAll(Ledger::SettleReason::Quit);
+  saveAll();
 }
 
 void LobbyDS::refreshMainPlayerForFight() {
@@ -92,7 +101,7 @@ void LobbyDS::refreshMainPlayerForFight() {
     if (source) _eList.push_back(source->countEntityForFight());
   }
   for (const Entity& block : _eList) Entity::AddEntityToAnother(&block, &mainPlayer_->wizardEntity);
-  if (auto* bus = Manager::EventManager::Instance()) bus->DispatchEvent(Events::SyncMainPlayer);
+  Ledger::Announce(Events::SyncMainPlayer);
 }
 
 }  // namespace Framework::DataSource

@@ -38,8 +38,9 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   // write in one transaction, builds the fight unit and listens for "RefreshMainPlayerForFight".
   void InIt();
   bool ininYes() const { return ininYes_; }
-  // Saves the fourteen entities (those whose text changed) in one transaction; false when it
-  // failed (logged), and then nothing of it landed.
+  // Saves the entities whose text changed, with everything else not yet stored (the savers'
+  // extras, values a failed commit left), in one transaction; false when it failed (logged), and
+  // then nothing of it landed. Inside a player action it leaves the saving to the action's commit.
   bool saveAll();
   // At quit; nothing before InIt.
   void SaveApplicationQuit();
@@ -64,7 +65,7 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   Game::Scripts::Entity::PlacementPlayerEntity* placementEntity() const { return placementEntity_.get(); }
   Game::Scripts::Entity::PlacementUMInfoEntity* umInfoEntity() const { return umInfoEntity_.get(); }
 
-  // The fourteen in the order of saveAll (null before InIt).
+  // The fourteen in their save order (empty before InIt).
   std::vector<UnitEntity*> SaveOrder() const;
   const std::vector<Game::Scripts::Entity::Entity>& eList() const { return _eList; }
 

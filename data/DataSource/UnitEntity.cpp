@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/DataSource/DsKey.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntityManger.h"
 #include "framework/Utilities/Logger.h"
@@ -108,6 +109,8 @@ bool UnitEntity::PrepareSave(std::string& text) const {
 }
 
 bool UnitEntity::saveToLocal() {
+  // Inside a player action its commit writes every changed entity together with the rest of it.
+  if (Ledger* ledger = Ledger::Existing(); ledger && ledger->IsOpen()) return false;
   std::string text;
   if (!PrepareSave(text)) return false;
   // The last text is noted only once it is stored, so a failed write is tried again next time.

@@ -27,7 +27,8 @@ class UnitEntity {
   // first-run defaults.
   virtual void initByLocal(const std::string& key);
 
-  // Writes the text when it differs from the last one written; true when it wrote.
+  // Writes the text when it differs from the last one written; true when it wrote. Inside a
+  // player action it writes nothing: the action's commit saves the entity.
   bool saveToLocal();
   // The entity's JSON text as it would be saved.
   std::string getJsonS() const;

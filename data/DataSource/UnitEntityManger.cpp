@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/DataSource/UnitEntity.h"
 #include "engine/time/Time.h"
@@ -76,24 +77,34 @@ void UnitEntityManger::AddExtraSave(ExtraSave save) {
   if (save.due && save.write) extraSaves_.push_back(std::move(save));
 }
 
-size_t UnitEntityManger::SaveAll() {
+UnitEntityManger::SaveResult UnitEntityManger::SaveEverything() {
   std::vector<const ExtraSave*> due;
   for (const ExtraSave& extra : extraSaves_) {
     if (extra.due()) due.push_back(&extra);
   }
-  if (due.empty()) return SaveUnits(_mUnitEntityList);
+  Ledger* ledger = Ledger::Existing();
+  const bool pending = ledger && ledger->HasPending();
+  if (due.empty() && !pending) return Save(_mUnitEntityList);
   const SaveResult result = Save(_mUnitEntityList, [&](engine::PreferenceStore& store) {
+    // The values first: an entity text written in the same transaction wins over a stale one.
+    if (pending && !ledger->WritePending(store)) return false;
     for (const ExtraSave* extra : due) {
       if (!extra->write(store)) return false;
     }
     return true;
   });
   if (result.ok) {
+    if (pending) ledger->PendingLanded();
     for (const ExtraSave* extra : due) {
       if (extra->landed) extra->landed();
     }
   }
-  return result.written;
+  return result;
+}
+
+size_t UnitEntityManger::SaveAll() {
+  if (Ledger* ledger = Ledger::Existing(); ledger && ledger->IsOpen()) return 0;
+  return SaveEverything().written;
 }
 
 void UnitEntityManger::AutoSaveTick(float deltaTime) {
@@ -110,7 +121,11 @@ void UnitEntityManger::SaveOnFocusLoss(bool focus) {
 
 void UnitEntityManger::Update() { AutoSaveTick(engine::Time::deltaTime()); }
 void UnitEntityManger::OnApplicationFocus(bool focus) { SaveOnFocusLoss(focus); }
-// The application root saves at quit too; a second save finds nothing changed.
-void UnitEntityManger::OnApplicationQuit() { SaveAll(); }
+// The application root saves at quit too; a second save finds nothing changed. An action still
+// waiting (a claim not made) is settled first, so what it holds lands whole.
+void UnitEntityManger::OnApplicationQuit() {
+  if (Ledger* ledger = Ledger::Existing()) ledger->SettleAll(Ledger::SettleReason::Quit);
+  SaveAll();
+}
 
 }  // namespace Framework::DataSource

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps every loaded entity and saves them all: every 10 s of scaled frame time (so the save waits
 // while the time scale is 0), when the application loses focus and at quit. A save of many
-// entities is one transaction: after a kill the store holds either all old or all new texts.
+// entities is one transaction: after a kill the store holds either all old or all new texts. The
+// periodic and focus saves wait while a player action is open in the ledger (Ledger.h): its
+// commit saves everything, and a save halfway would land half the action.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -29,8 +31,9 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
   void Forget(const UnitEntity* entity);
   const std::vector<UnitEntity*>& Units() const { return _mUnitEntityList; }
 
-  // Saves every registered entity whose text changed, in one transaction; answers the number
-  // written (0 when nothing changed or the transaction failed, which is logged).
+  // Saves every registered entity whose text changed, with the savers' extras and the ledger's
+  // values still to be stored, in one transaction; answers the number of entities written (0
+  // when nothing changed, the transaction failed (logged), or a player action is open).
   size_t SaveAll();
   // The same for a given list, in its order.
   static size_t SaveUnits(const std::vector<UnitEntity*>& units);
@@ -44,6 +47,9 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
   // use inside another batch: the entities take their texts as stored when this one commits.
   static SaveResult Save(const std::vector<UnitEntity*>& units,
                          const std::function<bool(engine::PreferenceStore&)>& alsoWrite = {});
+  // Everything not yet stored, in one transaction: the changed entities, the due extras and the
+  // ledger's pending values. Nothing is written when nothing is due. The ledger's commit.
+  SaveResult SaveEverything();
 
   // While a hold lives, entities loading first-run defaults (or replacing a damaged text) do not
   // write themselves: the holder saves them afterwards, all in one transaction.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/ItemSlots.h"
 #include "data/Entity/PlayerEntity.h"
@@ -175,10 +176,7 @@ uint32_t* EquipmentComponentEntity::Rerolls(int itemType) {
   }
 }
 
-void EquipmentComponentEntity::Dispatch() {
-  if (auto* bus = Framework::Manager::EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
-}
+void EquipmentComponentEntity::Dispatch() { Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight); }
 
 void EquipmentComponentEntity::UpgradeQianHuaEquipt(int itemType, const CsvEquipUp& csvEquipUp) {
   uint32_t* level = Level(itemType, false);

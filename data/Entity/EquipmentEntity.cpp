@@ -1,6 +1,7 @@
 #include "data/Entity/EquipmentEntity.h"
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentComponentEntity.h"
 #include "data/Entity/ItemSlots.h"
@@ -63,14 +64,14 @@ void EquipmentEntity::ChangeEquipment(const CsvItem* item) {
   }
   std::optional<CsvItem> old = std::move(slot);
   slot = item->Clone();
-  auto* bus = Framework::Manager::EventManager::Instance();
-  if (bus) bus->DispatchEvent(Framework::Events::PlayerChangeEquipt);
+  // Inside a player action the events wait for its commit.
+  Framework::DataSource::Ledger::Announce(Framework::Events::PlayerChangeEquipt);
   if (IsWorn(old)) {
     old->isBag = true;
-    if (bus) bus->DispatchEvent(Framework::Events::PlayerCutEquipt, ItemEventArgs(std::move(*old)));
+    Framework::DataSource::Ledger::Announce(Framework::Events::PlayerCutEquipt, ItemEventArgs(std::move(*old)));
   }
   StoreBlock(*slot);
-  if (bus) bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
+  Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight);
 }
 
 const EquipmentEntity::CsvItem* EquipmentEntity::WornItem(int itemType) const {
@@ -133,10 +134,8 @@ void EquipmentEntity::SetPlayerEquitpList(int quality) {
     m_playerEquiptList[static_cast<size_t>(row.itemType - kFirstSlotType)] = row.Clone();
     StoreBlock(row);
   }
-  if (auto* bus = Framework::Manager::EventManager::Instance()) {
-    bus->DispatchEvent(Framework::Events::PlayerChangeEquipt);
-    bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
-  }
+  Framework::DataSource::Ledger::Announce(Framework::Events::PlayerChangeEquipt);
+  Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight);
 }
 
 }  // namespace Game::Scripts::Entity

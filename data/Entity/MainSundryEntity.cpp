@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/DayKey.h"
 #include "data/Entity/MainQuestEntity.h"
@@ -177,6 +178,8 @@ bool MainSundryEntity::SetBaoXianLeaveTimeByTicket() {
   // The rule is read before the key is paid, so a missing rule costs nothing.
   const int32_t cut = KeyTime();
   if (cut <= 0) return false;
+  // The key and the shortened cooldowns land together.
+  Framework::DataSource::Ledger::Action key("golden key");
   auto* items = ::Game::Scripts::Game::Manager::ItemManager::Instance();
   if (!items || !items->CutPlayerCoinByItemID(1005, 1)) return false;
   CutBaoXiangTime(cut);

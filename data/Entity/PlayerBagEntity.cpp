@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
@@ -25,9 +26,8 @@ int SaturatedAdd(int a, int b) {
   return static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
 }
 
-void Announce() {
-  if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::PlayerChangeItem);
-}
+// Inside a player action the bag's events wait for its commit.
+void Announce() { Framework::DataSource::Ledger::Announce(Framework::Events::PlayerChangeItem); }
 
 }  // namespace
 
@@ -108,10 +108,8 @@ bool PlayerBagEntity::AddItem(const CsvItem* item, bool isDis) {
     m_allItemList.push_back(copy);
   }
   if (isDis) Announce();
-  if (IsEquipment(copy.itemType) && !copy.isBag) {
-    if (auto* bus = Framework::Manager::EventManager::Instance())
-      bus->DispatchEvent(Framework::Events::PlayerBagAddItem, ItemEventArgs(std::move(copy)));
-  }
+  if (IsEquipment(copy.itemType) && !copy.isBag)
+    Framework::DataSource::Ledger::Announce(Framework::Events::PlayerBagAddItem, ItemEventArgs(std::move(copy)));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "framework/Utilities/Utilities.h"
 #include "data/Entity/SkillEntity.h"
@@ -116,7 +117,8 @@ void PlayerEntity::initByLocal(const std::string& key) {
 }
 
 void PlayerEntity::disEventSyncMainPlayerUnit() const {
-  if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::SyncMainPlayer);
+  // Inside a player action the event waits for its commit.
+  Framework::DataSource::Ledger::Announce(Framework::Events::SyncMainPlayer);
 }
 
 bool PlayerEntity::AddCoinMagic(int32_t value) {
@@ -198,12 +200,14 @@ bool PlayerEntity::LevelUp() {
   if (!row) return false;
   const int32_t cost = row->needXiuWei;
   if (cost < 0 || coinMagic < cost) return false;
+  // The price and the level land together.
+  Framework::DataSource::Ledger::Action levelUp("level-up");
   coinMagic -= cost;
   maxCutCoinMagic = SaturatingAdd(maxCutCoinMagic, cost);
   disEventSyncMainPlayerUnit();
   lvPlayer += 1;
   UpdateSkillWizardId(lvPlayer + CurrentSchool() * 1000);
-  saveToLocal();
+  levelUp.Close();
   if (auto* stats = Framework::Manager::GameStatisticsManager::Instance()) stats->UpdateInLineInfo();
   return true;
 }

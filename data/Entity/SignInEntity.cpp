@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/Entity/DayKey.h"
 #include "data/Entity/UnlockTest.h"
@@ -96,39 +97,31 @@ void SignInEntity::UpSignIn() {
     Logger::Error("Sign-in without a clock; nothing is counted");
     return;
   }
-  const bool oldAward = isAward;
-  const int32_t oldSignIn = signInNum, oldNums = continuousLoginNums;
-
+  // The day, its counter and the waiting reward land together.
+  Framework::DataSource::Ledger::Action day("sign-in day");
   const int days = CheckLastLogin();
   int32_t count = GetContinuousLoginNum();
   if (days > 0) {
     count += 1;
     isAward = true;
   } else if (days < 0) {
-    // A clock set back is no new day; the later date stays, so setting the clock forward again
-    // does not make one either.
+    // A clock set back is no new day; the later date stays (the stamp keeps it), so setting the
+    // clock forward again does not make one either.
     Logger::Warning("The clock is " + std::to_string(-days) + " day(s) behind the last sign-in; no new day");
   }
   continuousLoginNums = count + 1 == 8 ? 0 : count + 1;
   signInNum = continuousLoginNums;
 
-  std::string text;
-  const bool entityChanged = PrepareSave(text);
-  const bool ok = SettingManager::Instance()->Batch([&](engine::PreferenceStore& store) {
-    bool written = store.SetInt(continuousLoginNum, count);
-    if (days >= 0) written = written && store.SetString(lastLogin, EightDigits(today));
-    if (entityChanged) written = written && store.SetString(unitName, text);
-    return written;
-  });
-  if (!ok) {
-    // Nothing landed: the day is counted again at the next opening.
-    Logger::Error("Saving the sign-in day failed; it will be tried again");
-    isAward = oldAward;
-    signInNum = oldSignIn;
-    continuousLoginNums = oldNums;
-    return;
-  }
-  if (entityChanged) MarkSaved(std::move(text));
+  auto* ledger = Framework::DataSource::Ledger::Current();
+  if (!ledger) return;
+  ledger->Set(continuousLoginNum, count);
+  // A damaged date is no moment to keep: it is replaced.
+  int stored = 0;
+  if (ParseLoginDate(SettingManager::Instance()->GetString(lastLogin, ""), stored))
+    ledger->Stamp(lastLogin, today);
+  else
+    ledger->Set(lastLogin, EightDigits(today));
+  if (!day.Close()) Logger::Error("Saving the sign-in day failed; the next save writes it");
 }
 
 bool SignInEntity::GetIsCanUse_signIn() { return UnlockTest::CheckForPlayer("Function_LoginGame", CanTip_qd); }

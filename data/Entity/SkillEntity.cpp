@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
-#include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/DayKey.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
@@ -202,6 +202,9 @@ SkillEntity::OfflineIncome SkillEntity::QuoteOfflineIncome(int64_t nowMs) const 
 }
 
 SkillEarnings SkillEntity::ClaimOfflineIncome(const OfflineIncome& income, bool doubled, bool* saved) {
+  // Paid, double time lowered and stamp moved in one transaction: a restart neither pays this
+  // span again nor loses it.
+  Framework::DataSource::Ledger::Action claim("offline income");
   SkillEarnings paid = income.earnings;
   if (doubled) {
     paid.jadeNum = SaturatingAdd(paid.jadeNum, paid.jadeNum);
@@ -218,10 +221,8 @@ SkillEarnings SkillEntity::ClaimOfflineIncome(const OfflineIncome& income, bool 
   mDoubleEarningsTime = static_cast<int32_t>(std::max<int64_t>(0, mDoubleEarningsTime - span));
   // A pause, a resume or the online stamp may have moved the stamp past the quote meanwhile, and
   // the time after it is paid another way.
-  mOfflineStartTime = std::max(mOfflineStartTime, income.quotedAtMs);
-  auto* lobby = Framework::DataSource::LobbyDS::Existing();
-  const bool ok = lobby && lobby->ininYes() ? lobby->saveAll()
-                                            : Framework::DataSource::UnitEntityManger::Save({this}).ok;
+  Framework::DataSource::Ledger::Stamp(mOfflineStartTime, income.quotedAtMs);
+  const bool ok = claim.Close();
   if (saved) *saved = ok;
   return paid;
 }

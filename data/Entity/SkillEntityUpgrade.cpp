@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlayerEntity.h"
@@ -49,8 +50,7 @@ void SkillEntity::UpgradeAllActiveSkill(int skillIndex) {
       school.mActiveSkillLists[static_cast<std::size_t>(skillIndex)].UpgradeActiveSkill();
   }
   StoreFightBlocks();
-  if (auto* bus = Framework::Manager::EventManager::Instance())
-    bus->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
+  Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight);
 }
 
 void SkillEntity::SetSkillInfoNeedTupo(int index) {
@@ -92,6 +92,8 @@ SkillEntity::UpgradeQuote SkillEntity::GetUpgradeState(int skillIndex) const {
 SkillEntity::UpgradeState SkillEntity::BuyUpgrade(int skillIndex) {
   const UpgradeQuote quote = GetUpgradeState(skillIndex);
   if (quote.state != UpgradeState::Upgrade) return quote.state;
+  // The price, the new level and the counters land together.
+  Framework::DataSource::Ledger::Action upgrade("skill upgrade");
   PlayerEntity* player = Player();
   if (!player || !player->CutCoinMagic(quote.price)) return UpgradeState::ShortOfMagic;
   UpgradeAllActiveSkill(skillIndex);
@@ -130,6 +132,7 @@ bool SkillEntity::GetReTip_skill() {
 bool SkillEntity::GetIsCanUse_sf() { return UnlockTest::CheckForPlayer("Function_ShenFa", CanTip_sf); }
 
 void SkillEntity::AddPlayPowerTime() {
+  Framework::DataSource::Ledger::Action video("stamina video");
   const int32_t before = mPlayerPowerTime;
   if (mPlayerPowerTime < std::numeric_limits<int32_t>::max()) ++mPlayerPowerTime;
   if (before == 4) ::Game::Scripts::Game::Manager::ItemManager::Instance()->AddPlayerCoinByID(kGoldenKeyItem, 1);

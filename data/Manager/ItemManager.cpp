@@ -1,5 +1,9 @@
 #include "data/Manager/ItemManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentComponentEntity.h"
@@ -93,6 +97,29 @@ bool ItemManager::AddPlayerCoinByID(int itemID, int value) {
   }
   Ent::PlayerBagEntity* bag = Bag();
   return bag && bag->AddItemNumByItemID(itemID, value);
+}
+
+bool ItemManager::CreditEarnings(const Ent::SkillEarnings& record) {
+  Ent::PlayerEntity* player = Player();
+  if (!player) {
+    Logger::Error("ItemManager: no player record; the reward is not credited");
+    return false;
+  }
+  auto sum = [](int32_t a, int32_t b) { return static_cast<int32_t>(std::min<int64_t>(int64_t{a} + b, INT32_MAX)); };
+  if (record.magicNum > 0) {
+    player->coinMagic = sum(player->coinMagic, record.magicNum);
+    player->maxGetCoinMagic = sum(player->maxGetCoinMagic, record.magicNum);
+  }
+  if (record.jadeNum > 0) {
+    player->coinJade = sum(player->coinJade, record.jadeNum);
+    player->maxGetCoinJade = sum(player->maxGetCoinJade, record.jadeNum);
+  }
+  if (record.powerNum > 0) player->coinPower = sum(player->coinPower, record.powerNum);
+  const std::pair<int, int> bagged[] = {
+      {record.keyID, record.keyNum}, {record.ticketID, record.ticketNum}, {record.lingqidanID, record.lingqidanNum}};
+  for (const auto& [id, num] : bagged)
+    if (num > 0) AddPlayerCoinByID(id, num);
+  return true;
 }
 
 int ItemManager::GetPlayerCoinByItemId(int itemID) const {

@@ -12,6 +12,7 @@
 #include "data/Entity/CsvEquiptComp.h"
 #include "data/Entity/EctypeTowerInfoEntity.h"
 #include "data/Entity/Entity.h"
+#include "data/Entity/SkillEarnings.h"
 #include "data/Manager/ItemDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -41,6 +42,12 @@ class ItemManager : public Framework::Common::SingletonManager<ItemManager> {
   // The amount held, chosen by the row's itemType (1 stamina, 2 cultivation, 3 jade, 4 and 5
   // the bag count); 0 for any other type or id.
   int GetPlayerCoinByItemId(int itemID) const;
+  // Credits a reward hand-over record the way the currency fly-in does: cultivation, jade and
+  // stamina straight onto the player record (with the lifetime totals, stopping at the 32-bit
+  // maximum, and no event: the fly-in refreshes the counters when its icons land); golden keys,
+  // sweep tickets and qi pills into the bag. Amounts of 0 or less are skipped. False without a
+  // player record (logged), and then nothing is credited.
+  bool CreditEarnings(const ::Game::Scripts::Entity::SkillEarnings& record);
 
   // Combat power of any row or block, weighed by configuration item 1000 (0 without it).
   int GetItemPower(const std::string& json);

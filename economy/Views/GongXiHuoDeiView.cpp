@@ -5,8 +5,8 @@
 
 #include "battle/Events.h"
 #include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
-#include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEarnings.h"
 #include "economy/Views/MoveEffect.h"
@@ -93,6 +93,8 @@ void GongXiHuoDeiView::Init() {
   } else {
     ShowDouble(*record);
   }
+  // Owed from now on, also when the pop-up is never closed (a quit settles what it waits for).
+  if (record) RewardPopUp::SetListedItems(bagItems_);
   if (auto* fx = m_effectTf.get()) {
     fx->transform()->SetLocalScale(engine::Vector3(0.0f));
     engine::tw::Scale(fx->transform(), engine::Vector3(1.0f), 0.1f);
@@ -232,15 +234,14 @@ void GongXiHuoDeiView::OnClose() {
   if (!latch_.Take()) return;
   auto* bus = Framework::Manager::EventManager::Instance();
   auto* player = Player();
-  if (listed_) {
-    auto* ds = Framework::DataSource::LobbyDS::Existing();
-    if (auto* bag = ds ? ds->mainBag() : nullptr) {
-      if (!bagItems_.empty()) bag->AddItemList(bagItems_);
-    } else if (!bagItems_.empty()) {
-      Logger::Error("GongXiHuoDeiView: no bag; the listed items are not kept");
-    }
-    if (bus && !(player && player->YinDaoNum == 11)) bus->DispatchEvent(Framework::Events::GetNewFuction);
+  {
+    // The listed items and the record land in one action, with a claim that waited for them.
+    Framework::DataSource::Ledger::Action close("reward pop-up");
+    if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Release(Framework::DataSource::Ledger::kRewardPopUpHold);
+    RewardPopUp::SetListedItems(listed_ ? bagItems_ : std::vector<CsvItem>{});
+    RewardPopUp::CreditOwed();
   }
+  if (listed_ && bus && !(player && player->YinDaoNum == 11)) bus->DispatchEvent(Framework::Events::GetNewFuction);
   Framework::Manager::ShowView(MoveEffect::Key);
   if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
   Framework::Manager::CloseView(Key);

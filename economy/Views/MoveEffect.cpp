@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/DataSource/LobbyDS.h"
-#include "data/Entity/PlayerEntity.h"
+#include "data/DataSource/Ledger.h"
 #include "data/Entity/SkillEarnings.h"
 #include "data/Events.h"
 #include "data/Manager/ItemManager.h"
@@ -25,10 +24,6 @@
 using Game::Scripts::Entity::SkillEarnings;
 using Game::Scripts::Game::UIViews::RewardPopUp;
 using Framework::Utilities::Logger;
-
-namespace {
-int32_t Sum(int32_t a, int32_t b) { return static_cast<int32_t>(std::min<int64_t>(int64_t{a} + b, INT32_MAX)); }
-}  // namespace
 
 const engine::FieldTable& MoveEffect::Schema() {
   static const engine::FieldTable table = engine::FieldTable::Of<MoveEffect>()
@@ -57,26 +52,9 @@ void MoveEffect::Show() {
 }
 
 void MoveEffect::Credit(const SkillEarnings& record) {
-  auto* ds = Framework::DataSource::LobbyDS::Existing();
-  auto* player = ds ? ds->mainPlayer() : nullptr;
-  if (!player) {
-    Logger::Error("MoveEffect: no player record; the reward is not credited");
-    return;
-  }
-  if (record.magicNum > 0) {
-    player->coinMagic = Sum(player->coinMagic, record.magicNum);
-    player->maxGetCoinMagic = Sum(player->maxGetCoinMagic, record.magicNum);
-  }
-  if (record.jadeNum > 0) {
-    player->coinJade = Sum(player->coinJade, record.jadeNum);
-    player->maxGetCoinJade = Sum(player->maxGetCoinJade, record.jadeNum);
-  }
-  if (record.powerNum > 0) player->coinPower = Sum(player->coinPower, record.powerNum);
-  auto* items = Game::Scripts::Game::Manager::ItemManager::Instance();
-  const std::pair<int, int> bagged[] = {
-      {record.keyID, record.keyNum}, {record.ticketID, record.ticketNum}, {record.lingqidanID, record.lingqidanNum}};
-  for (const auto& [id, num] : bagged)
-    if (num > 0 && items) items->AddPlayerCoinByID(id, num);
+  // One action: a kill lands the whole record or none of it.
+  Framework::DataSource::Ledger::Action credit("reward fly-in");
+  if (auto* items = Game::Scripts::Game::Manager::ItemManager::Instance()) items->CreditEarnings(record);
 }
 
 engine::GameObject* MoveEffect::TakeIcon(engine::GameObject* icon, engine::GameObject* parent) {

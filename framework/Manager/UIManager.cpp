@@ -37,6 +37,10 @@ const UIManagerModel* UIManager::Find(const std::string& viewName) const {
 void UIManager::OnShowView(const ShowViewEventArgs& args) {
   auto it = uiLists.find(args.UIName);
   if (it != uiLists.end()) {
+    if (it->second.Failed) {
+      AnnounceFailure(args.Layer, args.ModuleName, args.UIName);
+      return;
+    }
     if (it->second.IsLoading) return;  // shown once, when it arrives
     if (engine::GameObject* ui = it->second.UI.get()) {
       ShowUI(ui);
@@ -69,13 +73,17 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
   if (!tmpl || !tmpl->doc) {
     // The name stays loading: later requests for it are dropped.
     Logger::Error("Not Found UI Path =>" + path);
+    AnnounceFailure(layer, moduleName, viewName);
     co_return;
   }
   GameStatisticsManager::OnViewShown(viewName);
   engine::GameObject* parent = ContainerOf(layer);
   if (!parent) Logger::Warning("view root has no container for " + viewName + "; placed at the scene root");
   auto made = engine::Templates::Instantiate(tmpl->doc, path, parent);
-  if (!made.root) co_return;  // the template's error is logged; the name stays loading
+  if (!made.root) {  // the template's error is logged; the name stays loading
+    AnnounceFailure(layer, moduleName, viewName);
+    co_return;
+  }
 
   UIManagerModel& kept = uiLists[viewName];
   kept.IsLoading = false;
@@ -89,6 +97,17 @@ engine::Routine UIManager::LoadView(UIRootLayer layer, std::string moduleName, s
     if (auto* tips = TipsManager::Instance(); tips && tipView) tips->SetEquiptTips(tipView);
   }
   ShowUI(made.root);
+}
+
+void UIManager::AnnounceFailure(UIRootLayer layer, const std::string& moduleName, const std::string& viewName) {
+  uiLists[viewName].Failed = true;
+  const ShowViewEventArgs request(layer, viewName, moduleName, "");
+  engine::Engine* eng = engine();
+  if (!eng) return;
+  // A copy: a listener may add listeners.
+  const auto listeners = ViewOpenFailures::Of(*eng).listeners;
+  for (const auto& listener : listeners)
+    if (listener) listener(request);
 }
 
 void UIManager::OnCloseView(const CloseViewEventArgs& args) {

@@ -3,10 +3,14 @@
 // "Lobby_CloseDialog"): the first request for a name loads its template from
 // "assets/<module>/ui/<name>" and instantiates it under its layer's container; later requests show
 // the kept view again. Closing hides by scale 0 and destroys only when the close asks for disposal.
+// A view whose template cannot be loaded or made is told to ViewOpenFailures, at its first request
+// and at every later one, which is dropped.
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
@@ -19,9 +23,18 @@ class BaseView;
 
 namespace Framework::Manager {
 
+// Who hears that a view could not be opened (its template is missing or broken), per engine; each
+// listener gets the request that failed. Not a bus event: a build may lack many views, and the bus
+// carries the game's own events.
+struct ViewOpenFailures {
+  std::vector<std::function<void(const ShowViewEventArgs&)>> listeners;
+  static ViewOpenFailures& Of(engine::Engine& engine) { return engine.GetOrAdd<ViewOpenFailures>(); }
+};
+
 class UIManagerModel {
  public:
   bool IsLoading = true;
+  bool Failed = false;  // its template could not be loaded or made; it stays loading
   std::string Path;  // the view's name
   engine::Ref<engine::GameObject> UI;
   UIRootLayer Layer = UIRootLayer::Content;
@@ -63,6 +76,8 @@ class UIManager final : public Common::MonoSingleton<UIManager> {
  private:
   void SubscribeViewEvents();
   engine::Routine LoadView(UIRootLayer layer, std::string moduleName, std::string viewName);
+  // Marks the name failed and tells whoever listens for failures.
+  void AnnounceFailure(UIRootLayer layer, const std::string& moduleName, const std::string& viewName);
 
   std::unordered_map<std::string, UIManagerModel> uiLists;
   engine::Ref<BaseView> mMainBottomView_;

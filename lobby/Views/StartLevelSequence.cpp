@@ -7,6 +7,7 @@
 #include "battle/Events.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
@@ -60,8 +61,12 @@ bool StartLevelSequence() {
   if (!entry->charged) sundry->isFuBenGame = false;
   bus->DispatchEvent(Framework::Events::OnStartGame,
                      std::make_shared<Game::EventArgs::StartGameEventArgs>(entry->mode, player->leveId));
-  if (entry->charged) player->CutCoinPower(player->needVitality);
-  StartStaminaRefill();
+  {
+    // The stamina charge lands at once, whatever happens in the battle.
+    Framework::DataSource::Ledger::Action charge("level start");
+    if (entry->charged) player->CutCoinPower(player->needVitality);
+    StartStaminaRefill();
+  }
   return true;
 }
 

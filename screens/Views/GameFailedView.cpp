@@ -2,6 +2,8 @@
 
 #include "battle/Events.h"
 #include "data/DataConfig/CsvRows.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlayerEntity.h"
@@ -132,11 +134,17 @@ void GameFailedView::OnClickReturn() {
   R::PlayClick();
   auto* bus = EventManager::Instance();
   if (bus) bus->DispatchEvent(Events::ResetTowerLevel);
-  if (auto* player = R::Player()) {
-    if (dropInfo.allMagicValue > 0) player->AddCoinMagic(dropInfo.allMagicValue);
-    if (dropInfo.allJadeValue > 0) player->AddCoinJade(dropInfo.allJadeValue);
-  } else {
-    Logger::Error("GameFailedView: no player record; the picked-up currencies are not kept");
+  {
+    // The group restarts and the kept currencies land together (the event's reset then finds
+    // nothing left to do).
+    Framework::DataSource::Ledger::Action back("defeat return");
+    Manager::GameLevelDataManager::Instance()->ResetGroupProgress();
+    if (auto* player = R::Player()) {
+      if (dropInfo.allMagicValue > 0) player->AddCoinMagic(dropInfo.allMagicValue);
+      if (dropInfo.allJadeValue > 0) player->AddCoinJade(dropInfo.allJadeValue);
+    } else {
+      Logger::Error("GameFailedView: no player record; the picked-up currencies are not kept");
+    }
   }
   GameExit();
 }
@@ -148,9 +156,13 @@ void GameFailedView::Shortcut(int index) {
   auto* bus = EventManager::Instance();
   if (bus) bus->DispatchEvent(Events::ResetTowerLevel);
   const ShortcutRule& rule = kShortcuts[index];
-  if (auto* quests = R::Quests()) {
-    if (rule.enhance) quests->time_qianghua = true;
-    if (rule.refine) quests->time_jinglina = true;
+  {
+    Framework::DataSource::Ledger::Action away("defeat shortcut");
+    Manager::GameLevelDataManager::Instance()->ResetGroupProgress();
+    if (auto* quests = R::Quests()) {
+      if (rule.enhance) quests->time_qianghua = true;
+      if (rule.refine) quests->time_jinglina = true;
+    }
   }
   if (bus) bus->DispatchEvent(rule.skills ? Events::Go_ShenFa : Events::Go_Player);
 }

@@ -4,6 +4,7 @@
 
 #include "battle/Events.h"
 #include "data/DataConfig/CsvRows.h"
+#include "data/DataSource/Ledger.h"
 #include "data/Define/LevelKind.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlayerEntity.h"
@@ -166,22 +167,54 @@ void GameOverView::ShowEffect() {
   }, 0.8f, true);
 }
 
-void GameOverView::OnClickGetItem() {
-  // The close below is only queued: a second press before it lands must not credit again.
-  if (!latch_.Take()) return;
-  R::PlayClick();
-  dropInfo.AddAwardItem();
+int GameOverView::CreditPlainClaim(DropItemInfo& info) {
+  // The claim lands in one action with what the won level waited for (its progress, counters).
+  Framework::DataSource::Ledger::Action claim("victory claim");
+  if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Release(Framework::DataSource::Ledger::kVictoryHold);
+  info.AddAwardItem();
   auto* player = R::Player();
   const int step = player ? player->YinDaoNum : -1;
-  if (player && step == 7) {
-    player->YinDaoNum = 8;
+  if (step == 7) player->YinDaoNum = 8;
+  if (step == 11) player->YinDaoNum = 12;
+  return step;
+}
+
+void GameOverView::AfterPlainClaim(int step) {
+  if (step == 7) {
     ShowView(Keys::PianTou2View);
-  } else if (player && step == 11) {
-    player->YinDaoNum = 12;
+  } else if (step == 11) {
     ShowView(Keys::PianTou3View);
   } else if (auto* bus = EventManager::Instance()) {
     bus->DispatchEvent(Framework::Events::GetNewFuction);  // the coordinator's new-feature notice
   }
+}
+
+void GameOverView::ClaimWithoutScreen(bool leave) {
+  const Manager::GameModule* coordinator = Manager::GameModule::Current();
+  const Framework::DataConfig::CsvTower* tower = coordinator ? coordinator->GetWarCsvTower() : nullptr;
+  Logger::Warning("GameOverView: the victory is claimed without its screen");
+  DropItemInfo info;
+  if (tower && tower->rewardItems.size() >= 2) info.AddRewardItem(tower->rewardItems, nullptr, nullptr);
+  if (coordinator) info.AddDropItem(coordinator->GetFightItemList(), nullptr, nullptr);
+  const int step = CreditPlainClaim(info);
+  if (!leave) return;
+  AfterPlainClaim(step);
+  // Back to the lobby as the screen's exit leaves it.
+  if (auto* bus = EventManager::Instance()) {
+    bus->DispatchEvent(Events::UpRedTips_WarView);
+    bus->DispatchEvent(Events::MyTargetUp);
+    bus->DispatchEvent(Events::BaoXiang_Time);
+    bus->DispatchEvent(Events::OnExitGame);
+    bus->DispatchEvent(Events::Main_ShowTopAndBottom);
+  }
+  LeaveTutorialStep();
+}
+
+void GameOverView::OnClickGetItem() {
+  // The close below is only queued: a second press before it lands must not credit again.
+  if (!latch_.Take()) return;
+  R::PlayClick();
+  AfterPlainClaim(CreditPlainClaim(dropInfo));
   GameExit();
 }
 
@@ -200,14 +233,19 @@ void GameOverView::OnPlayerReturn() {
   record.magicNum = dropInfo.allMagicValue;
   record.jadeNum = dropInfo.allJadeValue;
   record.isGameOver = true;
-  // Nothing is credited here: the reward pop-up lists the level's rewards doubled and the fly-in
-  // credits them.
+  // Nothing is credited here: the reward pop-up lists the level's rewards doubled and its close
+  // credits them. The won level's end waits for that now.
   RewardPopUp::OpenVictory(record, rewardItems_, PickedItems());
+  if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Release(Framework::DataSource::Ledger::kVictoryHold);
 }
 
 void GameOverView::GameExit() {
   if (auto* fx = _cgtxGO.get()) fx->SetActive(false);
   LeaveBattle();
+  LeaveTutorialStep();
+}
+
+void GameOverView::LeaveTutorialStep() {
   if (auto* bus = EventManager::Instance()) {
     auto* player = R::Player();
     if (player && player->YinDaoNum == 21) {

@@ -4,7 +4,8 @@
 // leaves the battle by a plain claim (credited here) or, outside the main line, by a claim doubled
 // by a rewarded video (handed to the reward pop-up, which credits it). Each showing claims once:
 // the close a claim asks for is only queued, so later presses and video outcomes do nothing.
-// The coordinator opens it, by the key it declares.
+// The coordinator opens it, by the key it declares. The plain claim lands in one player action
+// with what the won level waited for (Ledger.h).
 #include <string>
 
 #include "battle/Manager/GameModule.h"
@@ -63,6 +64,9 @@ class GameOverView : public BattleResultView {
   // claim alike.
   void OnPlayerReturn();
   void GameExit();
+  // The plain claim of the coordinator's result when the screen cannot serve it (it cannot open,
+  // or the game quits while it waits); `leave` also leaves the battle as the claim does.
+  static void ClaimWithoutScreen(bool leave);
 
   bool scrolls() const { return scrolls_; }
   bool mainLine() const { return mainLine_; }
@@ -72,6 +76,15 @@ class GameOverView : public BattleResultView {
  private:
   void SlideIn();
   void ShowEffect();
+  // Credits a plain claim and moves the tutorial on, in one action that also releases the won
+  // level's wait; answers the tutorial step found before.
+  static int CreditPlainClaim(DropItemInfo& info);
+  // What follows a plain claim: the opening's next part at the tutorial steps that have one, the
+  // new-feature notice otherwise.
+  static void AfterPlainClaim(int step);
+  // The end of every way out after the lobby's return: the tutorial's step past the victory, the
+  // low-life warning closed, the win sound stopped.
+  static void LeaveTutorialStep();
 
   bool scrolls_ = false;
   bool mainLine_ = true;

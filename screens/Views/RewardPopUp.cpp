@@ -1,5 +1,13 @@
 #include "screens/Views/RewardPopUp.h"
 
+#include <string>
+#include <utility>
+
+#include "data/DataConfig/DataManager.h"
+#include "data/DataSource/Ledger.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerBagEntity.h"
+#include "data/Manager/ItemManager.h"
 #include "engine/core/Engine.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Utilities/Logger.h"
@@ -9,12 +17,41 @@ namespace Game::Scripts::Game::UIViews {
 using Framework::Manager::TipsManager;
 
 namespace {
+
+using Framework::DataConfig::CsvItem;
+
+// What the pop-up listed for the bag, per engine.
+struct Listed {
+  std::vector<CsvItem> items;
+};
+std::vector<CsvItem>* ListedOfEngine() {
+  engine::Engine* eng = engine::Engine::Current();
+  return eng ? &eng->GetOrAdd<Listed>().items : nullptr;
+}
+
 void Store(const Entity::SkillEarnings& record, bool credited) {
+  if (auto* listed = ListedOfEngine()) listed->clear();
   if (auto* tips = TipsManager::Instance())
     tips->SetSkillEarnings(std::make_shared<Entity::SkillEarnings>(record), credited);
   else
     Framework::Utilities::Logger::Error("reward pop-up: no tips broker; the reward record is lost");
 }
+
+// The items of a reward pair list other than cultivation and jade, one entry per pair with its
+// count, as a plain claim puts them into the bag.
+std::vector<CsvItem> PlainRewardItems(const std::vector<int>& pairs) {
+  std::vector<CsvItem> items;
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  for (size_t k = 0; data && k + 1 < pairs.size(); k += 2) {
+    const auto* row = data->GetItemById(pairs[k]);
+    if (!row || pairs[k + 1] <= 0 || row->itemType == 2 || row->itemType == 3) continue;
+    CsvItem copy = row->Clone();
+    copy.currentItemNum = pairs[k + 1];
+    items.push_back(std::move(copy));
+  }
+  return items;
+}
+
 }  // namespace
 
 void RewardPopUp::Open(const Entity::SkillEarnings& record) {
@@ -36,7 +73,15 @@ void RewardPopUp::OpenVictory(const Entity::SkillEarnings& record, const std::ve
     for (const auto* item : picked)
       if (item) won.dropItems.push_back(item->Clone());
   }
-  Open(record);
+  Store(record, false);
+  // Until the pop-up lists the doubled claim, what is owed is the plain one.
+  SetListedItems(PlainRewardItems(rewardItems));
+  using Framework::DataSource::Ledger;
+  if (auto* ledger = Ledger::Current()) {
+    ledger->SetSettler(Ledger::kRewardPopUpHold, [](Ledger::SettleReason) { CreditOwed(); });
+    ledger->Hold(Ledger::kRewardPopUpHold, std::string(Key.name));
+  }
+  Framework::Manager::ShowView(Key);
 }
 
 Entity::SkillEarnings* RewardPopUp::Record() {
@@ -52,6 +97,31 @@ bool RewardPopUp::Credited() {
 std::shared_ptr<Entity::SkillEarnings> RewardPopUp::TakeForCredit() {
   auto* tips = TipsManager::Instance();
   return tips ? tips->TakeSkillEarningsForCredit() : nullptr;
+}
+
+void RewardPopUp::SetListedItems(std::vector<CsvItem> items) {
+  if (auto* listed = ListedOfEngine()) *listed = std::move(items);
+}
+
+const std::vector<CsvItem>& RewardPopUp::ListedItems() {
+  static const std::vector<CsvItem> kNone;
+  const auto* listed = ListedOfEngine();
+  return listed ? *listed : kNone;
+}
+
+void RewardPopUp::CreditOwed() {
+  Framework::DataSource::Ledger::Action credit("reward pop-up");
+  std::vector<CsvItem> items;
+  if (auto* listed = ListedOfEngine()) items = std::exchange(*listed, {});
+  if (!items.empty()) {
+    auto* ds = Framework::DataSource::LobbyDS::Existing();
+    if (auto* bag = ds ? ds->mainBag() : nullptr)
+      bag->AddItemList(items);
+    else
+      Framework::Utilities::Logger::Error("reward pop-up: no bag; the listed items are not kept");
+  }
+  if (auto record = TakeForCredit())
+    if (auto* manager = Manager::ItemManager::Instance()) manager->CreditEarnings(*record);
 }
 
 VictoryRewards& VictoryRewards::Of(engine::Engine& engine) { return engine.GetOrAdd<VictoryRewards>(); }

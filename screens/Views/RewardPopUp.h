@@ -1,9 +1,12 @@
 #pragma once
 // The reward pop-up ("GongXiHuodeView") as the paying screens open it, and the reward on its way
 // to the player. A payer stores a fresh record in the tips broker (TipsManager::mSkillEarnings)
-// and shows the pop-up; the pop-up and the currency fly-in read the record, and the fly-in credits
-// it once: a second showing of the same record only shows it. A payer that has already credited
-// the reward itself (in the same save as what marks it paid) hands it over as credited.
+// and shows the pop-up; the pop-up's close credits the record with the items it listed for the bag,
+// in one player action (the fly-in credits a record shown without the pop-up). Either way it is
+// credited once: a second showing of the same record only shows it. A payer that has already
+// credited the reward itself (in the same action as what marks it paid) hands it over as credited.
+// A won level's doubled claim waits in the ledger for the pop-up's close (Ledger::kRewardPopUpHold);
+// should the pop-up never open, or the game quit first, the plain claim is credited instead.
 #include <memory>
 #include <vector>
 
@@ -40,6 +43,13 @@ class RewardPopUp {
   static bool Credited();
   // The record, when it still waits to be credited; it is marked credited from here on.
   static std::shared_ptr<SkillEarnings> TakeForCredit();
+  // The items the pop-up lists for the bag; they go in with the record's credit. A new record
+  // starts with none.
+  static void SetListedItems(std::vector<Framework::DataConfig::CsvItem> items);
+  static const std::vector<Framework::DataConfig::CsvItem>& ListedItems();
+  // Credits what is still owed, in one player action: the listed items into the bag (what does not
+  // fit is logged by the bag) and the record unless it was credited already.
+  static void CreditOwed();
 };
 
 // The rewards of a won level that the reward pop-up lists doubled: the tower row's reward pairs

@@ -7,6 +7,7 @@
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Events.h"
@@ -31,7 +32,12 @@ void CloseHint() { Framework::Manager::CloseView(CommonHintView::Key); }
 // battle ends and the lobby returns.
 void ConfirmExit() {
   auto* tips = TipsManager::Instance();
-  if (auto tally = tips ? std::exchange(tips->dropItemInfo, nullptr) : nullptr) tally->AddAwardItem();
+  {
+    // What is kept and the group's restart land together.
+    Framework::DataSource::Ledger::Action leave("battle left");
+    if (auto tally = tips ? std::exchange(tips->dropItemInfo, nullptr) : nullptr) tally->AddAwardItem();
+    Manager::GameLevelDataManager::Instance()->ResetGroupProgress();
+  }
   if (auto* bus = EventManager::Instance()) {
     bus->DispatchEvent(Events::OnExitGame);
     bus->DispatchEvent(Events::ResetTowerLevel);

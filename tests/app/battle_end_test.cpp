@@ -334,6 +334,11 @@ TEST_F(BattleEnd, ADeathThenTheReturnCreditsThePacksOnceAndKeepsTheGroup) {
   const int exit = Index("OnExitGame", dead);
   ASSERT_GT(exit, dead);
   const Coins credited = Now() - before;
+  // Kept and restarted in one action: the store holds both at once, before any autosave.
+  auto* prefs = engine->Get<engine::PreferenceStore>();
+  const auto saved = nlohmann::json::parse(prefs->GetString("PlayerMain", "{}"));
+  EXPECT_EQ((Coins{saved.value("coinMagic", -1), saved.value("coinJade", -1)}), Now());
+  EXPECT_EQ(prefs->GetInt(GameLevelDataManager::kLevelKey, 0), kSecondGroup);
   RunSeconds(5);
   EXPECT_EQ(Now() - before, credited) << "credited again after the exit";
   EXPECT_EQ(Count("OnExitGame"), 1);

@@ -583,21 +583,21 @@ TEST_F(IdleTimerTest, ARestartAfterACrashPaysTheTimeAwayOnce) {
   EXPECT_EQ(Player()->coinPower, 2);
 }
 
-// A settlement record that cannot be trusted: the time away counts from the stamp again, and
-// the record is replaced.
+// A damaged settlement record cannot be trusted: the time away counts from the stamp again, and
+// the record is replaced. One ahead of the clock (recorded before the clock was set back) is a
+// stored moment: it stays, and nothing is paid until the clock has passed it.
 TEST_F(IdleTimerTest, ADamagedOrFutureSettlementRecordCountsFromTheStamp) {
   struct Case {
     const char* what;
     std::string record;
     int powerAfter;
     const char* logged;
+    bool kept;
   };
   const Case cases[] = {
-      {"not a number", "yesterday", 4, "offlineSettledTime"},
-      {"digits and more", "123x", 4, "offlineSettledTime"},
-      // Recorded before the clock was set back a day: nothing is paid now, but neither does it
-      // keep the next starts from settling.
-      {"a day ahead", "", 0, nullptr},
+      {"not a number", "yesterday", 4, "offlineSettledTime", false},
+      {"digits and more", "123x", 4, "offlineSettledTime", false},
+      {"a day ahead", "", 0, nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -613,7 +613,7 @@ TEST_F(IdleTimerTest, ADamagedOrFutureSettlementRecordCountsFromTheStamp) {
       EXPECT_TRUE(log.Contains(c.logged));
     }
     EXPECT_EQ(Player()->coinPower, c.powerAfter);
-    EXPECT_EQ(store->GetString(ClientGlobalManager::kSettledKey, ""), std::to_string(Now()));
+    EXPECT_EQ(store->GetString(ClientGlobalManager::kSettledKey, ""), c.kept ? record : std::to_string(Now()));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -324,24 +325,30 @@ TEST_F(CoordinatorTest, DecompositionTakesTheChosenPiecesForTheirJadeThroughTheR
   EXPECT_EQ(Bag()->maxDecompositionEquipment, 3);
   EXPECT_TRUE(logs.ContainsError("背包中没有要分解的物品 itemId=2002"));
   EXPECT_EQ(Count("Lobby_SystemTips 分解成功，共获得灵玉55"), 1u);
-  // The jade waits in the broker's hand-over record for the reward pop-up, whose fly-in credits it.
+  // The jade is paid at once, in the action that takes the pieces, and stored with it: a kill
+  // before the pop-up closes loses neither. The pop-up and its fly-in only show the record.
   ASSERT_NE(tips->skillEarnings(), nullptr);
   EXPECT_EQ(tips->skillEarnings()->jadeNum, 55);
   EXPECT_FALSE(tips->skillEarnings()->isGameOver);
-  EXPECT_FALSE(tips->skillEarningsCredited());
+  EXPECT_TRUE(tips->skillEarningsCredited());
   EXPECT_EQ(Count("Lobby_ShowGo GongXiHuodeView"), 1u);
-  EXPECT_EQ(Player()->coinJade, 0) << "the coordinator credits nothing itself";
+  EXPECT_EQ(Player()->coinJade, 55);
+  auto* prefs = engine->Get<engine::PreferenceStore>();
+  const auto player = nlohmann::json::parse(prefs->GetString("PlayerMain", "{}"));
+  const auto bag = nlohmann::json::parse(prefs->GetString("PlayerBag", "{}"));
+  EXPECT_EQ(player.value("coinJade", -1), 55);
+  EXPECT_EQ(bag.value("maxDecompositionEquipment", -1), 3);
 
-  // Once the first record has been credited, the next decomposition stores a fresh one that
-  // waits to be credited again.
-  ASSERT_NE(tips->TakeSkillEarningsForCredit(), nullptr);
+  // Each decomposition pays its own pieces, once, and hands a fresh record to the pop-up.
+  EXPECT_EQ(tips->TakeSkillEarningsForCredit(), nullptr) << "nothing is left for the fly-in to credit";
   Bag()->AddItem(Item(2001), true);
   Drain();
   Bus()->DispatchEvent(Events::Player_DecomposeItem, Args::DecomposeItemEventArgs({BagCopy(2001)}));
   Drain();
   EXPECT_EQ(InBag(2001), 0);
   EXPECT_EQ(tips->skillEarnings()->jadeNum, 15);
-  EXPECT_FALSE(tips->skillEarningsCredited());
+  EXPECT_TRUE(tips->skillEarningsCredited());
+  EXPECT_EQ(Player()->coinJade, 70);
   EXPECT_EQ(Count("Lobby_ShowGo GongXiHuodeView"), 2u);
 }
 

@@ -137,7 +137,8 @@ TEST_F(SignInTest, TheDayAndTheWaitingRewardAreSavedInOneTransaction) {
   EXPECT_EQ(LastLogin(), "20260302");
   EXPECT_EQ(Saved().value("isAward", false), true);
 
-  // A failed transaction lands nothing and counts the day again at the next opening.
+  // A failed transaction lands nothing; the day stays counted in play and lands, once, with the
+  // next save, however often the screen opens meanwhile.
   signIn().isAward = false;
   ASSERT_TRUE(signIn().saveToLocal());
   At("2026-03-03T10:00:00");
@@ -147,13 +148,15 @@ TEST_F(SignInTest, TheDayAndTheWaitingRewardAreSavedInOneTransaction) {
     signIn().UpSignIn();
     EXPECT_TRUE(log.ContainsError("sign-in day"));
   }
-  EXPECT_FALSE(signIn().isAward);
+  EXPECT_TRUE(signIn().isAward);
   EXPECT_EQ(Counter(), 1);
   EXPECT_EQ(LastLogin(), "20260302");
+  EXPECT_EQ(Saved().value("isAward", true), false);
   probe->failWrites = false;
   signIn().UpSignIn();
   EXPECT_TRUE(signIn().isAward);
   EXPECT_EQ(Counter(), 2);
+  EXPECT_EQ(LastLogin(), "20260303");
   EXPECT_EQ(Saved().value("isAward", false), true);
 }
 

@@ -2,15 +2,20 @@
 // templates over a small configuration and an in-memory save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/Launch/Startup.h"
 #include "app/Manager/ClientGlobalManager.h"
+#include "battle/Views/VictoryClaim.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/SettingManager.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
@@ -145,6 +150,55 @@ TEST_F(RewardViewsTest, AVictoryIsListedWithItsCurrenciesDoubledAndItsItemsForTh
   EXPECT_EQ(Player()->coinMagic, 600);
   EXPECT_EQ(Player()->coinJade, 80);
   EXPECT_EQ(LobbyDS::Instance()->mainBag()->GetItemNumByItemID(2001), 3);
+}
+
+// A won group's doubled claim is handed to the pop-up; the group's progress waits with it and lands
+// in one go with what the pop-up's close credits. A pop-up that cannot open makes the plain claim
+// at once, with the progress.
+TEST_F(RewardViewsTest, ADoubledVictoryLandsWithTheGroupsProgressWhenThePopUpCloses) {
+  using Framework::DataSource::Ledger;
+  struct Case {
+    const char* what;
+    bool popUp;
+    int magic, jade;
+  };
+  const Case cases[] = {{"the pop-up is closed", true, 280, 14}, {"the pop-up cannot open", false, 140, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.popUp) {
+      Open(engine::OpenMemoryPreferences());
+      std::filesystem::remove(root / "main" / "ui" / "GongXiHuodeView.prefab");
+    }
+    constexpr const char* kLevelKey = Game::Scripts::Game::Manager::GameLevelDataManager::kLevelKey;
+    {
+      // The group's end, as the launcher makes it.
+      Ledger::Action end("level group end");
+      Game::Scripts::Game::UIViews::VictoryClaim::AwaitClaim(*engine, "GameOverView");
+      Framework::DataSource::SettingManager::Instance()->SetInt(kLevelKey, 10121);
+    }
+    SkillEarnings record;
+    record.magicNum = 140;
+    record.jadeNum = 7;
+    record.isGameOver = true;
+    // The victory screen's doubled claim.
+    RewardPopUp::OpenVictory(record, {1003, 140, 1001, 7, 2001, 1}, {});
+    Ledger::Current()->Release(Ledger::kVictoryHold);
+    EXPECT_FALSE(store->HasKey(kLevelKey)) << "nothing lands before the pop-up has credited";
+    engine->Step(3);
+    if (auto* view = View<GongXiHuoDeiView>("GongXiHuodeView"); c.popUp) {
+      ASSERT_NE(view, nullptr);
+      EXPECT_FALSE(store->HasKey(kLevelKey));
+      view->OnClose();
+      engine->Step(3);
+    }
+    EXPECT_FALSE(Ledger::Current()->IsOpen());
+    EXPECT_EQ(store->GetInt(kLevelKey, 0), 10121);
+    const auto saved = nlohmann::json::parse(store->GetString("PlayerMain", "{}"));
+    EXPECT_EQ(saved.value("coinMagic", -1), c.magic);
+    EXPECT_EQ(saved.value("coinJade", -1), c.jade);
+    EXPECT_EQ(LobbyDS::Instance()->mainBag()->GetItemNumByItemID(2001), 1);
+    EXPECT_EQ(Player()->coinMagic, c.magic);
+  }
 }
 
 TEST_F(RewardViewsTest, TheListGrowsByRowsOfFiveAndScrollsFromSixteen) {
