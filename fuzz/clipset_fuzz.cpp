@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

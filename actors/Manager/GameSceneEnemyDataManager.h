@@ -10,7 +10,7 @@
 
 #include "data/DataConfig/CsvRows.h"
 #include "data/Define/LevelKind.h"
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "framework/Common/SingletonManager.h"

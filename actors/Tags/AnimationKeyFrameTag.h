@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/core/Component.h"
 
 namespace Framework::DataConfig {

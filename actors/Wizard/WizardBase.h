@@ -13,7 +13,7 @@
 
 #include "battle/BodyMask.h"
 #include "battle/Entity/WizardStateEntity.h"
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "framework/Manager/MonoEventDispenser.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "actors/Wizard/WizardBase.h"
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 
 namespace Game::Scripts::Game::EventArgs {
 class WizardAddBuffEventArgs;

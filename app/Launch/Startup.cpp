@@ -11,7 +11,7 @@
 #include "economy/Install.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 #include "engine/core/Engine.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"

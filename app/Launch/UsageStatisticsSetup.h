@@ -3,7 +3,7 @@
 // may tell about itself.
 #include <string>
 
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 
 namespace engine {
 class Engine;

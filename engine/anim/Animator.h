@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 

@@ -10,7 +10,7 @@
 //   .png     Texture    decoded to 8-bit RGBA, rows top to bottom
 //   .mat     Material   JSON
 //   .wav     AudioClip  length from the RIFF header; the file's bytes kept for playback
-//   .anim    ClipSet    JSON animation clips with their events (engine/anim/AnimationClip.h)
+//   .anim    ClipSet    JSON animation clips with their events (AnimationClip.h)
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/template/Template.h"
 
 #include <stb/stb_image.h>

@@ -27,6 +27,17 @@ struct Running {
   Running& operator=(const Running&) = delete;
   Engine* previous;
 };
+
+// The static clock view (engine/time) reads the current engine's clocks; installed before main, so
+// it holds even before the first engine is made.
+[[maybe_unused]] const bool g_timeSourceInstalled = [] {
+  Time::SetSource({[]() -> TimeState* {
+                     Engine* e = Engine::Current();
+                     return e ? &e->time() : nullptr;
+                   },
+                   [](const char* what) { Log::Error(std::string("Time::") + what + " without an engine; ignored"); }});
+  return true;
+}();
 }  // namespace
 
 size_t detail::NextServiceIndex() { return g_serviceTypes.fetch_add(1); }

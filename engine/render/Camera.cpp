@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/ScreenSize.h"
 
 namespace engine {
 namespace {
@@ -73,7 +73,7 @@ CameraProjection CameraProjection::Default(int width, int height) {
 }
 
 CameraProjection Camera::Projection() const {
-  const ScreenSize size = Screen::SizeOf(*engine());
+  const ScreenSize size = ScreenSize::Of(*engine());
   CameraProjection p;
   p.position = transform()->position();
   p.inverseRotation = glm::conjugate(glm::normalize(transform()->rotation()));
@@ -89,7 +89,7 @@ CameraProjection Camera::Projection() const {
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return Projection().ToScreen(world); }
 
 void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const {
-  const ScreenSize size = Screen::SizeOf(*engine());
+  const ScreenSize size = ScreenSize::Of(*engine());
   const float w = static_cast<float>(size.width);
   const float h = static_cast<float>(size.height);
   float nx = screen.x / w * 2.0f - 1.0f;

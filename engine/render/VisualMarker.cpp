@@ -6,9 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/render/WorldView.h"
 #include "engine/template/FieldTable.h"
-#include "engine/ui/SpriteRegistry.h"
 
 namespace engine {
 

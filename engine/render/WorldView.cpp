@@ -7,8 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/SpriteRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/render/VisualMarker.h"
 
 namespace engine {

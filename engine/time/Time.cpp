@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-
 namespace engine {
 namespace {
+Time::Source g_source;
+
 // Reads without an engine see clocks that never started; writes are refused.
 const TimeState& R() {
   static const TimeState idle;
-  Engine* e = Engine::Current();
-  return e ? e->time() : idle;
+  TimeState* s = g_source.current ? g_source.current() : nullptr;
+  return s ? *s : idle;
 }
 TimeState* W(const char* what) {
-  Engine* e = Engine::Current();
-  if (!e) Log::Error(std::string("Time::") + what + " without an engine; ignored");
-  return e ? &e->time() : nullptr;
+  TimeState* s = g_source.current ? g_source.current() : nullptr;
+  if (!s && g_source.refused) g_source.refused(what);
+  return s;
 }
 }  // namespace
+
+void Time::SetSource(Source source) { g_source = source; }
 
 float Time::deltaTime() { return static_cast<float>(R().deltaTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(R().unscaledDeltaTime); }

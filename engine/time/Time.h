@@ -25,6 +25,14 @@ struct TimeState {
 // error and change nothing.
 class Time {
  public:
+  // Where the view finds the clocks: the engine (engine/core, which stands on this folder) installs
+  // it. `current` answers the running engine's clocks or null; `refused` reports a write without.
+  struct Source {
+    TimeState* (*current)() = nullptr;
+    void (*refused)(const char* what) = nullptr;
+  };
+  static void SetSource(Source source);
+
   static float deltaTime();
   static float unscaledDeltaTime();
   static float time();

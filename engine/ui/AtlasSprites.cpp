@@ -2,7 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
-#include "engine/ui/SpriteRegistry.h"
+#include "engine/render/SpriteRegistry.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/template/FieldTable.h"
-#include "engine/ui/SpriteRegistry.h"
 
 namespace engine {
 namespace {

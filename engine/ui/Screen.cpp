@@ -24,10 +24,7 @@ void Screen::SetSize(int width, int height) {
   SetSize(*e, width, height);
 }
 
-ScreenSize Screen::SizeOf(const Engine& engine) {
-  const ScreenSize* s = engine.Get<ScreenSize>();
-  return s ? *s : ScreenSize{};
-}
+ScreenSize Screen::SizeOf(const Engine& engine) { return ScreenSize::Of(engine); }
 
 void Screen::SetSize(Engine& engine, int width, int height) {
   // A minimised window reports 0; keep a usable size so scalers never divide by zero.

@@ -1,14 +1,9 @@
 #pragma once
 // Size of the screen (the window, or the headless frame) in pixels. Each engine has its own; the
 // static accessors read and set the current engine's.
+#include "engine/render/ScreenSize.h"
+
 namespace engine {
-
-class Engine;
-
-struct ScreenSize {
-  int width = 1280;
-  int height = 720;
-};
 
 class Screen {
  public:

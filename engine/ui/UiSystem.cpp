@@ -18,7 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/SpriteRegistry.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/ui/UiNode.h"
 #include "engine/input/Clipboard.h"
 

@@ -1,7 +1,7 @@
 #include "framework/Manager/GameStatisticsManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Manager {

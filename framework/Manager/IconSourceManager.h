@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Asset.h"
-#include "engine/ui/SpriteRegistry.h"
+#include "engine/render/SpriteRegistry.h"
 #include "framework/Common/MonoSingleton.h"
 
 namespace Framework::Manager {

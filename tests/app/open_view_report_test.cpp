@@ -11,7 +11,7 @@
 #include "app/Launch/UIRoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 #include "data/DataSource/LobbyDS.h"
 #include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Views/BaseView.h"

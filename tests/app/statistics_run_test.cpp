@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Launch/UsageStatisticsSetup.h"
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 
 namespace {
 

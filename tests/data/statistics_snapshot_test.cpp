@@ -12,7 +12,7 @@
 #include "data/Entity/PlacementUMInfoEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Install.h"
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 #include "framework/Manager/GameStatisticsManager.h"
 #include "tests/data/ItemFixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 #include "engine/time/WallClock.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 #include "framework/Manager/GameStatisticsManager.h"
 #include "tests/kit/World.h"
 

@@ -15,7 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/SpriteRegistry.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/Widgets/ScrollRectBase.h"

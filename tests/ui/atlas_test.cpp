@@ -7,8 +7,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/ui/AtlasSprites.h"
-#include "engine/ui/SpriteRegistry.h"
 
 using namespace engine;
 

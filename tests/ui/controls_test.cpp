@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "engine/input/Clipboard.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VisualMarker.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/kit/World.h"
 

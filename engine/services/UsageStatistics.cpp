@@ -1,4 +1,4 @@
-#include "engine/core/UsageStatistics.h"
+#include "engine/services/UsageStatistics.h"
 
 #include <filesystem>
 

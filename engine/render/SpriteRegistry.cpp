@@ -1,4 +1,4 @@
-#include "engine/ui/SpriteRegistry.h"
+#include "engine/render/SpriteRegistry.h"
 
 #include "engine/core/Log.h"
 
