@@ -57,7 +57,8 @@ void InstallActors(engine::Engine& engine) {
 
   // The battle launcher, first of the lobby start-up: made only now, so start-up's own
   // "OnGameAssetLoadComplete" (delivered before) never starts a battle load.
-  Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, 10, "battle launcher", [] {
+  Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, "battle launcher",
+                                                     {.before = {"tutorial finished by goals"}}, [] {
     if (auto* launcher = Manager::GameAppLauncher::Instance()) launcher->Init();
   });
   // Drops and map markers: the guarded point's life bar from the battle's pool.

@@ -44,12 +44,13 @@ void InstallBattle(engine::Engine& engine) {
     registry.Register<UIViews::Joystick::GameJoystickView>("GameJoystickView");
   }
   auto& startup = Framework::Common::StartupSequence::Of(engine);
-  startup.Add(StartupStage::LobbyStart, 70, "combat-power baseline", [] {
+  // After the feature unlocks, in the module the application root has made by then.
+  startup.Add(StartupStage::LobbyStart, "combat-power baseline", {.after = {"feature unlocks"}}, [] {
     auto* modules = Framework::IInterface::ModuleRegistry::Current();
     if (auto* game = modules ? modules->GetModule<GameModule>(GameModule::kModuleId) : nullptr) game->InitPower();
   });
   // The lifetime damage totals: read once the player data is loaded, before any battle can start.
-  startup.Add(StartupStage::LobbyStart, 71, "battle statistics", [] {
+  startup.Add(StartupStage::LobbyStart, "battle statistics", {.after = {"combat-power baseline"}}, [] {
     if (auto* statistics = GameAppStatisticsManager::Instance()) statistics->Init();
   });
   // The attack cameras.

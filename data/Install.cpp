@@ -29,7 +29,7 @@ void InstallData(engine::Engine& engine) {
 
   using Common::StartupStage;
   auto& startup = Common::StartupSequence::Of(engine);
-  startup.Add(StartupStage::LobbyStart, 20, "tutorial finished by goals", [] {
+  startup.Add(StartupStage::LobbyStart, "tutorial finished by goals", {}, [] {
     // A first personal goal past 408 means the tutorial is over.
     auto* ds = LobbyDS::Instance();
     auto* player = ds ? ds->mainPlayer() : nullptr;
@@ -37,11 +37,11 @@ void InstallData(engine::Engine& engine) {
         ds->mainQuest()->myTargetList.front().questId > 408)
       player->YinDaoNum = 100;
   });
-  startup.Add(StartupStage::LobbyStart, 60, "feature unlocks", [] {
+  startup.Add(StartupStage::LobbyStart, "feature unlocks", {}, [] {
     auto* ds = LobbyDS::Instance();
     if (auto* unlocks = ds ? ds->functionOpenEntity() : nullptr) unlocks->InitFunction();
   });
-  startup.Add(StartupStage::LobbyStart, 80, "player id into the statistics snapshots", [] {
+  startup.Add(StartupStage::LobbyStart, "player id into the statistics snapshots", {}, [] {
     auto* ds = LobbyDS::Instance();
     auto* player = ds ? ds->mainPlayer() : nullptr;
     if (!player) return;

@@ -36,10 +36,11 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<ShouShiTip>("ShouShiTip");
   registry.Register<HollowOutMask>("HollowOutMask");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
-  startup.Add(StartupStage::LobbyStart, 30, "opening comic", [] {
+  // Both read the tutorial step, which the data's step may have moved on to its end.
+  startup.Add(StartupStage::LobbyStart, "opening comic", {.after = {"tutorial finished by goals"}}, [] {
     if (TutorialStep() == 0) Framework::Manager::ShowView(kPianTouView);
   });
-  startup.Add(StartupStage::LobbyStart, 40, "tutorial overlay", [] {
+  startup.Add(StartupStage::LobbyStart, "tutorial overlay", {.after = {"opening comic"}}, [] {
     const int step = TutorialStep();
     if (step >= 0 && step <= 34) Framework::Manager::ShowView(ShouShiTip::Key);
   });

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "actors/Enemy/EnemyHurtHandler.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace Game::Scripts::Game::Enemy {
 
 class EnemyBaseController : public EnemyHurtHandler {
  public:
-  static constexpr int kUpdateOrder = 0;
+  static constexpr int kUpdateOrder = engine::UpdateOrder::kEnemies;
   // Closer than this the enemy backs off its cast and chases its trace point again.
   static constexpr float kMinAttackDistance = 0.75f;
 

@@ -7,6 +7,7 @@
 
 #include "actors/Lead/LeadAttackHandler.h"
 #include "actors/Lead/LeadHurtHandler.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 class AudioSource;
@@ -24,7 +25,7 @@ namespace Game::Scripts::Game::Lead {
 class LeadBaseController : public LeadHurtHandler {
  public:
   // After the animators have delivered the frame's clip events, as every actor.
-  static constexpr int kUpdateOrder = WizardAnimation::kUpdateOrder;
+  static constexpr int kUpdateOrder = engine::UpdateOrder::kFighters;
   // A rush lasts until its time exceeds this; the automatic battle then waits as long again.
   static constexpr float kRushTime = 0.1f;
   static constexpr float kRushDelay = 0.1f;

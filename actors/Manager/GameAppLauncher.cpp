@@ -289,7 +289,7 @@ void GameAppLauncher::GroupTowerFinish(const CsvTower& csvTower) {
   OnPauseGame();
   {
     Framework::DataSource::Ledger::Action end("level group end");
-    engine::Engine* eng = engine::Engine::Current();
+    engine::Engine* eng = engine();
     if (const auto* screen = LevelKind::Of(csvTower).ResultScreen(); eng && screen)
       UIViews::VictoryClaim::AwaitClaim(*eng, screen->name);
     if (_enterGameMode == EnterGameMode::Normal) {

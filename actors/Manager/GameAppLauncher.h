@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/Define/EnterGameMode.h"
+#include "engine/core/UpdateOrder.h"
 #include "framework/Common/MonoSingleton.h"
 #include "data/Define/LevelKind.h"
 #include "framework/Manager/ViewKey.h"
@@ -30,7 +31,7 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   // The battle screen of the levels off the main line, a view of the dungeon screens.
   static constexpr Framework::Manager::ViewKey kEctypeGameView = Scripts::Define::LevelKind::kEctypeGameView;
   // Before the fighters it ticks.
-  static constexpr int kUpdateOrder = -100;
+  static constexpr int kUpdateOrder = engine::UpdateOrder::kBattleLauncher;
 
   // Once the configuration has loaded: the level, lead, enemy and item lookups, in that order.
   void Init();

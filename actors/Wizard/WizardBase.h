@@ -15,6 +15,7 @@
 #include "battle/Entity/WizardStateEntity.h"
 #include "engine/assets/AnimationClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UpdateOrder.h"
 #include "framework/Manager/MonoEventDispenser.h"
 
 namespace engine {
@@ -143,7 +144,7 @@ class WizardAnimation : public WizardBase {
   // enemy whose "birth" never completes never turns live): at the end of such a clip the
   // completion is delivered as if the clip had carried it, with a warning.
   void LateUpdate() override;
-  static constexpr int kUpdateOrder = 50;  // after the animators have delivered the frame's events
+  static constexpr int kUpdateOrder = engine::UpdateOrder::kFighters;
 
  protected:
   void TearDown() override;

@@ -47,8 +47,8 @@ void HideLateBars(engine::Engine& engine) {
 
 void InstallBattleEntry(engine::Engine& engine, int levelId, bool skip) {
   // Last of the lobby start-up, so the level opens over a lobby that is fully set up.
-  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 1000, "battle from the command line",
-                                          [&engine, levelId, skip] {
+  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, "battle from the command line",
+                                          {.after = {"player snapshot in 5 s"}}, [&engine, levelId, skip] {
     auto* bus = Manager::EventManager::Instance();
     auto* ds = DataSource::LobbyDS::Existing();
     auto* player = ds ? ds->mainPlayer() : nullptr;

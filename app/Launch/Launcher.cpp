@@ -55,7 +55,7 @@ void Launcher::BeginStartup() {
 }
 
 void Launcher::FailStartup(const std::string& playerText, const std::string& logText) {
-  if (auto* startup = Framework::Common::StartupSequence::Current()) startup->Fail(playerText);
+  Framework::Common::StartupSequence::Of(*engine()).Fail(playerText);
   Logger::Error(logText);
   Dispatch(Events::Loading_CSVError, playerText);
 }

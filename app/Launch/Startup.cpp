@@ -37,12 +37,18 @@ void InstallGame(engine::Engine& engine) {
   auto& registry = engine::ComponentRegistry::Of(engine);
   registry.Register<Launcher>("Launcher");
   registry.Register<UIRoot>("UIRoot");
-  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 50, "offline settlement and idle timer", [] {
+  // After the lobby's overlays. The application root makes the modules, which hear the feature
+  // unlocks and hold the combat-power baseline.
+  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, "offline settlement and idle timer",
+                                          {.after = {"tutorial overlay"},
+                                           .before = {"feature unlocks", "combat-power baseline"}},
+                                          [] {
     // The first use creates the application root, which makes and activates the modules.
     if (auto* app = Manager::ClientGlobalManager::Instance()) app->ShowCountDownTimer();
   });
   // The usage statistics start only now, with the player's data loaded.
-  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 90, "usage statistics", [&engine] {
+  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, "usage statistics",
+                                          {.after = {"player id into the statistics snapshots"}}, [&engine] {
     auto* ds = DataSource::LobbyDS::Existing();
     auto* player = ds ? ds->mainPlayer() : nullptr;
     if (!player) {
@@ -61,7 +67,8 @@ void InstallGame(engine::Engine& engine) {
     stats->Init(settings->StatisticsAppKeyFor(model), settings->statisticsChannel);
     stats->ProfileSignIn(player->playerId);
   });
-  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, 100, "player snapshot in 5 s", [] {
+  Common::StartupSequence::Of(engine).Add(Common::StartupStage::LobbyStart, "player snapshot in 5 s",
+                                          {.after = {"usage statistics"}}, [] {
     if (UIRoot* root = UIRoot::Instance()) root->Invoke([root] { root->SaveInfo(); }, 5.0f);
   });
 }

@@ -98,8 +98,7 @@ void UIRoot::ShowLoadDialog() { Framework::Manager::ShowView(LoadingView::Key); 
 
 void UIRoot::OnLoadingCSVComplete() {
   // The lobby start-up sequence: each library has added its steps in their order.
-  if (auto* startup = Framework::Common::StartupSequence::Current())
-    startup->Run(Framework::Common::StartupStage::LobbyStart);
+  Framework::Common::StartupSequence::Of(*engine()).Run(Framework::Common::StartupStage::LobbyStart);
 }
 
 void UIRoot::OnHideTopAndBottom() {
@@ -209,7 +208,7 @@ void UIRoot::ReportOnQuit() {
 }
 
 void UIRoot::ShowExitGame() {
-  if (auto* eng = engine::Engine::Current()) eng->RequestQuit();
+  engine()->RequestQuit();
 }
 
 std::string UIRoot::GetUIName(const std::string& name) {

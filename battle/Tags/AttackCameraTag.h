@@ -6,6 +6,7 @@
 #include "battle/Define/CameraRigType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 class CameraRig;
@@ -19,7 +20,7 @@ namespace Game::Scripts::Game::Tags {
 class AttackCameraTag final : public engine::Component {
  public:
   // After the dolly carts have moved this frame, before the brain places the camera.
-  static constexpr int kUpdateOrder = 150;
+  static constexpr int kUpdateOrder = engine::UpdateOrder::kAttackCameras;
   // The position a dolly run ends at, and how close the cart must come to it.
   static constexpr float kDollyEnd = 5.0f;
   static constexpr float kDollyEndTolerance = 0.01f;

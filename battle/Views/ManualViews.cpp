@@ -18,9 +18,10 @@ void InstallManualViews(engine::Engine& engine) {
   registry.Register<SkillManualPanelView>("SkillManualPanelView");
   registry.Register<SkillPlayEffectView>("SkillPlayEffectView");
   // The banner is made on its first showing; the record listens from the lobby's start on.
-  Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, 75,
-                                                     "big-skill record",
-                                                     [&engine] { LastBigSkill::Of(engine).Listen(); });
+  Framework::Common::StartupSequence::Of(engine).Add(
+      Framework::Common::StartupStage::LobbyStart, "big-skill record",
+      {.after = {"battle statistics"}, .before = {"player id into the statistics snapshots"}},
+      [&engine] { LastBigSkill::Of(engine).Listen(); });
 }
 
 }  // namespace Game::Scripts::Game::UIViews

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/template/FieldTable.h"
 
 namespace engine {
@@ -114,7 +115,7 @@ void Animator::OnDisable() {
 // ---- Animators ----
 
 Animators::Animators(Engine& engine) : engine_(engine) {
-  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); });
+  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, HookOrder::kAnimators);
 }
 
 Animators::~Animators() { engine_.RemoveFrameHook(hook_); }

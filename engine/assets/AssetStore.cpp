@@ -14,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 
@@ -421,7 +422,7 @@ AssetStore* InstallAssetStore(Engine& engine, std::string rootDir) {
   std::weak_ptr<AssetStore> weak = store;
   raw->hook_ = engine.AddFrameHook(FramePhase::Assets, [weak] {
     if (auto s = weak.lock()) s->Pump();
-  });
+  }, HookOrder::kAssetHandOver);
   engine.Set<AssetStore>(std::move(store));
   // Nested templates and InstantiatePath load through the installed store.
   Templates::SetLoader(engine, [weak](const std::string& path) -> std::shared_ptr<const nlohmann::json> {

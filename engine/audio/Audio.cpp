@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/template/FieldTable.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
   plays_.reserve(2 * kKeptRecords);
   // Sources keep time after the frame's animation, on real time (sound does not slow down).
-  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, 100);
+  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, HookOrder::kAudio);
 }
 
 AudioSystem::~AudioSystem() { engine_.RemoveFrameHook(hook_); }

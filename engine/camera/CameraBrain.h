@@ -5,6 +5,7 @@
 // camera impulses (CameraShake.h) on top. Time is the scaled game time unless `ignoreTimeScale`.
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Component.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ class Camera;
 
 class CameraBrain final : public Component {
  public:
-  static constexpr int kUpdateOrder = 200;  // after the rigs' targets and the dolly carts
+  static constexpr int kUpdateOrder = UpdateOrder::kCameraBrain;
 
   float defaultBlend = 0.5f;  // seconds
   bool ignoreTimeScale = false;

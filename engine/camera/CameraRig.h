@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class BlendListCamera;
 
 class CameraRig : public Component {
  public:
-  static constexpr int kUpdateOrder = 100;
+  static constexpr int kUpdateOrder = UpdateOrder::kCameraRigs;
 
   int priority = 10;
   float fieldOfView = 40.0f;

@@ -4,24 +4,22 @@
 //
 // Update order. Update, LateUpdate and FixedUpdate run the components of a frame by their type's
 // update order, lowest first; components of equal order run in the order they were created. A type
-// that must run before or after others says so where it is declared:
+// that must run before or after others says so where it is declared, with a named slot of
+// engine/core/UpdateOrder.h, where every order is written down:
 //
 //   class BattleManager : public Component {
 //    public:
-//     static constexpr int kUpdateOrder = -100;  // before the fighters it ticks
-//   };
-//   class FollowCamera : public Component {
-//    public:
-//     static constexpr int kUpdateOrder = 100;   // after everything has moved
+//     static constexpr int kUpdateOrder = UpdateOrder::kBattleLauncher;  // before the fighters it ticks
 //   };
 //
 // The order is read at compile time when the component is added; a type that does not declare one
-// has order 0, and a derived type keeps its base's unless it declares its own.
+// has UpdateOrder::kDefault, and a derived type keeps its base's unless it declares its own.
 #include <functional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Object.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 
@@ -47,7 +45,7 @@ class Engine;
 class Component : public Object {
  public:
   // See "Update order" above.
-  static constexpr int kUpdateOrder = 0;
+  static constexpr int kUpdateOrder = UpdateOrder::kDefault;
 
   Component();
   ~Component() override;

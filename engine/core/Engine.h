@@ -20,7 +20,8 @@
 //  11. destroys requested during the frame (and delayed destroys that came due)
 //  12. Render hooks
 // FixedUpdate, Update and LateUpdate run the components by their type's update order
-// (Component::kUpdateOrder, lowest first), components of equal order in creation order.
+// (Component::kUpdateOrder, lowest first), components of equal order in creation order; the hooks
+// of one phase run by their order. Both kinds of order are named in engine/core/UpdateOrder.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,7 +92,8 @@ class Engine {
   // Instance ids count from 1 in each engine.
   InstanceId NextInstanceId() { return nextInstanceId_++; }
 
-  // Per-frame callbacks of the engine's own modules, run in their phase in order of `order`.
+  // Per-frame callbacks of the engine's own modules, run in their phase in order of `order` (a
+  // slot of HookOrder in UpdateOrder.h), equal orders in the order they were added.
   uint64_t AddFrameHook(FramePhase phase, std::function<void()> fn, int order = 0);
   void RemoveFrameHook(uint64_t id);
 

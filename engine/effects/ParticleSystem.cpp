@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/template/FieldTable.h"
 
 namespace engine {
@@ -155,7 +156,7 @@ void ParticleSystem::OnDisable() {
 // ---- ParticleSystems ----
 
 ParticleSystems::ParticleSystems(Engine& engine) : engine_(engine) {
-  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); });
+  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, HookOrder::kParticles);
 }
 
 ParticleSystems::~ParticleSystems() { engine_.RemoveFrameHook(hook_); }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -202,7 +203,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   notices_.reserve(64);
   receivers_.reserve(32);
   hook_ = engine_.AddFrameHook(FramePhase::Physics,
-                               [this] { Step(static_cast<float>(engine_.time().fixedDeltaTime)); });
+                               [this] { Step(static_cast<float>(engine_.time().fixedDeltaTime)); },
+                               HookOrder::kPhysicsStep);
 }
 
 PhysicsWorld::~PhysicsWorld() { engine_.RemoveFrameHook(hook_); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 
@@ -134,7 +135,7 @@ bool LocalAdSettings::ApplyJson(std::string_view json, std::string& error) {
 
 LocalAdvertisingService::LocalAdvertisingService(Engine& engine, LocalAdSettings settings)
     : engine_(engine), settings_(settings), worker_([this] { Run(); }) {
-  hook_ = engine_.AddFrameHook(FramePhase::Input, [this] { OnFrame(); }, -100);
+  hook_ = engine_.AddFrameHook(FramePhase::Input, [this] { OnFrame(); }, HookOrder::kAdvertisingService);
 }
 
 LocalAdvertisingService::~LocalAdvertisingService() {

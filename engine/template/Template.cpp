@@ -205,7 +205,7 @@ struct TemplateBuilder {
       return result;
     }
     result.root = ctx.root;
-    Engine::Current()->scene().ActivateTree(ctx.root);
+    ctx.root->engine().scene().ActivateTree(ctx.root);
     return result;
   }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 
@@ -628,7 +629,7 @@ TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> fn)
 TweenManager* InstallTweens(Engine& engine) {
   if (auto* existing = engine.Get<TweenManager>()) return existing;
   auto* m = engine.Set(std::make_shared<TweenManager>(engine));
-  m->SetHook(engine.AddFrameHook(FramePhase::Animate, [m] { m->Tick(); }));
+  m->SetHook(engine.AddFrameHook(FramePhase::Animate, [m] { m->Tick(); }, HookOrder::kTweens));
   return m;
 }
 

@@ -48,7 +48,7 @@ int RadialFan(float amount, int origin, bool clockwise, Vector2 out[8]) {
 
 const Sprite* Image::FindSprite() const {
   if (sprite_.empty()) return nullptr;
-  Engine* e = Engine::Current();
+  Engine* e = engine();
   return FindSprite(e ? e->Get<SpriteRegistry>() : nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMeasurer.h"
@@ -25,8 +26,8 @@
 namespace engine {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), metrics_(&engine.GetOrAdd<TextMetrics>()) {
-  inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, 0);
-  renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { Prepare(); }, 0);
+  inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, HookOrder::kUiInput);
+  renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { Prepare(); }, HookOrder::kUiPrepare);
   draw_.items.reserve(256);
   hits_.reserve(256);
 }

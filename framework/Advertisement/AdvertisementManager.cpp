@@ -7,6 +7,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "framework/Advertisement/AdvertisementVideoScreen.h"
 #include "framework/Advertisement/MainThreadDispatcher.h"
@@ -96,7 +97,8 @@ void AdvertisementManager::Init(const std::string& appId, const std::string& app
   if (auto* bus = EventManager::Instance())
     bus->RecordListener(Events::OnAdvertisementRewardLoadSuccess, this, &AdvertisementManager::OnAdvertisementRewardLoadSuccess);
   // After the frame's updates, so answers taken this frame count before the clock runs out.
-  hook_ = eng->AddFrameHook(engine::FramePhase::Animate, [this] { CheckTimeout(); });
+  hook_ = eng->AddFrameHook(engine::FramePhase::Animate, [this] { CheckTimeout(); },
+                         engine::HookOrder::kAdvertisementTimeout);
   AdvertisementVideoScreen::Create();
   initialised_ = true;
 }

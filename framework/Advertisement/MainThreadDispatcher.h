@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/UpdateOrder.h"
 #include "framework/Common/MonoSingleton.h"
 
 namespace Framework::Manager {
@@ -36,7 +37,7 @@ class PostedTaskQueue {
 class MainThreadDispatcher final : public Common::MonoSingleton<MainThreadDispatcher> {
  public:
   // Before every other update of the frame, so posted work is seen by this frame's updates.
-  static constexpr int kUpdateOrder = -10000;
+  static constexpr int kUpdateOrder = engine::UpdateOrder::kMainThreadTasks;
 
   void PostTask(PostedTaskQueue::Task task) { queue_->PostTask(std::move(task)); }
   void RunPostedTasks() { queue_->RunPostedTasks(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/UpdateOrder.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Framework::Manager {
@@ -11,14 +12,14 @@ namespace Framework::Manager {
 using Utilities::Logger;
 
 void EventManager::OnCreated() {
-  if (auto* eng = engine::Engine::Current())
-    drainHook_ = eng->AddFrameHook(engine::FramePhase::Events, [this] { DrainQueue(); });
+  if (auto* eng = engine())
+    drainHook_ = eng->AddFrameHook(engine::FramePhase::Events, [this] { DrainQueue(); }, engine::HookOrder::kEventBus);
 }
 
 void EventManager::OnDestroyed() {
   _listeners.clear();
   if (drainHook_ != 0) {
-    if (auto* eng = engine::Engine::Current()) eng->RemoveFrameHook(drainHook_);
+    if (auto* eng = engine()) eng->RemoveFrameHook(drainHook_);
     drainHook_ = 0;
   }
   MonoSingleton::OnDestroyed();

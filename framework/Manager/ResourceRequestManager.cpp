@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/template/Template.h"
 #include "framework/Pool/VFXTag.h"
 #include "framework/Utilities/AssetUtility.h"
@@ -18,14 +19,14 @@ void ResourceRequestManager::OnCreated() {
   _mResourceRequestListWaiting.clear();
   _mResourceRequestListLoading.clear();
   _mResourceRequestListLoaded.clear();
-  // After the store's own pump (order 0), so a load is handed over in the frame it completes.
-  if (auto* eng = engine::Engine::Current())
-    pumpHook_ = eng->AddFrameHook(engine::FramePhase::Assets, [this] { PumpQueue(); }, 100);
+  // After the store's own pump, so a load is handed over in the frame it completes.
+  if (auto* eng = engine())
+    pumpHook_ = eng->AddFrameHook(engine::FramePhase::Assets, [this] { PumpQueue(); }, engine::HookOrder::kAssetRequests);
 }
 
 void ResourceRequestManager::OnDestroyed() {
   if (pumpHook_ != 0) {
-    if (auto* eng = engine::Engine::Current()) eng->RemoveFrameHook(pumpHook_);
+    if (auto* eng = engine()) eng->RemoveFrameHook(pumpHook_);
     pumpHook_ = 0;
   }
   MonoSingleton::OnDestroyed();

@@ -35,8 +35,8 @@ void LoadingView::Show() {
   if (auto* bar = loadAnimate.get()) bar->SetFillAmount(0.0f);
   if (auto* label = loadLabel.get()) label->SetText(kLoadingText);
   // Start-up may have stopped before this view arrived.
-  if (auto* startup = Framework::Common::StartupSequence::Current(); startup && !startup->failure().empty())
-    ShowError(startup->failure());
+  if (const auto& failure = Framework::Common::StartupSequence::Of(*engine()).failure(); !failure.empty())
+    ShowError(failure);
 }
 
 void LoadingView::SubscribeEvents() {

@@ -19,6 +19,7 @@
 #include "app/Launch/UIRoot.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "tests/data/ProbeStore.h"
+#include "framework/Common/StartupSequence.h"
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
@@ -325,6 +326,23 @@ TEST_F(StartupTest, TheLobbyStartUpOpensTheFeaturesTheProgressHasReached) {
     ASSERT_NE(unlocks, nullptr);
     EXPECT_EQ(unlocks->Function_Role, c.open);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each library adds its own steps and says where they stand; together they run in one order.
+TEST_F(StartupTest, TheLobbyStartUpStepsOfEveryLibraryKeepTheirOrder) {
+  std::string error;
+  const std::vector<std::string> order =
+      Framework::Common::StartupSequence::Of(*engine).Order(Framework::Common::StartupStage::LobbyStart, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "battle launcher", "tutorial finished by goals", "opening comic", "tutorial overlay",
+                       "offline settlement and idle timer", "feature unlocks", "combat-power baseline",
+                       "battle statistics", "big-skill record", "player id into the statistics snapshots",
+                       "usage statistics", "player snapshot in 5 s"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/Manager/GameAppStatisticsManager.h"
 #include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/PlayerEntity.h"
+#include "data/Install.h"
 #include "engine/core/Log.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/ViewEventArgs.h"
@@ -342,9 +343,11 @@ TEST_F(DamageTotalsTest, AFailedSaveIsTriedAgainAndLosesNothing) {
 
 namespace {
 
-// The battle's install arms the totals at the lobby's start, once the player data is loaded.
+// The battle's install arms the totals at the lobby's start, once the player data is loaded. The
+// battle's steps take their places among the data's, so the data is installed below it as in the game.
 TEST_F(DamageTotalsTest, TheLobbyStartArmsTheTotals) {
   store->SetFloat(kLeadKey, 64.0f);
+  Framework::DataSource::InstallData(*engine_);
   Game::Scripts::Game::Manager::InstallBattle(*engine_);
   Framework::Common::StartupSequence::Of(*engine_).Run(Framework::Common::StartupStage::LobbyStart);
   ASSERT_TRUE(Stats().IsInit());
