@@ -26,7 +26,7 @@ namespace Ev = Framework::Events;
 void LeadHurtHandler::Init() {
   LeadAttackHandler::Init();
   if (auto* bus = EventManager::Instance(); bus && !_hurtListening)
-    _hurtListening = bus->AddListener(Ev::Wizard_Hurt.Name(), this, &LeadHurtHandler::Wizard_Hurt);
+    _hurtListening = bus->AddListener(Ev::Wizard_Hurt, this, &LeadHurtHandler::Wizard_Hurt);
 }
 
 void LeadHurtHandler::DeInit() { LeadAttackHandler::DeInit(); }
@@ -34,7 +34,7 @@ void LeadHurtHandler::DeInit() { LeadAttackHandler::DeInit(); }
 void LeadHurtHandler::TearDown() {
   if (_hurtListening)
     if (auto* bus = EventManager::Instance())
-      bus->RemoveListener(Ev::Wizard_Hurt.Name(), this, &LeadHurtHandler::Wizard_Hurt);
+      bus->RemoveListener(Ev::Wizard_Hurt, this, &LeadHurtHandler::Wizard_Hurt);
   _hurtListening = false;
   LeadAttackHandler::TearDown();
 }
@@ -51,13 +51,8 @@ void LeadHurtHandler::EnsureHpBar() {
     MuiHpBarView = engine::Ref<engine::Component>(bars->GetHpBar());
 }
 
-void LeadHurtHandler::Wizard_Hurt(const Framework::Manager::EventBase& e) {
-  const auto* hurt = e.EventData.As<EventArgs::HurtEventArgs>();
-  if (!hurt) {
-    Logger::Error("Wizard_Hurt payload is not a HurtEventArgs: " + e.EventData.TypeName());
-    return;
-  }
-  if (!Entity || Entity->WizardEntityId != hurt->TargetWizardEntityId) return;
+void LeadHurtHandler::Wizard_Hurt(const EventArgs::HurtEventArgs& hurt) {
+  if (!Entity || Entity->WizardEntityId != hurt.TargetWizardEntityId) return;
   if (!WizardStateEntity || !WizardStateEntity->IsLive) return;
   EnsureHpBar();
   auto* bus = EventManager::Instance();
@@ -67,7 +62,7 @@ void LeadHurtHandler::Wizard_Hurt(const Framework::Manager::EventBase& e) {
     if (mask && mask->HurtUIMask) Utility::WorldToUIPoint(mask->HurtUIMask->transform(), hurtPoint);
     if (mask && mask->HPMask) Utility::WorldToUIPoint(mask->HPMask->transform(), hpPoint);
     bus->DispatchEvent(Ev::OnWizardHurt, EventArgs::PooledPayload<EventArgs::WizardHurtEventArgs>(
-                                             hurtPoint, true, EventArgs::PooledPayload<EventArgs::HurtEventArgs>(*hurt),
+                                             hurtPoint, true, EventArgs::PooledPayload<EventArgs::HurtEventArgs>(hurt),
                                              false));
     bus->DispatchEvent(Ev::OnLiveSliderChangedValue,
                        EventArgs::PooledPayload<EventArgs::LiveSliderChangedValueEventArgs>(
@@ -77,11 +72,11 @@ void LeadHurtHandler::Wizard_Hurt(const Framework::Manager::EventBase& e) {
                          EventArgs::PooledPayload<EventArgs::HpWarningEventArgs>(Entity->HpNow(), Entity->hpTop));
   }
   // The attacker's hit effect belongs to its blow; a buff's damage or heal tick shows none again.
-  const bool isTick = hurt->HurtType == Define::HurtType::BuffHurt || hurt->HurtType == Define::HurtType::HpRestore;
+  const bool isTick = hurt.HurtType == Define::HurtType::BuffHurt || hurt.HurtType == Define::HurtType::HpRestore;
   if (!isTick)
     if (auto* enemies = Manager::GameSceneEnemyDataManager::Instance())
-      if (auto source = enemies->GetWizardEntity(hurt->SourceWizardEntityId))
-        HitEffectHandler(source->resName, hurt->SkillId);
+      if (auto source = enemies->GetWizardEntity(hurt.SourceWizardEntityId))
+        HitEffectHandler(source->resName, hurt.SkillId);
   if (Entity->HpNow() <= 0) {
     _isRun = false;
     PlayAnimation("dead");

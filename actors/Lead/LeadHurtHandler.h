@@ -3,8 +3,8 @@
 // low-life warning, the attacker's hit effect, and its death.
 #include "actors/Lead/LeadAttackHandler.h"
 
-namespace Framework::Manager {
-class EventBase;
+namespace Game::Scripts::Game::EventArgs {
+class HurtEventArgs;
 }
 
 namespace Game::Scripts::Game::Lead {
@@ -14,7 +14,7 @@ class LeadHurtHandler : public LeadAttackHandler {
   using LeadAttackHandler::Init;
   void Init() override;
   void DeInit() override;
-  void Wizard_Hurt(const Framework::Manager::EventBase& e);
+  void Wizard_Hurt(const EventArgs::HurtEventArgs& hurt);
 
   // A life at or below a tenth of the top (as single-precision quotient) warns.
   static bool IsLowLife(int hpNow, int hpTop);

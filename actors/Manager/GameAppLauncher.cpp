@@ -64,17 +64,17 @@ void GameAppLauncher::RegisterBattleListeners() {
   auto* bus = Bus();
   if (!bus || _listening) return;
   _listening = true;
-  bus->AddListener(Events::OnGameAssetLoadComplete.Name(), this, &GameAppLauncher::OnGameAssetLoadComplete);
+  bus->AddListener(Events::OnGameAssetLoadComplete, this, &GameAppLauncher::OnGameAssetLoadComplete);
   bus->AddListener(Events::OnLeadRebirth, this, &GameAppLauncher::OnLeadRebirth);
-  bus->AddListener(Events::OnStartGame.Name(), this, &GameAppLauncher::OnStartGame);
+  bus->AddListener(Events::OnStartGame, this, &GameAppLauncher::OnStartGame);
   bus->AddListener(Events::OnPauseGame, this, &GameAppLauncher::OnPauseGame);
   bus->AddListener(Events::OnResumeGame, this, &GameAppLauncher::OnResumeGame);
   bus->AddListener(Events::OnExitGame, this, &GameAppLauncher::OnExitGame);
-  bus->AddListener(Events::OnGameStart.Name(), this, &GameAppLauncher::OnGameStartEvent);
+  bus->AddListener(Events::OnGameStart, this, &GameAppLauncher::OnGameStartEvent);
   bus->AddListener(Events::OnGamePause, this, &GameAppLauncher::OnGamePause);
   bus->AddListener(Events::OnGameResume, this, &GameAppLauncher::OnGameResume);
   bus->AddListener(Events::OnGameOver, this, &GameAppLauncher::OnGameOver);
-  bus->AddListener(Events::OnEnemyDeadComplete.Name(), this, &GameAppLauncher::OnEnemyDeadComplete);
+  bus->AddListener(Events::OnEnemyDeadComplete, this, &GameAppLauncher::OnEnemyDeadComplete);
   bus->AddListener(Events::OnPickupJackRewardComplete, this, &GameAppLauncher::OnPickupJackRewardComplete);
   bus->AddListener(Events::OnChangedGameLevelValue, this, &GameAppLauncher::OnChangedGameLevelValue);
   bus->AddListener(Events::JuQing_TalkType, this, &GameAppLauncher::JuQing_TalkType);
@@ -87,22 +87,17 @@ const CsvTower* GameAppLauncher::CurrentRow() const {
 
 // ---- entering ----
 
-void GameAppLauncher::OnStartGame(const Framework::Manager::EventBase& e) {
-  const auto* args = e.EventData.As<EventArgs::StartGameEventArgs>();
-  if (!args) {
-    Logger::Error("游戏进入数据不合法.终止游戏进入");
-    return;
-  }
-  _enterGameMode = args->Mode;
-  switch (args->Mode) {
+void GameAppLauncher::OnStartGame(const EventArgs::StartGameEventArgs& args) {
+  _enterGameMode = args.Mode;
+  switch (args.Mode) {
     case EnterGameMode::MoppingUpOperation:
       if (auto* bus = Bus())
         bus->DispatchEvent(Events::MoppingUpOperationComplete,
-                           EventArgs::MoppingUpOperationEventArgs(std::map<int, int>{}, args->LevelId));
+                           EventArgs::MoppingUpOperationEventArgs(std::map<int, int>{}, args.LevelId));
       break;
     case EnterGameMode::Normal:
     case EnterGameMode::Skip:
-      StartGame(args->LevelId);
+      StartGame(args.LevelId);
       break;
   }
 }
@@ -130,7 +125,7 @@ void GameAppLauncher::StartGame(int levelId) {
 
 // ---- building the level, all within this delivery ----
 
-void GameAppLauncher::OnGameAssetLoadComplete(const Framework::Manager::EventBase&) {
+void GameAppLauncher::OnGameAssetLoadComplete(const EventArgs::GameAssetLoadCompleteEventArgs&) {
   // Only a load this launcher asked for builds a level.
   if (!_isLoading) return;
   _isLoading = false;
@@ -221,7 +216,7 @@ void GameAppLauncher::JuQing_TalkType(const EventArgs::JuQingTalkTypeDialogEnter
   FinishClearedLevel();
 }
 
-void GameAppLauncher::OnEnemyDeadComplete(const Framework::Manager::EventBase&) {
+void GameAppLauncher::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs&) {
   const CsvTower* row = CurrentRow();
   if (!_isEnterGame || !row || row->endStory <= 0) return;
   if (auto* bus = Bus())

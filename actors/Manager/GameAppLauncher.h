@@ -16,11 +16,12 @@
 namespace Framework::DataConfig {
 class CsvTower;
 }
-namespace Framework::Manager {
-class EventBase;
-}
 namespace Game::Scripts::Game::EventArgs {
+class EnemyDeadCompleteEventArgs;
+class GameAssetLoadCompleteEventArgs;
+class GameStartEventArgs;
 class JuQingTalkTypeDialogEnterEventArgs;
+class StartGameEventArgs;
 class TowerRowEventArgs;
 }  // namespace Game::Scripts::Game::EventArgs
 
@@ -49,18 +50,18 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   void Update() override { TickBattle(); }
 
  private:
-  void OnGameAssetLoadComplete(const Framework::Manager::EventBase& e);
+  void OnGameAssetLoadComplete(const EventArgs::GameAssetLoadCompleteEventArgs& e);
   void OnLeadRebirth();
-  void OnStartGame(const Framework::Manager::EventBase& e);
+  void OnStartGame(const EventArgs::StartGameEventArgs& e);
   void OnPauseGame();
   void OnResumeGame();
   void OnExitGame();
-  void OnGameStartEvent(const Framework::Manager::EventBase&) { OnGameStart(); }
+  void OnGameStartEvent(const EventArgs::GameStartEventArgs&) { OnGameStart(); }
   void OnGameStart();
   void OnGamePause() {}
   void OnGameResume() {}
   void OnGameOver() {}
-  void OnEnemyDeadComplete(const Framework::Manager::EventBase& e);
+  void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
   void OnPickupJackRewardComplete();
   void OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e);
   void JuQing_TalkType(const EventArgs::JuQingTalkTypeDialogEnterEventArgs& e);

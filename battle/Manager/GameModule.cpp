@@ -80,12 +80,12 @@ void GameModule::ForEachListener(F&& each) {
   each(Events::OnLeadSection, &GameModule::OnLeadSection);
   each(Events::OnGuardSuccess, &GameModule::OnGuardSuccess);
   each(Events::OnLeadDead, &GameModule::OnLeadDead);
-  each(Events::OnStartGame.Name(), &GameModule::OnGameStart);
-  each(Events::OnPickupEnemyJackReward.Name(), &GameModule::OnPickupEnemyJackReward);
+  each(Events::OnStartGame, &GameModule::OnGameStart);
+  each(Events::OnPickupEnemyJackReward, &GameModule::OnPickupEnemyJackReward);
   each(Events::OnMaxContinuousHurtChanged, &GameModule::OnMaxContinuousHurtChanged);
   each(Events::TipsEquiptItem, &GameModule::OnEquiptItem);
   each(Events::PlayerCutEquipt, &GameModule::OnBagAddItem);
-  each(Events::Player_DecomposeItem.Name(), &GameModule::OnDecomposeItem);
+  each(Events::Player_DecomposeItem, &GameModule::OnDecomposeItem);
   each(Events::GetNewFuction, &GameModule::ShowNewFunction);
   each(Events::PlayerBagAddItem, &GameModule::OnPlayerBagAddItem);
   each(Events::OnLeadHpWarning, &GameModule::ShowNotBlood);
@@ -128,10 +128,9 @@ void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
 // group's portal (to the level the portal named) keeps them, so the group's result screen lists
 // and credits the packs of its earlier levels too. Any other start (a new group, a sweep, a
 // dungeon) clears them.
-void GameModule::OnGameStart(const Framework::Manager::EventBase& e) {
-  const auto* start = e.EventData.As<EventArgs::StartGameEventArgs>();
-  const bool continuesGroup = start && chainedLevel_ > 0 && start->LevelId == chainedLevel_ &&
-                              start->Mode != ::Game::Scripts::Define::EnterGameMode::MoppingUpOperation;
+void GameModule::OnGameStart(const EventArgs::StartGameEventArgs& start) {
+  const bool continuesGroup = chainedLevel_ > 0 && start.LevelId == chainedLevel_ &&
+                              start.Mode != ::Game::Scripts::Define::EnterGameMode::MoppingUpOperation;
   chainedLevel_ = 0;
   m_csvTower = nullptr;
   if (!continuesGroup) m_itemList.clear();
@@ -150,13 +149,11 @@ float GameModule::GetGameUseTime() const { return engine::Time::timeSinceLevelLo
 
 // Equipment and props go into the bag at once; every good is recorded for the result screen,
 // which credits the currencies (the packs) from the record.
-void GameModule::OnPickupEnemyJackReward(const Framework::Manager::EventBase& e) {
-  const auto* pickup = e.EventData.As<EventArgs::PickupJackRewardEventArgs>();
-  if (!pickup) return;
+void GameModule::OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& pickup) {
   auto* config = Framework::DataConfig::DataManager::Instance();
-  const auto* item = config ? config->GetItemById(pickup->ItemId) : nullptr;
+  const auto* item = config ? config->GetItemById(pickup.ItemId) : nullptr;
   if (!item) {
-    Logger::Error("掉落物品数据为空id=" + std::to_string(pickup->ItemId));
+    Logger::Error("掉落物品数据为空id=" + std::to_string(pickup.ItemId));
     return;
   }
   if (item->itemType > kLastNonEquipmentType || item->itemType == kDaoJu) {

@@ -28,7 +28,6 @@ class CsvTower;
 class CsvWizard;
 }  // namespace Framework::DataConfig
 namespace Framework::Manager {
-class EventBase;
 class AdvertisementRewardEventArgs;
 class AdvertisementRewardLoadFailEventArgs;
 class AdvertisementRewardPlayFailEventArgs;
@@ -37,6 +36,7 @@ namespace Game::Scripts::Entity {
 class ItemEventArgs;
 }
 namespace Game::Scripts::Game::EventArgs {
+class DecomposeItemEventArgs;
 class GameStoryDialogEnterEventArgs;
 class StartGameEventArgs;
 class PickupJackRewardEventArgs;
@@ -115,13 +115,13 @@ class GameModule : public Framework::Common::ListenerOwner,
 
  private:
   void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);
-  void OnGameStart(const Framework::Manager::EventBase& e);
-  void OnPickupEnemyJackReward(const Framework::Manager::EventBase& e);
+  void OnGameStart(const EventArgs::StartGameEventArgs& e);
+  void OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& e);
   void OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e);
   void OnMaxContinuousHurtChanged(const EventArgs::MaxContinuousHurtEventArgs& e);
   void OnEquiptItem(const Entity::ItemEventArgs& e);
   void OnBagAddItem(const Entity::ItemEventArgs& e);
-  void OnDecomposeItem(const Framework::Manager::EventBase& e);
+  void OnDecomposeItem(const EventArgs::DecomposeItemEventArgs& e);
   void ShowNewFunction();
   void OnPlayerBagAddItem(const Entity::ItemEventArgs& e);
   void OnAdvertisementReward(const Framework::Manager::AdvertisementRewardEventArgs& e);

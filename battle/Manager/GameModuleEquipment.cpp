@@ -124,9 +124,7 @@ bool GameModule::AutoEquipmentItem(const CsvItem& item) {
 // The decomposition screen's chosen items leave the bag for their jade, credited at once in the
 // same action and shown by the reward pop-up. Only items still in the bag count: a stale choice
 // yields nothing.
-void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
-  const auto* chosen = e.EventData.As<EventArgs::DecomposeItemEventArgs>();
-  if (!chosen) return;
+void GameModule::OnDecomposeItem(const EventArgs::DecomposeItemEventArgs& chosen) {
   auto* bag = Bag();
   auto* tips = Framework::Manager::TipsManager::Instance();
   // Without the hand-over record the pop-up could not show what the pieces paid: they stay.
@@ -136,7 +134,7 @@ void GameModule::OnDecomposeItem(const Framework::Manager::EventBase& e) {
   }
   std::vector<const CsvItem*> found;
   int64_t jade = 0;
-  for (const CsvItem& item : chosen->Items) {
+  for (const CsvItem& item : chosen.Items) {
     const CsvItem* entry = FindInBag(*bag, item, found);
     if (!entry) {
       Logger::Error("背包中没有要分解的物品 itemId=" + std::to_string(item.itemId));

@@ -57,8 +57,9 @@ class EventManager final : public Common::MonoSingleton<EventManager> {
     return RecordListener(key.Name(), EventCallback::Bind(key, owner, method));
   }
 
-  // Registering by name: the callback takes the whole event (or is a keyed callback). An empty
-  // name or an empty callback registers nothing and answers false.
+  // Registering by name: the callback takes the whole event (or is a keyed callback). This is for
+  // what records every event whatever it carries (recorders, diagnostics); the game's listeners
+  // register through keys. An empty name or an empty callback registers nothing and answers false.
   bool AddListener(std::string_view name, EventCallback callback);
   template <class T, class M>
   bool AddListener(std::string_view name, T* target, void (M::*method)(const EventBase&)) {

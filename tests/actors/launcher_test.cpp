@@ -19,6 +19,7 @@
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/Install.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/ViewEventArgs.h"
@@ -286,11 +287,14 @@ TEST_F(LauncherTest, StartsDuringALoadOrABattleAndBadRequestsAreRefused) {
   Bus()->DispatchEvent(Events::OnGameStart, Game::Scripts::Game::EventArgs::GameStartEventArgs());
   Frames();
   EXPECT_EQ(Count("Lobby_ShowGo MoveJoyView"), 0u);
-  // After exit a level id without a row, and a request without a payload, leave it idle.
+  // After exit a level id without a row, and a request without a payload, leave it idle; the
+  // request without a payload is refused with an error.
   Bus()->DispatchEvent(Events::OnExitGame);
   Start(4242);
+  engine::LogCapture refused;
   Bus()->DispatchEvent(std::string_view("OnStartGame"));
   Frames();
+  EXPECT_TRUE(refused.ContainsError("event \"OnStartGame\" carries"));
   EXPECT_FALSE(launcher->IsLoading());
   EXPECT_FALSE(launcher->IsEnterGame());
   EXPECT_EQ(Count("Main_ShowTopAndBottom"), 1u);

@@ -316,9 +316,10 @@ TEST_F(CoordinatorTest, DecompositionTakesTheChosenPiecesForTheirJadeThroughTheR
   engine::LogCapture logs;
   // The blade is chosen twice but held once: the second yields nothing.
   Bus()->DispatchEvent(Events::Player_DecomposeItem, Args::DecomposeItemEventArgs({sword, sword, blade, blade}));
-  // A payload of another kind is ignored.
+  // A payload of another kind is not delivered, and says so.
   Bus()->DispatchEvent(std::string_view("Player_DecomposeItem"), Framework::Manager::EventPayload(std::make_shared<ItemEventArgs>(sword)));
   Drain();
+  EXPECT_TRUE(logs.ContainsError("event \"Player_DecomposeItem\" carries"));
   EXPECT_EQ(InBag(2001), 0);
   EXPECT_EQ(InBag(2002), 0);
   EXPECT_EQ(InBag(2101), 1);
