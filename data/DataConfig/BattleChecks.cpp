@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 
 #include "data/Define/BattleDefine.h"
 #include "framework/Utilities/Logger.h"
@@ -39,10 +38,8 @@ int MaxElementAttack(const BasicAttribute& a) { return std::max({a.attackPhys, a
 
 class BattleChecker {
  public:
-  BattleChecker(const ConfigTables& t, std::vector<ConfigProblem>& out) : t_(t), out_(out) {
-    for (const CsvSkill& r : t.skillList) skills_.emplace(r.skillId, &r);
-    for (const CsvBuff& r : t.buffList) buffs_.emplace(r.buffId, &r);
-  }
+  BattleChecker(const ConfigTables& t, const TableIndexes& ids, std::vector<ConfigProblem>& out)
+      : t_(t), out_(out), skills_(ids.skills), buffs_(ids.buffs) {}
 
   void Run() {
     Stories();
@@ -218,13 +215,15 @@ class BattleChecker {
 
   const ConfigTables& t_;
   std::vector<ConfigProblem>& out_;
-  std::unordered_map<int, const CsvSkill*> skills_;
-  std::unordered_map<int, const CsvBuff*> buffs_;
+  const RowIndex<CsvSkill>& skills_;
+  const RowIndex<CsvBuff>& buffs_;
 };
 
 }  // namespace
 
-void CheckBattleContent(const ConfigTables& t, std::vector<ConfigProblem>& out) { BattleChecker(t, out).Run(); }
+void CheckBattleContent(const ConfigTables& t, const TableIndexes& ids, std::vector<ConfigProblem>& out) {
+  BattleChecker(t, ids, out).Run();
+}
 
 std::size_t DropUnreadableSkills(ConfigTables& t) {
   const std::size_t before = t.skillList.size();

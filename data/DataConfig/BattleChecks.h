@@ -7,6 +7,7 @@
 
 #include "data/DataConfig/ConfigProblem.h"
 #include "data/DataConfig/ConfigTables.h"
+#include "data/DataConfig/RowIndex.h"
 
 namespace Framework::DataConfig {
 
@@ -25,8 +26,8 @@ struct RatioBounds {
   static constexpr int kMinEnemyReach = 85;
 };
 
-// Appends the battle's problems of `t` to `out`.
-void CheckBattleContent(const ConfigTables& t, std::vector<ConfigProblem>& out);
+// Appends the battle's problems of `t` (indexed by `ids`) to `out`.
+void CheckBattleContent(const ConfigTables& t, const TableIndexes& ids, std::vector<ConfigProblem>& out);
 
 // At load: drops (and logs) the skill rows whose typeSkillProp is shorter than their hit shape
 // reads, so no shape reads past its values. Answers the number dropped.

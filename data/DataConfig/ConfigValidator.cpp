@@ -38,15 +38,9 @@ using Game::Scripts::Game::Define::PropsNeeded;
 
 class Checker {
  public:
-  Checker(const ConfigTables& t, std::vector<ConfigProblem>& out) : t_(t), out_(out) {
-    items_ = IndexById(t.itemList, &CsvItem::itemId);
-    wizards_ = IndexById(t.wizardList, &CsvWizard::wizardId);
-    skills_ = IndexById(t.skillList, &CsvSkill::skillId);
-    towers_ = IndexById(t.towerList, &CsvTower::towerId);
-    drops_ = IndexById(t.dropList, &CsvDrop::dropId);
-    buffs_ = IndexById(t.buffList, &CsvBuff::buffId);
-    equipups_ = IndexById(t.equipupList, &CsvEquipUp::equipupId);
-    quests_ = IndexById(t.questList, &CsvQuest::questId);
+  Checker(const ConfigTables& t, const TableIndexes& ids, std::vector<ConfigProblem>& out)
+      : t_(t), out_(out), items_(ids.items), wizards_(ids.wizards), skills_(ids.skills), towers_(ids.towers),
+        drops_(ids.drops), buffs_(ids.buffs), equipups_(ids.equipups), quests_(ids.quests) {
     for (const CsvCoef& c : t.coefList) coefs_.emplace(c.coefId, &c);
   }
 
@@ -572,14 +566,14 @@ class Checker {
 
   const ConfigTables& t_;
   std::vector<ConfigProblem>& out_;
-  std::unordered_map<int, const CsvItem*> items_;
-  std::unordered_map<int, const CsvWizard*> wizards_;
-  std::unordered_map<int, const CsvSkill*> skills_;
-  std::unordered_map<int, const CsvTower*> towers_;
-  std::unordered_map<int, const CsvDrop*> drops_;
-  std::unordered_map<int, const CsvBuff*> buffs_;
-  std::unordered_map<int, const CsvEquipUp*> equipups_;
-  std::unordered_map<int, const CsvQuest*> quests_;
+  const RowIndex<CsvItem>& items_;
+  const RowIndex<CsvWizard>& wizards_;
+  const RowIndex<CsvSkill>& skills_;
+  const RowIndex<CsvTower>& towers_;
+  const RowIndex<CsvDrop>& drops_;
+  const RowIndex<CsvBuff>& buffs_;
+  const RowIndex<CsvEquipUp>& equipups_;
+  const RowIndex<CsvQuest>& quests_;
   std::map<std::string, const CsvCoef*, std::less<>> coefs_;
 };
 
@@ -587,9 +581,10 @@ class Checker {
 
 std::vector<ConfigProblem> ConfigValidator::CheckTables(const ConfigTables& tables) {
   std::vector<ConfigProblem> problems;
-  Checker(tables, problems).Run();
-  CheckBattleContent(tables, problems);
-  CheckItemRules(tables, problems);
+  const TableIndexes ids(tables);
+  Checker(tables, ids, problems).Run();
+  CheckBattleContent(tables, ids, problems);
+  CheckItemRules(tables, ids, problems);
   CheckProgressRules(tables, problems);
   return problems;
 }

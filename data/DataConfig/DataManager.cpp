@@ -30,30 +30,22 @@ bool DataManager::Init(const std::string& jsonString) {
   }
   DropUnreadableSkills(tables);
   tables_ = std::move(tables);
-  wizardIndex_ = IndexById(tables_.wizardList, &CsvWizard::wizardId);
-  towerIndex_ = IndexById(tables_.towerList, &CsvTower::towerId);
-  itemIndex_ = IndexById(tables_.itemList, &CsvItem::itemId);
-  questIndex_ = IndexById(tables_.questList, &CsvQuest::questId);
-  skillIndex_ = IndexById(tables_.skillList, &CsvSkill::skillId);
-  equipupIndex_ = IndexById(tables_.equipupList, &CsvEquipUp::equipupId);
-  buffIndex_ = IndexById(tables_.buffList, &CsvBuff::buffId);
-  tiaoxiIndex_ = IndexById(tables_.tiaoxiList, &CsvTiaoXi::neigongupId);
-  dropIndex_ = IndexById(tables_.dropList, &CsvDrop::dropId);
+  ids_ = TableIndexes(tables_);
   isInit = true;
   return true;
 }
 
-const CsvWizard* DataManager::GetWizardById(int id) const { return Lookup(wizardIndex_, id); }
-const CsvTower* DataManager::GetTowerById(int id) const { return Lookup(towerIndex_, id); }
+const CsvWizard* DataManager::GetWizardById(int id) const { return Lookup(ids_.wizards, id); }
+const CsvTower* DataManager::GetTowerById(int id) const { return Lookup(ids_.towers, id); }
 const CsvLevel* DataManager::GetLevelById(std::string_view lv) const { return FindFirst(tables_.levelList, &CsvLevel::lv, lv); }
-const CsvItem* DataManager::GetItemById(int id) const { return Lookup(itemIndex_, id); }
-const CsvQuest* DataManager::GetQuestById(int id) const { return Lookup(questIndex_, id); }
+const CsvItem* DataManager::GetItemById(int id) const { return Lookup(ids_.items, id); }
+const CsvQuest* DataManager::GetQuestById(int id) const { return Lookup(ids_.quests, id); }
 const CsvCoef* DataManager::GetCoefById(std::string_view coefId) const { return FindFirst(tables_.coefList, &CsvCoef::coefId, coefId); }
-const CsvSkill* DataManager::GetSkillById(int id) const { return Lookup(skillIndex_, id); }
-const CsvEquipUp* DataManager::GetEquipUpById(int id) const { return Lookup(equipupIndex_, id); }
-const CsvBuff* DataManager::GetBuffById(int id) const { return Lookup(buffIndex_, id); }
-const CsvTiaoXi* DataManager::GetTiaoXiById(int id) const { return Lookup(tiaoxiIndex_, id); }
-const CsvDrop* DataManager::GetDropById(int id) const { return Lookup(dropIndex_, id); }
+const CsvSkill* DataManager::GetSkillById(int id) const { return Lookup(ids_.skills, id); }
+const CsvEquipUp* DataManager::GetEquipUpById(int id) const { return Lookup(ids_.equipups, id); }
+const CsvBuff* DataManager::GetBuffById(int id) const { return Lookup(ids_.buffs, id); }
+const CsvTiaoXi* DataManager::GetTiaoXiById(int id) const { return Lookup(ids_.tiaoxi, id); }
+const CsvDrop* DataManager::GetDropById(int id) const { return Lookup(ids_.drops, id); }
 
 std::map<int, std::vector<const CsvWizard*>> DataManager::GetBaoXiangWizard() const {
   std::map<int, std::vector<const CsvWizard*>> bands;

@@ -61,16 +61,7 @@ class DataManager final : public Common::SingletonManager<DataManager> {
 
  private:
   ConfigTables tables_;
-  // Into tables_, which never changes once read.
-  RowIndex<CsvWizard> wizardIndex_;
-  RowIndex<CsvTower> towerIndex_;
-  RowIndex<CsvItem> itemIndex_;
-  RowIndex<CsvQuest> questIndex_;
-  RowIndex<CsvSkill> skillIndex_;
-  RowIndex<CsvEquipUp> equipupIndex_;
-  RowIndex<CsvBuff> buffIndex_;
-  RowIndex<CsvTiaoXi> tiaoxiIndex_;
-  RowIndex<CsvDrop> dropIndex_;
+  TableIndexes ids_;  // into tables_, which never changes once read
   bool isInit = false;
 };
 

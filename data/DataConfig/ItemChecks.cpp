@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace Framework::DataConfig {
@@ -15,12 +14,11 @@ std::string Id(int id) { return std::to_string(id); }
 
 }  // namespace
 
-void CheckItemRules(const ConfigTables& t, std::vector<ConfigProblem>& out) {
+void CheckItemRules(const ConfigTables& t, const TableIndexes& ids, std::vector<ConfigProblem>& out) {
   auto add = [&](const char* table, std::string row, const char* field, std::string message) {
     out.push_back({table, std::move(row), field, std::move(message)});
   };
-  std::unordered_map<int, const CsvItem*> items;
-  for (const CsvItem& r : t.itemList) items.emplace(r.itemId, &r);
+  const RowIndex<CsvItem>& items = ids.items;
 
   // A multi-level quote sums every level in the price item of its first level, so a chain
   // (a slot's enhance or refine steps) is priced in one item, and that item must be payable.

@@ -6,9 +6,10 @@
 
 #include "data/DataConfig/ConfigProblem.h"
 #include "data/DataConfig/ConfigTables.h"
+#include "data/DataConfig/RowIndex.h"
 
 namespace Framework::DataConfig {
 
-void CheckItemRules(const ConfigTables& tables, std::vector<ConfigProblem>& out);
+void CheckItemRules(const ConfigTables& tables, const TableIndexes& ids, std::vector<ConfigProblem>& out);
 
 }  // namespace Framework::DataConfig

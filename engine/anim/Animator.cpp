@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/UpdateOrder.h"
 #include "engine/template/FieldTable.h"
 
 namespace engine {
@@ -110,43 +109,6 @@ void Animator::OnEnable() { engine()->GetOrAdd<Animators>(*engine()).Add(this); 
 
 void Animator::OnDisable() {
   if (Animators* set = engine()->Get<Animators>()) set->Remove(this);
-}
-
-// ---- Animators ----
-
-Animators::Animators(Engine& engine) : engine_(engine) {
-  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, HookOrder::kAnimators);
-}
-
-Animators::~Animators() { engine_.RemoveFrameHook(hook_); }
-
-void Animators::Add(Animator* a) {
-  if (std::find(list_.begin(), list_.end(), a) == list_.end()) list_.push_back(a);
-}
-
-void Animators::Remove(Animator* a) {
-  auto it = std::find(list_.begin(), list_.end(), a);
-  if (it == list_.end()) return;
-  if (ticking_) {
-    *it = nullptr;
-    holes_ = true;
-  } else {
-    list_.erase(it);
-  }
-}
-
-void Animators::Tick() {
-  const float dt = static_cast<float>(engine_.time().deltaTime);
-  ticking_ = true;
-  // Animators enabled during the tick start with the next frame.
-  const size_t n = list_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Animator* a = list_[i]; a && !a->IsDestroying()) a->Advance(dt);
-  ticking_ = false;
-  if (holes_) {
-    std::erase(list_, nullptr);
-    holes_ = false;
-  }
 }
 
 }  // namespace engine

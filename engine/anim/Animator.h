@@ -19,6 +19,8 @@
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/TickSet.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace engine {
 
@@ -64,21 +66,9 @@ class Animator final : public Component {
 };
 
 // The enabled animators of one engine (an engine service), advanced in the Animate phase.
-class Animators {
+class Animators final : public TickSet<Animator> {
  public:
-  explicit Animators(Engine& engine);
-  ~Animators();
-  void Add(Animator* a);
-  void Remove(Animator* a);
-  size_t size() const { return list_.size(); }
-  void Tick();
-
- private:
-  Engine& engine_;
-  uint64_t hook_ = 0;
-  std::vector<Animator*> list_;
-  bool ticking_ = false;
-  bool holes_ = false;
+  explicit Animators(Engine& engine) : TickSet(engine, FramePhase::Animate, HookOrder::kAnimators) {}
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/UpdateOrder.h"
 #include "engine/template/FieldTable.h"
 
 namespace engine {
@@ -151,42 +150,6 @@ void ParticleSystem::OnEnable() { engine()->GetOrAdd<ParticleSystems>(*engine())
 
 void ParticleSystem::OnDisable() {
   if (ParticleSystems* set = engine()->Get<ParticleSystems>()) set->Remove(this);
-}
-
-// ---- ParticleSystems ----
-
-ParticleSystems::ParticleSystems(Engine& engine) : engine_(engine) {
-  hook_ = engine.AddFrameHook(FramePhase::Animate, [this] { Tick(); }, HookOrder::kParticles);
-}
-
-ParticleSystems::~ParticleSystems() { engine_.RemoveFrameHook(hook_); }
-
-void ParticleSystems::Add(ParticleSystem* p) {
-  if (std::find(list_.begin(), list_.end(), p) == list_.end()) list_.push_back(p);
-}
-
-void ParticleSystems::Remove(ParticleSystem* p) {
-  auto it = std::find(list_.begin(), list_.end(), p);
-  if (it == list_.end()) return;
-  if (ticking_) {
-    *it = nullptr;
-    holes_ = true;
-  } else {
-    list_.erase(it);
-  }
-}
-
-void ParticleSystems::Tick() {
-  const float dt = static_cast<float>(engine_.time().deltaTime);
-  ticking_ = true;
-  const size_t n = list_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (ParticleSystem* p = list_[i]; p && !p->IsDestroying()) p->Advance(dt);
-  ticking_ = false;
-  if (holes_) {
-    std::erase(list_, nullptr);
-    holes_ = false;
-  }
 }
 
 void ParticleSystem::AddTo(WorldView& view) const {

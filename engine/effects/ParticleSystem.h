@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TickSet.h"
+#include "engine/core/UpdateOrder.h"
 #include "engine/math/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldView.h"
@@ -93,27 +95,16 @@ struct EnumNames<ParticleSystem::Shape> {
 };
 
 // The enabled particle systems of one engine (an engine service), advanced in the Animate phase.
-class ParticleSystems {
+class ParticleSystems final : public TickSet<ParticleSystem> {
  public:
-  explicit ParticleSystems(Engine& engine);
-  ~ParticleSystems();
-  void Add(ParticleSystem* p);
-  void Remove(ParticleSystem* p);
-  size_t size() const { return list_.size(); }
+  explicit ParticleSystems(Engine& engine) : TickSet(engine, FramePhase::Animate, HookOrder::kParticles) {}
   uint32_t NextSeed() { return ++seeds_ * 2654435761u; }
-  void Tick();
   void AddTo(WorldView& view) const {
-    for (const ParticleSystem* p : list_)
-      if (p && !p->IsDestroying()) p->AddTo(view);
+    ForEach([&](const ParticleSystem& p) { p.AddTo(view); });
   }
 
  private:
-  Engine& engine_;
-  uint64_t hook_ = 0;
   uint32_t seeds_ = 0;
-  std::vector<ParticleSystem*> list_;
-  bool ticking_ = false;
-  bool holes_ = false;
 };
 
 }  // namespace engine
