@@ -163,9 +163,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (!value(i, a, text)) return std::nullopt;
       const size_t at = text.rfind('@');
       GameOptions::Press press;
-      const char* end = text.data() + text.size();
-      if (at == std::string::npos || at == 0 ||
-          std::from_chars(text.data() + at + 1, end, press.frame).ptr != end || at + 1 == text.size() || press.frame < 0) {
+      // A frame past the counter's range is as bad a number as one with letters in it.
+      if (at == std::string::npos || at == 0 || !ParseInt(text.substr(at + 1), press.frame) || press.frame < 0) {
         error = "--press wants PATH@FRAME, e.g. Start/Btn@120";
         return std::nullopt;
       }

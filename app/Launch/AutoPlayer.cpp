@@ -151,16 +151,20 @@ struct AutoPlayer::State : Common::ListenerOwner {
     Input().PushPointerMove(dragTo.x, dragTo.y);
   }
 
-  // The chapter page's cell of the player's current level, once it is on screen and can be tapped.
+  // The chapter page's cell of the player's current group, once it is on screen and can be
+  // tapped. A cell shows its group's first level; the progress may stand later in the group (a
+  // run ended in the middle of it), and the start plays the progress's level either way.
   void StartFromLobby() {
     if (started || ++lobbyFrames < kLobbyFramesBeforeStart) return;
     auto* war = engine->scene().FindFirst<::WarView>();
     auto* levels = Game::Scripts::Game::Manager::GameLevelDataManager::Instance();
     if (!war || !levels || !war->gameObject()->activeInHierarchy()) return;
-    const int current = levels->GetCurrentLevelValue();
+    const auto* current = levels->GetCurrentData();
+    if (!current) return;
     for (auto* cell : war->gameObject()->GetComponentsInChildren<::ChangeLevelItemView>()) {
       engine::Button* start = cell->startGameBtn.get();
-      if (!cell->tower() || cell->tower()->towerId != current || !start) continue;
+      const auto* shown = cell->tower();
+      if (!shown || shown->groupTower != current->groupTower || shown->section != current->section || !start) continue;
       if (!start->gameObject()->activeInHierarchy() || !start->IsInteractable()) return;
       if (PressSceneObject(*engine, start->gameObject())) started = true;
       return;

@@ -198,12 +198,21 @@ void UIRoot::ReportOpenViewsOnPause(bool paused) {
 }
 
 void UIRoot::ReportOnQuit() {
-  if (!Framework::DataSource::LobbyDS::Existing()) {
-    Logger::Error("LobbyDS已经删除");
+  using Framework::DataSource::LobbyDS;
+  // The application root's own pass first (the full save), then this one: the leave-game
+  // report, the root's second pass (only the new time) and the open-view report.
+  auto* app = Framework::Manager::ClientGlobalManager::Existing();
+  if (app) app->TakeQuitNotice();
+  if (!LobbyDS::Existing()) {
+    // A quit during loading, before the player data was created, has nothing to report.
+    if (LobbyDS::Destroyed())
+      Logger::Error("LobbyDS已经删除");
+    else
+      Logger::Info("quit before the player data was loaded; no quit report");
     return;
   }
   Framework::Manager::GameStatisticsManager::Instance()->SaveLeaveGameInfo();
-  if (auto* app = Framework::Manager::ClientGlobalManager::Existing()) app->SaveOnQuit();
+  if (app) app->SaveOnQuit();
   SendOpenViewReport();
 }
 

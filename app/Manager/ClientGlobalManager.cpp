@@ -329,6 +329,12 @@ void ClientGlobalManager::SaveOnQuit() {
   if (DataSource::LobbyDS* lobby = Lobby()) lobby->SaveApplicationQuit();
 }
 
+void ClientGlobalManager::TakeQuitNotice() {
+  if (quitNoticed_) return;
+  quitNoticed_ = true;
+  SaveOnQuit();
+}
+
 void ClientGlobalManager::RebaseTimer() { TickCount = engine::Time::TickCount64() + interval; }
 
 void ClientGlobalManager::PollTimer() {

@@ -64,6 +64,9 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   void SettleOnResume(bool pause);
   // Quit notices: stamps the last-online time and saves the player data.
   void SaveOnQuit();
+  // The root's own quit notice, once per quit: the view root takes it first when the notice
+  // reaches the view root first, so the root's pass always precedes the view root's.
+  void TakeQuitNotice();
   // Every frame: at most one tick of the idle timer.
   void PollTimer();
   // One tick of the idle timer.
@@ -81,7 +84,7 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   void OnFirstFrame() override { ActivateAll(); }
   void OnDestroyed() override;
   void OnApplicationPause(bool paused) override { SettleOnResume(paused); }
-  void OnApplicationQuit() override { SaveOnQuit(); }
+  void OnApplicationQuit() override { TakeQuitNotice(); }
 
  private:
   void RegisterModules();
@@ -117,6 +120,7 @@ class ClientGlobalManager final : public Common::MonoSingleton<ClientGlobalManag
   int64_t TickCount = 0;  // ms of the engine tick counter; 64-bit, so it never wraps
   int32_t interval = 1000;
   bool listeningTiaoxi_ = false;
+  bool quitNoticed_ = false;
   bool paused_ = false;  // in the background: the time is settled on resume, not ticked
   int64_t settledUntil_ = 0;  // UTC ms up to which time away is settled on the countdowns
   int64_t ticksRun_ = 0;

@@ -56,6 +56,14 @@ class MonoSingleton : public engine::Component {
     const State* s = eng ? eng->Get<State>() : nullptr;
     return s ? s->_instance.get() : nullptr;
   }
+  // True once the component has been destroyed; false while it lives and before it was created,
+  // so code at quit can tell a manager that is gone from one the run never reached.
+  static bool Destroyed() {
+    std::lock_guard lock(_lock());
+    engine::Engine* eng = engine::Engine::Current();
+    const State* s = eng ? eng->Get<State>() : nullptr;
+    return s && s->_applicationIsQuitting;
+  }
 
  protected:
   MonoSingleton() = default;

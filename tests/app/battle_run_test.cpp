@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/GameOptions.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 
@@ -277,6 +279,38 @@ TEST_F(BattleRun, TheAutoplayerStartsFromTheChapterPage) {
   for (const auto& e : t)
     if (e.name == "Lobby_SystemTips" && e.payload.value("tipsValue", "") == "体力 -5") ++charged;
   EXPECT_EQ(charged, 1) << "the level's stamina is charged once";
+}
+
+// A run that ended in the middle of a group leaves the progress on a later level of it; the
+// chapter page's cell still shows the group's first level. Started long after (no reset to the
+// group's start), the scripted player must find that cell and play the saved level.
+TEST_F(BattleRun, TheAutoplayerStartsAGroupLeftInTheMiddle) {
+  const struct {
+    int saved;
+    const char* now;  // the second start; the first is at 10:00
+    int played;
+  } cases[] = {
+      {10112, "2026-03-01T12:00:00", 10112},
+      {10122, "2026-03-01T12:00:00", 10122},
+      {10112, "2026-03-01T10:01:00", 10111},  // soon after: start-up puts it back to the group's start
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Run("--frames 120 --now 2026-03-01T10:00:00", "m0.jsonl"), 0);
+    {
+      std::string error;
+      auto store = engine::OpenSqlitePreferences((dir / "data" / "prefs.sqlite").string(), error);
+      ASSERT_TRUE(store) << error;
+      ASSERT_TRUE(store->SetInt("local_save_game_level", c.saved));
+      ASSERT_TRUE(store->SetInt("local_save_game_level_group", c.saved / 10 % 10));
+    }
+    ASSERT_EQ(Run(std::string("--autoplay --seconds 20 --now ") + c.now, "m.jsonl"), 0);
+    const auto t = Trace("m.jsonl");
+    const int start = Find(t, "OnStartGame", 0);
+    ASSERT_GE(start, 0) << "the start button was never pressed";
+    EXPECT_EQ(t[start].payload, (nlohmann::json{{"Mode", 0}, {"LevelId", c.played}}));
+  }
 }
 
 TEST_F(BattleRun, ALevelWithoutARowReturnsToTheLobby) {

@@ -10,6 +10,7 @@
 #include "app/Launch/Startup.h"
 #include "app/Launch/UIRoot.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/services/UsageStatistics.h"
 #include "data/DataSource/LobbyDS.h"
@@ -66,6 +67,23 @@ TEST_F(OpenViewReportTest, AQuitAfterThePlayerDataHasGoneReportsNothing) {
   ASSERT_GT(before, 0u);  // the start itself is written
   root->ReportOnQuit();
   EXPECT_EQ(engine->GetOrAdd<engine::UsageStatistics>().lines().size(), before);
+}
+
+// A quit while loading (before the player data was created) is no fault; one after the player
+// data was destroyed is.
+TEST_F(OpenViewReportTest, OnlyAQuitAfterThePlayerDataWasDestroyedIsAnError) {
+  {
+    engine::LogCapture log;
+    root->ReportOnQuit();
+    EXPECT_FALSE(log.Contains("LobbyDS已经删除"));
+  }
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  ASSERT_NE(ds, nullptr);
+  engine::DestroyImmediate(ds->gameObject());
+  ASSERT_EQ(Framework::DataSource::LobbyDS::Existing(), nullptr);
+  engine::LogCapture log;
+  root->ReportOnQuit();
+  EXPECT_TRUE(log.ContainsError("LobbyDS已经删除"));
 }
 
 }  // namespace

@@ -106,6 +106,13 @@ TEST(GameOptions, RejectsBadArguments) {
       {{"--press", "Start/Btn@"}, "--press wants"},
       {{"--press", "Start/Btn@-1"}, "--press wants"},
       {{"--press", "Start/Btn@5x"}, "--press wants"},
+      // Numbers past the 64-bit counters are refused, not read as some other frame.
+      {{"--press", "Start/Btn@99999999999999999999"}, "--press wants"},
+      {{"--press", "Start/Btn@+5"}, "--press wants"},
+      {{"--frames", "99999999999999999999"}, "--frames wants"},
+      {{"--screenshot-frame", "99999999999999999999"}, "--screenshot-frame wants"},
+      {{"--seed", "99999999999999999999"}, "--seed wants"},
+      {{"--size", "99999999999x720"}, "--size wants"},
       {{"--script"}, "--script needs a value"},
       {{"--script", ""}, "--script wants a file"},
   };
