@@ -19,6 +19,7 @@
 #include "app/Launch/ScriptPlayer.h"
 #include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
+#include "app/Launch/UnattendedRun.h"
 #include "app/Launch/UsageStatisticsSetup.h"
 #include "data/DataConfig/ConfigValidator.h"
 #include "data/DataSource/DumpSave.h"
@@ -106,10 +107,18 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(assetsDir)) return Fatal("asset folder not found: " + assetsDir);
   engine::InstallAssetStore(engine, assetsDir);
 
+  // Headless, the wall clock follows the simulated frames too, so 600 frames are 10 s of everything.
+  const bool headless = opts.headless || (!opts.window && !engine::platform::HasDisplay());
+  // Headless with no length given (a first command on a machine without a display): the scripted
+  // player plays one group and the run ends by itself with an account.
+  const bool unattended = headless && opts.frames < 0 && opts.seconds < 0;
+
   Framework::InstallGame(engine);
   if (opts.battleLevel > 0) Framework::InstallBattleEntry(engine, opts.battleLevel, opts.battleSkip);
   std::unique_ptr<Framework::AutoPlayer> autoplay;
-  if (opts.autoplay) autoplay = std::make_unique<Framework::AutoPlayer>(engine, opts.battleLevel <= 0);
+  if (opts.autoplay || unattended) autoplay = std::make_unique<Framework::AutoPlayer>(engine, opts.battleLevel <= 0);
+  std::unique_ptr<Framework::UnattendedRun> tour;
+  if (unattended) tour = std::make_unique<Framework::UnattendedRun>(engine);
   std::unique_ptr<Framework::ScriptPlayer> script;
   if (!opts.scriptPath.empty()) script = std::make_unique<Framework::ScriptPlayer>(engine, std::move(scriptSteps));
   if (!opts.ads.empty()) Framework::Manager::AdvertisementManager::Instance()->SetServiceOptions(opts.ads);
@@ -147,8 +156,11 @@ int main(int argc, char** argv) {
   po.seconds = opts.seconds;
   po.screenshotPath = opts.screenshotPath;
   po.screenshotFrame = opts.screenshotFrame;
-  // Headless, the wall clock follows the simulated frames too, so 600 frames are 10 s of everything.
-  bool headless = opts.headless || (!opts.window && !engine::platform::HasDisplay());
+  if (tour) {
+    po.frames = tour->FrameLimit();
+    // As for any run without a limit, the picture is the first second's end.
+    if (po.screenshotFrame < 0) po.screenshotFrame = 59;
+  }
   if (headless && !clock.simulated()) clock.SetSimulated(clock.NowUtcMs());
 
   // A start-up that stopped (configuration missing, broken or of the wrong shape) ends a limited
@@ -162,6 +174,7 @@ int main(int argc, char** argv) {
       if (press.frame == engine.time().frameCount) Framework::PressScenePath(engine, press.path);
     if (autoplay) autoplay->Frame();
     if (script) script->Frame();
+    if (tour) tour->Frame();
     if (censusFrame >= 0 && engine::Time::frameCount() >= censusFrame) {
       WriteCensus(trace, engine);
       censusFrame = -1;
@@ -174,6 +187,10 @@ int main(int argc, char** argv) {
     // The run ended as a quit (saved as usual); the step that found nothing is the reason.
     std::fprintf(stderr, "game: %s\n", script->failure().c_str());
     return 3;
+  }
+  if (rc == 0 && tour) {
+    if (!tour->finished()) return Fatal(tour->Account());
+    engine::Log::Info(tour->Account());
   }
   if (script && !script->done())
     std::fprintf(stderr, "game: the run ended before the script's line %d\n", script->pendingLine());

@@ -276,4 +276,50 @@ TEST(GameRun, FirstRunCreatesTheFourteenEntitiesAndDumpSaveShowsThem) {
   std::filesystem::remove_all(dir);
 }
 
+// The first command a new user types, on a machine without a display: no length given, the run
+// plays one group by itself, ends as a quit and says what it did. A quit while loading (what such
+// a run did before) names no lost player data either.
+TEST(GameRun, WithoutADisplayOrALimitOneGroupIsPlayedAndAccounted) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("game_unattended_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path log = dir / "log.txt";
+  const auto run = [&](const std::string& args) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GAME_BINARY) + " --data-dir " +
+                            (dir / "data").string() + " " + args + " >" + log.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  };
+  const struct {
+    const char* args;
+    const char* account;
+  } cases[] = {
+      {"", "[info] unattended run: group cleared, 2 level(s), "},
+      // A returning player plays the group the progress stands in.
+      {"", "[info] unattended run: group cleared, 3 level(s), "},
+      {"--headless --battle 10111 --battle-mode skip", "[info] unattended run: group cleared, 2 level(s), "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto [rc, text] = run(c.args);
+    EXPECT_EQ(rc, 0) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+    const size_t at = text.rfind(c.account);
+    ASSERT_NE(at, std::string::npos) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find(" kill(s); credited "), std::string::npos) << line;
+    EXPECT_NE(line.find(" s of game time in "), std::string::npos) << line;
+    EXPECT_EQ(text.find('\n', at) + 1, text.size()) << "the account is the run's last line";
+    EXPECT_EQ(text.find("needs --frames"), std::string::npos);
+    EXPECT_EQ(text.find("LobbyDS已经删除"), std::string::npos);
+  }
+  // A run that stops while loading has no account and no lost player data to name.
+  const auto [rc, text] = run("--headless --frames 1");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(text.find("LobbyDS已经删除"), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
 }  // namespace
