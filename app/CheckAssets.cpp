@@ -2,17 +2,16 @@
 
 #include <filesystem>
 
-#include "actors/Install.h"
+#include "app/AssetFileCheck.h"
+#include "app/Launch/Startup.h"
 #include "battle/Check/AssetChecker.h"
 #include "battle/Check/SpriteNameCheck.h"
-#include "battle/Install.h"
 #include "battle/Views/StoryDialogView.h"
 #include "economy/Views/GongXiHuoDeiView.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Common/World.h"
-#include "framework/Install.h"
 #include "screens/Items/ItemIcon.h"
 #include "lobby/Views/WarView.h"
 
@@ -43,18 +42,18 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
   {
     engine::Engine engine;
     engine::InstallAssetStore(engine, assetsDir);
-    Framework::InstallFramework(engine);
-    Game::Scripts::Game::Manager::InstallBattle(engine);
-    // The battle's life bars and damage numbers carry the actors' view components.
-    Game::Scripts::Game::InstallActors(engine);
+    // Every library's components: the battle's templates carry the actors' view components, and
+    // the lobby's views are built too.
+    Framework::InstallGame(engine);
     problems = Game::Scripts::Game::Check::CheckBattleAssets(engine);
     for (std::string& p : Game::Scripts::Game::Check::CheckSpriteNames(engine, CodeSprites()))
       problems.push_back(std::move(p));
+    for (std::string& p : Framework::CheckAssetFiles(engine, assetsDir)) problems.push_back(std::move(p));
     Framework::ResetWorld();
   }
   for (const std::string& p : problems) out << p << "\n";
   if (problems.empty()) {
-    out << assetsDir << ": battle assets are clean\n";
+    out << assetsDir << ": assets are clean\n";
     return 0;
   }
   out << assetsDir << ": " << problems.size() << " problem(s)\n";

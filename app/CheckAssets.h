@@ -1,5 +1,6 @@
 #pragma once
-// `game --check-assets [DIR]`: the battle's asset checker over an asset folder.
+// `game --check-assets [DIR]`: the battle's asset checker and the asset file check over an asset
+// folder.
 #include <ostream>
 #include <string>
 

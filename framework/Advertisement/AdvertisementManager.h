@@ -77,6 +77,9 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   // Where each shown placement is recorded for the usage statistics.
   void SetPlacementRecorder(std::function<void(const std::string&)> recorder) { recorder_ = std::move(recorder); }
   engine::AdvertisingService* service() const;
+  // The placement, the timeout and the local service's settings, from the settings asset and the
+  // --ads text; what cannot be used is logged and left at its built-in value.
+  engine::LocalAdSettings ReadSettings();
 
  private:
   struct Request {
@@ -97,9 +100,6 @@ class AdvertisementManager final : public Common::SingletonManager<Advertisement
   void CloseLoadingView();
   void Finish();
   void CheckTimeout();
-  // The placement, the timeout and the local service's settings, from the settings asset and the
-  // --ads text.
-  engine::LocalAdSettings ReadSettings();
   void StartService(engine::Engine& engine, const engine::LocalAdSettings& settings);
   double Now() const;
 

@@ -1,5 +1,5 @@
-// The battle's asset checker: clean on the shipped assets; each broken copy is caught with the
-// broken asset named; `game --check-assets` exits by the result.
+// The asset check: clean on the shipped assets; each broken copy is caught with the broken asset
+// named; `game --check-assets` exits by the result.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/CheckAssets.h"
 
@@ -19,15 +20,11 @@ using nlohmann::json;
 
 namespace {
 
-// The parts of the shipped asset folder the battle reads, copied to a fresh folder.
+// The shipped asset folder, copied to a fresh folder.
 fs::path CopyOfShippedAssets(const std::string& tag) {
   const fs::path dir = fs::temp_directory_path() / ("battle_assets_" + tag + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  const fs::path from(GAME_ASSET_DIR);
-  for (const char* part : {"Csv", "game", "maps", "main/vfx", "main/ui", "scenes", "AtlasIcon", "config"}) {
-    fs::create_directories((dir / part).parent_path());
-    fs::copy(from / part, dir / part, fs::copy_options::recursive);
-  }
+  fs::copy(GAME_ASSET_DIR, dir, fs::copy_options::recursive);
   return dir;
 }
 
@@ -52,7 +49,7 @@ std::string Check(const fs::path& dir, int& rc) {
 TEST(AssetCheck, TheShippedAssetsAreClean) {
   std::ostringstream out;
   EXPECT_EQ(RunCheckAssets(GAME_ASSET_DIR, out), 0) << out.str();
-  EXPECT_NE(out.str().find("battle assets are clean"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("assets are clean"), std::string::npos) << out.str();
 }
 
 struct BrokenCopy {
@@ -189,6 +186,96 @@ TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
     const std::string out = Check(dir, rc);
     EXPECT_EQ(rc, 1) << out;
     EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    fs::remove_all(dir);
+  }
+}
+
+// Damage to the files the game reads by name: each damaged file is named on a line of its own.
+TEST(AssetCheck, EachUnreadableFileIsNamed) {
+  const auto garbage = [](const fs::path& d, const std::string& ext) {
+    std::vector<std::string> named;
+    for (const auto& e : fs::recursive_directory_iterator(d))
+      if (e.is_regular_file() && e.path().extension() == ext) {
+        std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << "garbage\n";
+        named.push_back("assets/" + e.path().lexically_relative(d).generic_string() + ": ");
+      }
+    return named;
+  };
+  const auto cut = [](const fs::path& p, size_t keep) {
+    std::ifstream in(p, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes.substr(0, keep);
+  };
+  const struct {
+    const char* name;
+    std::function<std::vector<std::string>(const fs::path&)> plant;  // the lines expected, by their start
+  } cases[] = {
+      {"every material garbage", [&](const fs::path& d) { return garbage(d, ".mat"); }},
+      {"every sound garbage", [&](const fs::path& d) { return garbage(d, ".wav"); }},
+      {"a truncated view",
+       [&](const fs::path& d) {
+         cut(d / "game/ui/GameOverView.prefab", 200);
+         return std::vector<std::string>{"assets/game/ui/GameOverView.prefab: the view template cannot be read"};
+       }},
+      {"a view naming an unknown component",
+       [](const fs::path& d) {
+         json view = Read(d / "main/ui/CommonHintView.prefab");
+         view["components"].push_back({{"type", "NoSuchView"}});
+         Write(d / "main/ui/CommonHintView.prefab", view);
+         return std::vector<std::string>{"assets/main/ui/CommonHintView.prefab: the view template does not build"};
+       }},
+      {"a broken icon name list",
+       [](const fs::path& d) {
+         std::ofstream(d / "config/iconnames.json") << "[\"buff_103\", ";
+         return std::vector<std::string>{"assets/config/iconnames.json: the icon name list is not a JSON array"};
+       }},
+      {"an icon atlas list with a blank name",
+       [](const fs::path& d) {
+         std::ofstream(d / "config/atlasicon.json") << R"(["icon_buff", ""])";
+         return std::vector<std::string>{"assets/config/atlasicon.json: the icon-atlas list entry 1 is not a name"};
+       }},
+      {"an atlas image cut short",
+       [&](const fs::path& d) {
+         cut(d / "AtlasIcon/icon_item.png", 100);
+         return std::vector<std::string>{"assets/AtlasIcon/icon_item.atlas: the icon atlas cannot be read"};
+       }},
+      {"a sprite outside its atlas",
+       [](const fs::path& d) {
+         json atlas = Read(d / "AtlasIcon/icon_chest.atlas");
+         atlas["sprites"][0]["x"] = 100000;
+         Write(d / "AtlasIcon/icon_chest.atlas", atlas);
+         return std::vector<std::string>{"assets/AtlasIcon/icon_chest.atlas: the icon atlas is damaged"};
+       }},
+      {"a sound shorter than its header",
+       [&](const fs::path& d) {
+         cut(d / "main/audio/click.wav", 60);
+         return std::vector<std::string>{"assets/main/audio/click.wav: the sound is damaged"};
+       }},
+      {"a material of an unknown shader",
+       [](const fs::path& d) {
+         json mat = Read(d / "game/mat/lead_2.mat");
+         mat["shader"] = "GameApp/Nothing";
+         Write(d / "game/mat/lead_2.mat", mat);
+         return std::vector<std::string>{"assets/game/mat/lead_2.mat: the material does not apply"};
+       }},
+      {"settings with an unknown video outcome",
+       [](const fs::path& d) {
+         json settings = Read(d / "config/settings.json");
+         settings["advertisementService"]["outcome"] = "maybe";
+         Write(d / "config/settings.json", settings);
+         return std::vector<std::string>{"assets/config/settings.json: "};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = CopyOfShippedAssets("files");
+    const std::vector<std::string> expected = c.plant(dir);
+    ASSERT_FALSE(expected.empty());
+    int rc = 0;
+    const std::string out = Check(dir, rc);
+    EXPECT_EQ(rc, 1) << out;
+    for (const std::string& line : expected) EXPECT_NE(("\n" + out).find("\n" + line), std::string::npos) << line << "\n" << out;
     fs::remove_all(dir);
   }
 }
