@@ -3,9 +3,7 @@
 // the entity then saves must load again cleanly (no ".corrupt" copy) and save the same text.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +32,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "fuzz/SmallConfig.h"
 
 namespace {
 
@@ -80,35 +79,6 @@ const std::vector<Kind>& Kinds() {
   return kinds;
 }
 
-// Keeps the first `keep` rows of each kind (`field`) of a table; kinds below `cutFrom` stay whole.
-void CutTable(nlohmann::json& doc, const char* table, const char* field, int keep, int cutFrom) {
-  if (!doc.contains(table) || !doc[table].is_array()) __builtin_trap();
-  nlohmann::json rows = nlohmann::json::array();
-  std::map<int, int> perKind;
-  for (const nlohmann::json& row : doc[table]) {
-    const int kind = row.value(field, 0);
-    if (kind < cutFrom || ++perKind[kind] <= keep) rows.push_back(row);
-  }
-  if (perKind.size() < 2) __builtin_trap();  // the shipped table lost the kinds the cut relies on
-  doc[table] = std::move(rows);
-}
-
-// The shipped tables with the rows that entities copy whole when they start afresh cut to a few
-// of each kind. An input that does not load rebuilds its entity from the tables: the dungeon
-// lines from every dungeon floor and the quests from every quest row, each copied, saved and
-// read back, which under the sanitizers took up to a tenth of a second an input. A few rows of
-// each kind give the entities the same shape (every dungeon line with its first and next floor,
-// every quest kind). The main line, which other entities look their towers up in, stays whole,
-// and so does every table that is only looked up in.
-std::string SmallConfig() {
-  std::ifstream in(std::string(GAME_ASSET_DIR) + "/Csv/csv.json", std::ios::binary);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_object()) __builtin_trap();
-  CutTable(doc, "towerList", "towerType", 2, 2);
-  CutTable(doc, "questList", "Type", 2, 0);
-  return doc.dump();
-}
-
 // One engine for the whole run, with a memory store, a fixed clock and the cut tables: the loads
 // read the tables, and a fixed time keeps the daily resets the same between two loads.
 engine::Engine* World() {
@@ -117,7 +87,7 @@ engine::Engine* World() {
     e->Set<engine::PreferenceStore>(std::shared_ptr<engine::PreferenceStore>(engine::OpenMemoryPreferences()));
     e->clock().SetSimulatedLocal("2026-03-01T10:00:00");
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});  // bad inputs log by design
-    if (!Framework::DataConfig::DataManager::Instance()->Init(SmallConfig())) __builtin_trap();
+    if (!Framework::DataConfig::DataManager::Instance()->Init(fuzzkit::SmallConfig())) __builtin_trap();
     return e;
   }();
   return world;

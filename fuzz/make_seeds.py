@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpora from the shipped files, small on purpose.
 
-    fuzz/make_seeds.py GAME   (GAME: a built game executable, for a first run's saved entities)
+    fuzz/make_seeds.py GAME [TARGET ...]   (GAME: a built game executable, for a first run's saved
+                                            entities; TARGETs: only these corpora, default all)
 """
 import json
 import os
@@ -96,11 +97,107 @@ def material_seeds():
     write(out, "grey.mat", '{"shader":"UI/Grey","color":"#80808080","floats":{"_Amount":1},"textures":{"_MainTex":"tex"}}')
 
 
+def shipped(*parts):
+    with open(os.path.join(ROOT, "assets", *parts), "rb") as f:
+        return f.read()
+
+
+def atlas_seeds():
+    # The first byte says what follows (atlas_fuzz.cpp): 0 an atlas, 1 an image, 2 both.
+    out = fresh("atlas_fuzz")
+    for name in ("icon_buff", "icon_chest"):
+        atlas = shipped("AtlasIcon", name + ".atlas")
+        doc = json.loads(atlas)
+        doc["texture"] = "icons.png"
+        atlas = json.dumps(doc).encode()
+        image = shipped("AtlasIcon", name + ".png")
+        write(out, name + "-atlas", b"\x00" + atlas)
+        write(out, name + "-image", b"\x01" + image)
+        write(out, name + "-both", b"\x02" + len(atlas).to_bytes(2, "little") + atlas + image)
+
+
+def wav_seeds():
+    # The shortest shipped sound whole, a longer one cut after its first samples, and a header
+    # whose chunks come in another order with an odd-sized chunk before the samples.
+    out = fresh("wav_fuzz")
+    click = shipped("main", "audio", "click.wav")
+    write(out, "click.wav", click)
+    write(out, "cut.wav", shipped("game", "audio", "drop_item.wav")[:120])
+    fmt = click[12:36]
+    write(out, "list-chunk.wav", b"RIFF" + (4 + 10 + len(fmt) + 16).to_bytes(4, "little") + b"WAVE" +
+          b"LIST" + (1).to_bytes(4, "little") + b"x\x00" + fmt + b"data" + (8).to_bytes(4, "little") + bytes(8))
+
+
+def settings_seeds():
+    # The shipped settings; one with an --ads text on its last line.
+    out = fresh("settings_fuzz")
+    text = shipped("config", "settings.json")
+    write(out, "settings.json", text)
+    write(out, "with-ads.json", text.rstrip() + b"\noutcome=playfail,load=0.5,ready=1,timeout=3")
+
+
+def atlaslist_seeds():
+    # The shipped list, and one naming the target's own atlases (one broken) and a name twice.
+    out = fresh("atlaslist_fuzz")
+    write(out, "atlasicon.json", shipped("config", "atlasicon.json"))
+    write(out, "own.json", '["a", "b", "broken", "a", "nowhere"]')
+
+
+def markers_seeds():
+    # Each shipped map after the byte of its level kind (markers_fuzz.cpp's list).
+    out = fresh("markers_fuzz")
+    for kind, name in enumerate(("101", "201", "202", "203", "204")):
+        write(out, name + ".prefab", bytes([kind]) + shipped("maps", name, name + ".prefab"))
+
+
+def options_seeds():
+    # After the byte of the flag (--now, --ads, --size, --press): a value the game takes.
+    out = fresh("options_fuzz")
+    write(out, "now", b"\x002026-03-01T10:00:00")
+    write(out, "ads", b"\x01outcome=loadfail,load=1.5,play=5,ready=0,timeout=30")
+    write(out, "size", b"\x02720x1280")
+    write(out, "press", b"\x03MainBottomView/m_warBtn@120")
+    write(out, "line", b"--headless\x00--frames\x00600\x00--now\x002024-02-29T23:59:59\x00--press\x00A/B@3")
+
+
+def savekeys_seeds():
+    # Records of key, kind and value (savekeys_fuzz.cpp): a returning player in the middle of a
+    # group, signed in yesterday, with damage totals and a settlement an hour ago.
+    out = fresh("savekeys_fuzz")
+
+    def number(key, value):
+        return bytes([key, 0]) + value.to_bytes(4, "little", signed=True)
+
+    def text(key, value):
+        return bytes([key, 2, len(value)]) + value
+    write(out, "returning", b"\x01" + number(0, 10112) + number(1, 1) + number(2, 7) + text(7, b"20260228") +
+          number(8, 3) + text(9, b"123456") + text(10, b"98765") + text(11, b"1772326800000"))
+    write(out, "new", b"\x00" + text(7, b"20260301"))
+    write(out, "far-levels", b"\x01" + number(0, 11083) + number(3, 30059) + number(6, 30110) + text(9, b"-1"))
+
+
+TARGETS = {
+    "config_fuzz": config_seeds,
+    "template_fuzz": template_seeds,
+    "clipset_fuzz": clipset_seeds,
+    "material_fuzz": material_seeds,
+    "atlas_fuzz": atlas_seeds,
+    "wav_fuzz": wav_seeds,
+    "settings_fuzz": settings_seeds,
+    "atlaslist_fuzz": atlaslist_seeds,
+    "markers_fuzz": markers_seeds,
+    "options_fuzz": options_seeds,
+    "savekeys_fuzz": savekeys_seeds,
+}
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
-    config_seeds()
-    entity_seeds(sys.argv[1])
-    template_seeds()
-    clipset_seeds()
-    material_seeds()
+    chosen = sys.argv[2:] or ["entity_fuzz"] + list(TARGETS)
+    for target in chosen:
+        if target == "entity_fuzz":
+            entity_seeds(sys.argv[1])
+        elif target in TARGETS:
+            TARGETS[target]()
+        else:
+            sys.exit("no seeds for " + target)

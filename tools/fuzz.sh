@@ -18,7 +18,9 @@ cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DGAM
   -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target fuzzers -j"${FUZZ_JOBS:-$(nproc)}"
 mkdir -p "$dir/artifacts"
-for target in config_fuzz entity_fuzz template_fuzz clipset_fuzz material_fuzz; do
+targets=(config_fuzz entity_fuzz template_fuzz clipset_fuzz material_fuzz atlas_fuzz wav_fuzz settings_fuzz
+         atlaslist_fuzz markers_fuzz options_fuzz savekeys_fuzz)
+for target in "${targets[@]}"; do
   work="$dir/corpus/$target"
   if [[ "${1:-}" != "--long" ]]; then rm -rf "$work"; fi
   mkdir -p "$work"
