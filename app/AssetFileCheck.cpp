@@ -52,6 +52,14 @@ class AssetFileChecker {
   }
 
  private:
+  // The asset read afresh from its file, whatever an earlier check left in the cache, so that
+  // what its reader logs is heard.
+  template <class T>
+  std::shared_ptr<T> Reread(const std::string& request) {
+    store_.Release(request);
+    return store_.Load<T>(request);
+  }
+
   // What the loaders logged (errors and warnings) while `read` ran, joined; empty when nothing.
   template <class F>
   static std::string Logged(F&& read) {
@@ -70,7 +78,7 @@ class AssetFileChecker {
   // A broken material leaves a fighter drawn plain: its flash and dissolve would not show.
   void CheckMaterial(const std::string& rel, const std::string& request) {
     std::shared_ptr<engine::MaterialAsset> mat;
-    std::string why = Logged([&] { mat = store_.Load<engine::MaterialAsset>(request); });
+    std::string why = Logged([&] { mat = Reread<engine::MaterialAsset>(request); });
     if (!mat) return Problem(rel, "the material cannot be read: " + why);
     why = Logged([&] { (void)engine::Material::FromAsset(engine_, *mat); });
     if (!why.empty()) Problem(rel, "the material does not apply: " + why);
@@ -79,7 +87,7 @@ class AssetFileChecker {
   // A sound that cannot be read plays nothing; one shorter than its header says is cut off.
   void CheckSound(const std::string& rel, const std::string& request) {
     std::shared_ptr<engine::AudioClipAsset> clip;
-    const std::string why = Logged([&] { clip = store_.Load<engine::AudioClipAsset>(request); });
+    const std::string why = Logged([&] { clip = Reread<engine::AudioClipAsset>(request); });
     if (!clip)
       Problem(rel, "the sound cannot be read: " + why);
     else if (!why.empty())
@@ -89,7 +97,7 @@ class AssetFileChecker {
   // A view the view manager cannot build never opens, and the screen that asked for it waits.
   void CheckView(const std::string& rel, const std::string& request) {
     std::shared_ptr<engine::TemplateAsset> view;
-    const std::string why = Logged([&] { view = store_.Load<engine::TemplateAsset>(request); });
+    const std::string why = Logged([&] { view = Reread<engine::TemplateAsset>(request); });
     if (!view) return Problem(rel, "the view template cannot be read: " + why);
     engine::InstantiateResult made;
     const std::string built = Logged([&] { made = engine::Instantiate(*view); });
@@ -109,7 +117,7 @@ class AssetFileChecker {
 
   std::shared_ptr<engine::TextAsset> Text(const std::string& request, std::string& why) {
     std::shared_ptr<engine::TextAsset> text;
-    why = Logged([&] { text = store_.Load<engine::TextAsset>(request); });
+    why = Logged([&] { text = Reread<engine::TextAsset>(request); });
     return text;
   }
 
@@ -125,7 +133,7 @@ class AssetFileChecker {
     for (const auto& entry : list) {
       const std::string path = AssetUtility::GetAtlasIconPath(entry.get<std::string>());
       std::shared_ptr<engine::AtlasAsset> atlas;
-      why = Logged([&] { atlas = store_.Load<engine::AtlasAsset>(path); });
+      why = Logged([&] { atlas = Reread<engine::AtlasAsset>(path); });
       if (!atlas)
         Problem(path + ".atlas", "the icon atlas cannot be read: " + why);
       else if (!why.empty())
@@ -144,11 +152,15 @@ class AssetFileChecker {
 
   // A setting that cannot be used falls back to its built-in value, which the author did not mean.
   void CheckSettings() {
-    const std::string why = Logged([] {
-      Manager::AppSettings::Instance()->Load();
+    const std::string rel = "config/settings.json";
+    std::string why;
+    auto text = Text(Manager::AppSettings::kPath, why);
+    if (!text) return Problem(rel, "the settings cannot be read: " + (why.empty() ? "missing" : why));
+    why = Logged([&] {
+      Manager::AppSettings::Instance()->Apply(text->text);
       (void)Manager::AdvertisementManager::Instance()->ReadSettings();
     });
-    if (!why.empty()) Problem("config/settings.json", why);
+    if (!why.empty()) Problem(rel, why);
   }
 
   engine::Engine& engine_;
