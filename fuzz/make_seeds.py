@@ -133,7 +133,7 @@ def settings_seeds():
     out = fresh("settings_fuzz")
     text = shipped("config", "settings.json")
     write(out, "settings.json", text)
-    write(out, "with-ads.json", text.rstrip() + b"\noutcome=playfail,load=0.5,ready=1,timeout=3")
+    write(out, "with-ads.json", text.rstrip() + b"\noutcome=playfail,load=0.5,ready=1,timeout=3,order=closefirst")
 
 
 def atlaslist_seeds():
@@ -154,7 +154,7 @@ def options_seeds():
     # After the byte of the flag (--now, --ads, --size, --press): a value the game takes.
     out = fresh("options_fuzz")
     write(out, "now", b"\x002026-03-01T10:00:00")
-    write(out, "ads", b"\x01outcome=loadfail,load=1.5,play=5,ready=0,timeout=30")
+    write(out, "ads", b"\x01outcome=loadfail,load=1.5,play=5,ready=0,timeout=30,order=closefirst")
     write(out, "size", b"\x02720x1280")
     write(out, "press", b"\x03MainBottomView/m_warBtn@120")
     write(out, "line", b"--headless\x00--frames\x00600\x00--now\x002024-02-29T23:59:59\x00--press\x00A/B@3")

@@ -41,7 +41,7 @@ struct Read {
 
 bool Same(const engine::LocalAdSettings& a, const engine::LocalAdSettings& b) {
   return a.outcome == b.outcome && a.loadSeconds == b.loadSeconds && a.playSeconds == b.playSeconds &&
-         a.ready == b.ready && a.timeoutSeconds == b.timeoutSeconds;
+         a.ready == b.ready && a.timeoutSeconds == b.timeoutSeconds && a.order == b.order;
 }
 
 Read ReadAll(const std::string& adsOptions) {
