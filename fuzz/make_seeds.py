@@ -174,6 +174,8 @@ def savekeys_seeds():
           number(8, 3) + text(9, b"123456") + text(10, b"98765") + text(11, b"1772326800000"))
     write(out, "new", b"\x00" + text(7, b"20260301"))
     write(out, "far-levels", b"\x01" + number(0, 11083) + number(3, 30059) + number(6, 30110) + text(9, b"-1"))
+    # A day counter at the top of its type, signed in the day before (it once wrapped negative).
+    write(out, "counter-at-top", b"\x01" + text(7, b"20260228") + number(8, 2**31 - 1))
 
 
 TARGETS = {

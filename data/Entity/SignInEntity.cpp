@@ -1,5 +1,6 @@
 #include "data/Entity/SignInEntity.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "data/DataSource/Ledger.h"
@@ -21,6 +22,9 @@ const Framework::DataSource::Persist<SignInEntity>& SignInEntity::Schema() {
 }
 
 namespace {
+
+// The day counter only grows; at the top of its type it stays there rather than wrap negative.
+int32_t OneMore(int32_t count) { return count == INT32_MAX ? count : count + 1; }
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int y, int m, int d) {
@@ -86,7 +90,7 @@ int SignInEntity::CheckLastLogin() {
 }
 
 void SignInEntity::ContinuousDaysAdd() {
-  SettingManager::Instance()->SetInt(continuousLoginNum, GetContinuousLoginNum() + 1);
+  SettingManager::Instance()->SetInt(continuousLoginNum, OneMore(GetContinuousLoginNum()));
 }
 
 int32_t SignInEntity::GetContinuousLoginNum() const { return SettingManager::Instance()->GetInt(continuousLoginNum, 0); }
@@ -102,14 +106,14 @@ void SignInEntity::UpSignIn() {
   const int days = CheckLastLogin();
   int32_t count = GetContinuousLoginNum();
   if (days > 0) {
-    count += 1;
+    count = OneMore(count);
     isAward = true;
   } else if (days < 0) {
     // A clock set back is no new day; the later date stays (the stamp keeps it), so setting the
     // clock forward again does not make one either.
     Logger::Warning("The clock is " + std::to_string(-days) + " day(s) behind the last sign-in; no new day");
   }
-  continuousLoginNums = count + 1 == 8 ? 0 : count + 1;
+  continuousLoginNums = OneMore(count) == 8 ? 0 : OneMore(count);
   signInNum = continuousLoginNums;
 
   auto* ledger = Framework::DataSource::Ledger::Current();

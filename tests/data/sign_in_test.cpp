@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "data/DataSource/DsKey.h"
@@ -85,6 +86,22 @@ TEST_F(SignInTest, TheWeekEndsAtTheEighthDayAndTheCountGoesOn) {
     EXPECT_EQ(signIn().continuousLoginNums, d.nums);
     EXPECT_EQ(signIn().signInNum, d.nums);
   }
+}
+
+// A counter at the top of its type (a save edited by hand) stays there: it neither wraps to a
+// negative count nor stops the day from being counted.
+TEST_F(SignInTest, ACounterAtItsTopStaysThere) {
+  store->SetString(SignInEntity::lastLogin, "20260301");
+  store->SetInt(SignInEntity::continuousLoginNum, INT32_MAX);
+  for (const char* now : {"2026-03-01T20:00:00", "2026-03-02T08:00:00"}) {
+    SCOPED_TRACE(now);
+    OpenAt(now);
+    EXPECT_EQ(Counter(), INT32_MAX);
+    EXPECT_EQ(signIn().continuousLoginNums, INT32_MAX);
+  }
+  EXPECT_TRUE(signIn().isAward) << "the new day still counts";
+  signIn().ContinuousDaysAdd();
+  EXPECT_EQ(Counter(), INT32_MAX);
 }
 
 TEST_F(SignInTest, AClockSetBackIsNoNewDayEitherWay) {
