@@ -7,6 +7,7 @@
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -176,6 +177,13 @@ def savekeys_seeds():
     write(out, "far-levels", b"\x01" + number(0, 11083) + number(3, 30059) + number(6, 30110) + text(9, b"-1"))
     # A day counter at the top of its type, signed in the day before (it once wrapped negative).
     write(out, "counter-at-top", b"\x01" + text(7, b"20260228") + number(8, 2**31 - 1))
+    # Every key at the edges of what it can hold, the sign-in date a day back so the counters move.
+    keys = range(12)
+    for name, value in (("max", 2**31 - 1), ("min", -2**31)):
+        write(out, "every-" + name, b"\x01" + b"".join(number(k, value) for k in keys if k != 7) + text(7, b"20260228"))
+    floats = [struct.pack("<f", v) for v in (float("inf"), float("-inf"), float("nan"), 3e38, -1.5)]
+    write(out, "every-float", b"\x01" + b"".join(bytes([k, 1]) + floats[k % len(floats)] for k in keys))
+    write(out, "every-long-text", b"\x00" + b"".join(text(k, b"99999999999999999999") for k in keys))
 
 
 TARGETS = {
