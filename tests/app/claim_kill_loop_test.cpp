@@ -191,8 +191,8 @@ class ClaimWorld {
   bool ok_ = false;
 };
 
-// The child: the claims on an SQLite file, telling the parent when it starts ('r') and when it is
-// through ('d'); then it waits to be killed.
+// The child: the claims on an SQLite file, telling the parent when it starts ('r'), after each claim
+// ('c') and when it is through ('d'); then it waits to be killed.
 [[noreturn]] void ClaimForever(const std::string& config, const std::string& path, int fd) {
   engine::LogCapture quiet;
   std::string error;
@@ -201,7 +201,10 @@ class ClaimWorld {
   ClaimWorld world(config, file);
   if (!world.ok()) _exit(3);
   if (write(fd, "r", 1) != 1) _exit(4);
-  for (int i = 0; i < kClaims; ++i) world.Claim(i);
+  for (int i = 0; i < kClaims; ++i) {
+    world.Claim(i);
+    if (write(fd, "c", 1) != 1) _exit(4);
+  }
   if (write(fd, "d", 1) != 1) _exit(4);
   for (;;) pause();
 }
@@ -229,6 +232,15 @@ TEST(ClaimKillLoop, KillsWhileClaimingLeaveAWholeNumberOfClaimsInTheStore) {
   constexpr int kRounds = 28;
   std::mt19937 random(31);
   double claimingMs = 0;  // how long the child takes for all the claims (measured by round 0)
+  // Waiting for the child's own progress before the random delay keeps the kills among the claims
+  // however slow a loaded machine makes the child.
+  const auto readUntil = [](int fd, char want, int times) {
+    char got = 0;
+    for (int seen = 0; seen < times;)
+      if (read(fd, &got, 1) != 1) return false;
+      else if (got == want) ++seen;
+    return true;
+  };
   int kills = 0;
   std::map<int, int> landedAfter;  // claims completed -> times a kill left exactly that many
   for (int round = 0; round < kRounds; ++round) {
@@ -249,18 +261,21 @@ TEST(ClaimKillLoop, KillsWhileClaimingLeaveAWholeNumberOfClaimsInTheStore) {
     const auto started = Clock::now();
     if (round == 0) {
       // The first round is not killed while claiming: it times the claims.
-      ASSERT_EQ(read(fds[0], &got, 1), 1);
-      ASSERT_EQ(got, 'd');
+      ASSERT_TRUE(readUntil(fds[0], 'd', 1));
       claimingMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     } else {
-      const auto delay =
-          std::chrono::microseconds(static_cast<long>(std::uniform_real_distribution<>(0, claimingMs)(random) * 1000));
-      std::this_thread::sleep_until(started + delay);
+      // After a random number of whole claims, somewhere within the next one or two.
+      const int done = std::uniform_int_distribution<>(0, kClaims - 2)(random);
+      ASSERT_TRUE(readUntil(fds[0], 'c', done)) << "the claiming process stopped early";
+      const double perClaimMs = claimingMs / kClaims;
+      const auto delay = std::chrono::microseconds(
+          static_cast<long>(std::uniform_real_distribution<>(0, 2 * perClaimMs)(random) * 1000));
+      std::this_thread::sleep_for(delay);
     }
-    close(fds[0]);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     waitpid(pid, &status, 0);
+    close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the claiming process ended by itself: " << status;
     ++kills;
 

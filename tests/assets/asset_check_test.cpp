@@ -58,8 +58,9 @@ struct BrokenCopy {
   const char* expected;  // the problem line, asset first
 };
 
-TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
-  const BrokenCopy cases[] = {
+// Each broken copy is a test of its own: every case copies and checks the whole asset folder.
+std::vector<BrokenCopy> BrokenCopies() {
+  return {
       {"no_lead_birth",
        [](const fs::path& d) {
          const fs::path p = d / "maps/101/101.prefab";
@@ -178,17 +179,23 @@ TEST(AssetCheck, EachBrokenCopyIsCaughtWithItsAssetNamed) {
        },
        "the item cells' missing icon: names the sprite \"skillpoint\" that no atlas holds"},
   };
-  for (const BrokenCopy& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = CopyOfShippedAssets(c.name);
-    c.breakIt(dir);
-    int rc = 0;
-    const std::string out = Check(dir, rc);
-    EXPECT_EQ(rc, 1) << out;
-    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
-    fs::remove_all(dir);
-  }
 }
+
+class BrokenAssetCopy : public testing::TestWithParam<BrokenCopy> {};
+
+TEST_P(BrokenAssetCopy, IsCaughtWithItsAssetNamed) {
+  const BrokenCopy& c = GetParam();
+  const fs::path dir = CopyOfShippedAssets(c.name);
+  c.breakIt(dir);
+  int rc = 0;
+  const std::string out = Check(dir, rc);
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetCheck, BrokenAssetCopy, testing::ValuesIn(BrokenCopies()),
+                         [](const testing::TestParamInfo<BrokenCopy>& info) { return std::string(info.param.name); });
 
 // Damage to the files the game reads by name: each damaged file is named on a line of its own.
 TEST(AssetCheck, EachUnreadableFileIsNamed) {
