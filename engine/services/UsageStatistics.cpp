@@ -1,6 +1,7 @@
 #include "engine/services/UsageStatistics.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/template/JsonWriter.h"
@@ -53,56 +54,51 @@ void UsageStatistics::Emit(const std::string& line) {
   }
 }
 
-void UsageStatistics::Start(const std::string& /*appKey*/, const std::string& channel) {
-  started_ = true;
+void UsageStatistics::Record(const std::function<void(JsonWriter&)>& fields) {
   std::string line;
   JsonWriter w(line);
   w.BeginObject();
   w.Key("time");
   w.String(Stamp());
-  w.Key("start");
-  w.BeginObject();
-  w.Key("channel");
-  w.String(channel);
-  w.Key("device");
-  WriteDevice(w);
-  w.EndObject();
+  fields(w);
   w.EndObject();
   Emit(line);
+}
+
+bool UsageStatistics::Accepting() {
+  if (!started_) ++dropped_;
+  return started_;
+}
+
+void UsageStatistics::Start(const std::string& /*appKey*/, const std::string& channel) {
+  started_ = true;
+  Record([&](JsonWriter& w) {
+    w.Key("start");
+    w.BeginObject();
+    w.Key("channel");
+    w.String(channel);
+    w.Key("device");
+    WriteDevice(w);
+    w.EndObject();
+  });
 }
 
 void UsageStatistics::SignIn(const std::string& userId) {
-  if (!started_) {
-    ++dropped_;
-    return;
-  }
-  std::string line;
-  JsonWriter w(line);
-  w.BeginObject();
-  w.Key("time");
-  w.String(Stamp());
-  w.Key("user");
-  w.String(userId);
-  w.EndObject();
-  Emit(line);
+  if (!Accepting()) return;
+  Record([&](JsonWriter& w) {
+    w.Key("user");
+    w.String(userId);
+  });
 }
 
 void UsageStatistics::Event(const std::string& id, const std::string& label) {
-  if (!started_) {
-    ++dropped_;
-    return;
-  }
-  std::string line;
-  JsonWriter w(line);
-  w.BeginObject();
-  w.Key("time");
-  w.String(Stamp());
-  w.Key("event");
-  w.String(id);
-  w.Key("label");
-  w.String(label);
-  w.EndObject();
-  Emit(line);
+  if (!Accepting()) return;
+  Record([&](JsonWriter& w) {
+    w.Key("event");
+    w.String(id);
+    w.Key("label");
+    w.String(label);
+  });
 }
 
 std::string UsageStatistics::TestDeviceInfo() const {

@@ -8,6 +8,7 @@
 // described) only in debug builds; the model text is always there.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class UsageStatistics {
  private:
   void WriteDevice(class JsonWriter& w) const;
   void Emit(const std::string& line);
+  // One line: the time, then what `fields` writes into the same object.
+  void Record(const std::function<void(class JsonWriter&)>& fields);
+  // Whether the service has started; a call before the start is counted as dropped.
+  bool Accepting();
   std::string Stamp() const;
 
   Options options_;
