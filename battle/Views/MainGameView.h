@@ -23,7 +23,7 @@ class FieldTable;
 }
 
 namespace Framework::DataConfig {
-struct CsvTower;
+class CsvTower;
 }
 
 namespace Game::Scripts::Game::UIViews {
