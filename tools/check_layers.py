@@ -56,7 +56,9 @@ LAYERS = [
     ("lobby", ["lobby"], ["engine_services", "screens"] + BASE),
     ("economy", ["economy"], ["engine_services", "screens"] + BASE),
     ("character", ["character"], ["engine_services", "screens"] + BASE),
-    ("prototype", ["prototype"], ["engine", "engine_ui", "framework", "screens"]),
+    # The map prototype: its own actor generation on the unit statistics, the battle's markers,
+    # joystick view and damage numbers; nothing of the screens.
+    ("prototype", ["prototype"], BASE),
     # The application's wiring and the game executable: above every library.
     ("app", ["app"], ["engine_services", "engine_sqlite", "engine_platform", "screens", "lobby", "economy",
                       "character", "prototype"] + BASE),

@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiGeometry.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Utilities/JoystickMath.h"
 #include "framework/Utilities/Logger.h"
 
 namespace Game::Scripts::Game::UIViews::Joystick {
@@ -119,14 +120,12 @@ void GameJoystickView::SetScale(float scale) {
 }
 
 float GameJoystickView::getAngle(float x, float y) {
-  const float angle = 90.0f - std::atan2(y, x) * 57.29578f;
-  getAngle_angle = angle;
-  getAngle_angle = std::fmod(angle + 360.0f, 360.0f);
+  getAngle_angle = Framework::Utilities::JoystickMath::CompassDegrees(x, y);
   return GetFloat2(getAngle_angle);
 }
 
-float GameJoystickView::GetFloat1(float v) { return std::trunc(v * 10.0f) / 10.0f; }
-float GameJoystickView::GetFloat2(float v) { return std::trunc(v * 100.0f) / 100.0f; }
-float GameJoystickView::GetFloat3(float v) { return std::trunc(v * 1000.0f) / 1000.0f; }
+float GameJoystickView::GetFloat1(float v) { return Framework::Utilities::JoystickMath::GetFloat1(v); }
+float GameJoystickView::GetFloat2(float v) { return Framework::Utilities::JoystickMath::GetFloat2(v); }
+float GameJoystickView::GetFloat3(float v) { return Framework::Utilities::JoystickMath::GetFloat3(v); }
 
 }  // namespace Game::Scripts::Game::UIViews::Joystick
