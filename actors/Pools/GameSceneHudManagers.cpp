@@ -102,7 +102,11 @@ void GameSceneHPDataManager::OnActionComplete(UIHpBarView* view) {
 
 void GameSceneHPDataManager::OnLeadLiveSliderChangedValue(const EventArgs::LiveSliderChangedValueEventArgs& e) {
   auto* view = dynamic_cast<UIHpBarView*>(e.UIHpBarView.get());
-  if (!view) return;
+  // Other owners' bars use the same event (the map prototype's hand back themselves): only the
+  // bars handed out here are moved, filled or taken back.
+  if (!view || std::none_of(instanceList.begin(), instanceList.end(),
+                            [go = view->gameObject()](const auto& r) { return r.get() == go; }))
+    return;
   view->SetPosition(ToHud(parent2DGo.get(), e.UIPoint));
   view->SetType(e.IsLead);
   view->UpdateValue(e.HpNow, e.MaxValue);

@@ -46,9 +46,9 @@ inline const char* kPrototypeConfig = R"({
     {"wizardId": 7003, "type": 7, "lv": 1, "hpTop": 100, "attackPhys": 20, "resName": "pe", "name": "石像", "skillList": [300]}
   ],
   "skillList": [
-    {"skillId": 100, "typeSkill": 3, "typeSkillProp": [300], "cdSkill": 500, "actionSkill": "attack1"},
-    {"skillId": 200, "typeSkill": 1, "typeSkillProp": [150], "cdSkill": 1000, "actionSkill": "attack1"},
-    {"skillId": 300, "typeSkill": 3, "typeSkillProp": [1], "cdSkill": 500, "actionSkill": "attack1"}
+    {"skillId": 100, "typeSkill": 3, "typeSkillProp": [300], "cdSkill": 500, "attackPhys": 100, "actionSkill": "attack1"},
+    {"skillId": 200, "typeSkill": 1, "typeSkillProp": [150], "cdSkill": 1000, "attackPhys": 100, "actionSkill": "attack1"},
+    {"skillId": 300, "typeSkill": 3, "typeSkillProp": [1], "cdSkill": 500, "attackPhys": 100, "actionSkill": "attack1"}
   ],
   "towerList": [
     {"towerId": 9001, "towerType": 1, "towerName": 10001, "mosterList": [7001, 3, 7002, 1]},
