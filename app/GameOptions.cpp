@@ -63,7 +63,8 @@ const char* GameUsage() {
          "            [--check-config [FILE]] [--check-assets [DIR]] [--dump-save] [--press PATH@FRAME ...]\n"
          "            [--ads outcome=reward|loadfail|playfail|close|silent,load=S,play=S,ready=0|1,timeout=S,\n"
          "                   order=rewardfirst|closefirst]\n"
-         "            [--battle LEVEL_ID [--battle-mode normal|skip]] [--autoplay] [--script FILE]\n";
+         "            [--battle LEVEL_ID [--battle-mode normal|skip]] [--autoplay] [--script FILE]\n"
+         "            [--prototype TOWER_ID|runner|chain]\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
@@ -184,6 +185,14 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.battleLevel = static_cast<int>(id);
+    } else if (a == "--prototype") {
+      if (!value(i, a, v)) return std::nullopt;
+      int64_t id = 0;
+      if (v != "runner" && v != "chain" && (!ParseInt(v, id) || id <= 0 || id > INT32_MAX)) {
+        error = "--prototype wants a tower id (a whole number above 0), runner or chain, got " + v;
+        return std::nullopt;
+      }
+      o.prototype = v;
     } else if (a == "--battle-mode") {
       if (!value(i, a, v)) return std::nullopt;
       if (v != "normal" && v != "skip") {
@@ -204,6 +213,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
   }
   if (!battleMode.empty() && o.battleLevel == 0) {
     error = "--battle-mode needs --battle LEVEL_ID";
+    return std::nullopt;
+  }
+  if (!o.prototype.empty() && o.battleLevel > 0) {
+    error = "--prototype and --battle exclude each other";
     return std::nullopt;
   }
   o.battleSkip = battleMode == "skip";

@@ -38,6 +38,9 @@ struct GameOptions {
   bool battleSkip = false;
   // --autoplay: a scripted player through the real input path (from the lobby without --battle).
   bool autoplay = false;
+  // --prototype TOWER_ID|runner|chain: once start-up is done, the lobby bars hide and the map
+  // prototype's scene is placed (and entered with the tower), or the runner's scene, or a chain.
+  std::string prototype;  // empty: no prototype
   // --script FILE: steps of scripted input (app/Launch/InputScript.h), read when the run starts.
   std::string scriptPath;
 };

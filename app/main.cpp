@@ -15,6 +15,7 @@
 #include "app/GameOptions.h"
 #include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
+#include "app/Launch/PrototypeEntry.h"
 #include "app/Launch/InputScript.h"
 #include "app/Launch/ScriptPlayer.h"
 #include "app/Launch/ScriptedPress.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
 
   Framework::InstallGame(engine);
   if (opts.battleLevel > 0) Framework::InstallBattleEntry(engine, opts.battleLevel, opts.battleSkip);
+  if (!opts.prototype.empty()) Framework::InstallPrototypeEntry(engine, opts.prototype);
   std::unique_ptr<Framework::AutoPlayer> autoplay;
   if (opts.autoplay || unattended) autoplay = std::make_unique<Framework::AutoPlayer>(engine, opts.battleLevel <= 0);
   std::unique_ptr<Framework::UnattendedRun> tour;

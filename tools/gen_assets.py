@@ -14,6 +14,14 @@ rewrites, under assets/:
   main/vfx/fx_17_UI_shengli.prefab         the victory screen's title effect
   main/vfx/fx_16_UI_shibai.prefab          the defeat screen's effect
   game/ui/<view>.prefab                    the battle's views
+  maps/10001/10001.prefab                  the map prototype's map: "Lead" and ten "EnemyPoint"s
+  prototype/ui/WizardHpBar.prefab          the prototype's HP bar
+  prototype/vfx/fx_preview.prefab          the effect the prototype scene previews
+  prototype/pieces/piece_<n>.prefab        map pieces of the random chain (MapInfoTag, both points)
+  prototype/PrototypeMap.prefab            the prototype scene (map controller, rig, canvas, effect
+                                           preview, the map joystick switched off)
+  prototype/PrototypeRunner.prefab         the runner's test scene (terrain, map joystick, rig)
+  prototype/PrototypeChain.prefab          a random chain of 20 pieces
   scenes/BattleCameras.prefab              the main camera with the battle's camera rigs, also
                                            written into the persistent scene scenes/Start.prefab
                                            as its child "BattleCameras" (the rest is left alone)
@@ -114,7 +122,7 @@ def blank(s):
 
 
 OUT = ASSETS  # where write() puts files; --check points it at a scratch folder
-GENERATED = ("game/prefab", "game/anim", "game/mat", "game/vfx", "game/ui", "maps")
+GENERATED = ("game/prefab", "game/anim", "game/mat", "game/vfx", "game/ui", "maps", "prototype")
 
 
 def write(rel, doc):
@@ -905,6 +913,128 @@ def result_views():
         result_pool()])
     return out
 
+# ---------------------------------------------------------------------------------------- prototype
+# The map prototype's scenes, for 720x1280 portrait. Its canvas lies over the Game layer (sort 2):
+# bars and numbers take no touches, so the battle's joystick view under them walks the lead; the
+# preview's button sits in the top-right corner, clear of the screen centre.
+
+def proto_ground(label, size=12):
+    return {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": "#34481EFF",
+                                              "size": size, "label": label, "sprite": "ground_grass", "tile": 4}]}
+
+
+def proto_map():
+    points = []
+    for i in range(10):
+        row, col = divmod(i, 5)
+        points.append({"name": "EnemyPoint", "position": [(col - 2) * 1.8, 0, 3 + row * 2.0]})
+    return {"name": "10001", "children": [
+        proto_ground("原型地图"),
+        {"name": "Lead", "position": [0, 0, -6],
+         "components": [{"type": "VisualMarker", "shape": "Circle", "color": "#3070C060", "size": 0.8}]},
+        {"name": "EnemyPoints", "children": points}]}
+
+
+def proto_hp_bar():
+    bar = {"type": "WizardHpBar", "Lead": "Lead", "Enemy": "Enemy", "LeadBarImage": "Lead/LeadBarImage",
+           "EnemyBarImage": "Enemy/EnemyBarImage", "Hp_Text": "Hp_Text"}
+
+    def fill(colour):
+        c = image(colour, 1)
+        c["raycastTarget"] = False
+        return c
+    back = {"type": "Image", "color": "#000000A0", "raycastTarget": False}
+    return node("WizardHpBar", rect(CENTRE, CENTRE, (0, 0), (120, 16)), [bar], [
+        node("Lead", FULL, [back], [node("LeadBarImage", FULL, [fill("#40C040FF")])]),
+        node("Enemy", FULL, [back], [node("EnemyBarImage", FULL, [fill("#D03030FF")])], active=False),
+        node("Hp_Text", rect(CENTRE, CENTRE, (0, 18), (160, 22)), [text("", 16)])])
+
+
+def proto_joystick(active):
+    """The map joystick: its whole rectangle takes touches; the base is drawn where the finger goes down."""
+    base = "Canvas2D/GameJoystickMap/mBg"  # references run from the scene's root
+    joy = {"type": "GameJoystickMap", "mBg": base, "mTouch": base + "/mTouch", "mDirection": base + "/mDirection"}
+    return node("GameJoystickMap", FULL, [{"type": "Image", "color": "#00000000"}, joy], [
+        node("mBg", rect((0, 0), (0, 0), (200, 260), (240, 240)),
+             [{"type": "Image", "color": "#FFFFFFC0", "sprite": "joy_pad", "raycastTarget": False}], [
+            node("mDirection", rect(CENTRE, CENTRE, (0, 0), (240, 240)), [], [
+                node("Arrow", rect((0.5, 1), (0.5, 1), (0, -14), (44, 28)),
+                     [{"type": "Image", "color": "#FFFFFFFF", "sprite": "joy_arrow", "raycastTarget": False}])]),
+            node("mTouch", rect(CENTRE, CENTRE, (0, 0), (100, 100)),
+                 [{"type": "Image", "color": "#FFFFFFE0", "sprite": "joy_knob", "raycastTarget": False}])],
+             active=False)], active=active)
+
+
+def proto_canvas(children):
+    return {"name": "Canvas2D", "layer": "UI", "rect": FULL,
+            "components": [{"type": "Canvas", "sortOrder": 2, "referenceResolution": [720, 1280]}],
+            "children": children}
+
+
+def proto_rig():
+    # Placed by its owner (or following the lead); looks down at 50 degrees towards +z.
+    return {"name": "Rig", "position": [0, 4.596, -9.857], "rotation": [50, 0, 0],
+            "components": [{"type": "VirtualCamera", "priority": 30, "followOffset": [0, 4.596, -3.857],
+                            "aimHeight": 1, "damping": 0}]}
+
+
+def proto_scene():
+    button = node("VFXButton", rect((1, 1), (1, 1), (-110, -60), (180, 64)), [image("#3A4256FF"), {"type": "Button"}],
+                  [node("Label", FULL, [text("特效预览", 24)])])
+    return {"name": "PrototypeMap", "children": [
+        proto_canvas([node("Bars", FULL), proto_joystick(False), button]),
+        proto_rig(),
+        {"name": "MapController", "components": [
+            {"type": "MapController", "parent2DGo": "Canvas2D/Bars", "mainCamera": "Rig",
+             "preHpBar": "assets/prototype/ui/WizardHpBar", "preHurtTxt": "assets/game/ui/HurtTextView"}]},
+        {"name": "VFXBody", "position": [3, 0, -6], "components": [
+            {"type": "VisualMarker", "shape": "Circle", "color": "#C0A04060", "size": 0.8, "label": "特效"},
+            {"type": "VFXShow", "preVFX": "assets/prototype/vfx/fx_preview", "bodyMain": "VFXBody", "Path": "fx_preview",
+             "playButton": "Canvas2D/VFXButton"}]}]}
+
+
+def proto_runner():
+    return {"name": "PrototypeRunner", "children": [
+        {"name": "Terrain", "children": [proto_ground("试炼场"), {"name": "Lead", "position": [0, 0, 0]}]},
+        proto_canvas([proto_joystick(True)]),
+        proto_rig(),
+        {"name": "MapRunControll", "components": [
+            {"type": "MapRunControll", "preTerrain": "Terrain", "mJoystick": "Canvas2D/GameJoystickMap",
+             "mainCamera": "Rig"}]}]}
+
+
+def proto_piece(n, colour):
+    return {"name": "piece_%d" % n, "components": [
+        {"type": "MapInfoTag", "NextPointTag": "Points/JumpToNext", "DownPointTag": "Points/JumpDown",
+         "Center": [0, 0, 0], "Size": [12, 4, 16]}],
+        "children": [
+            {"name": "Ground", "components": [{"type": "VisualMarker", "shape": "Ground", "color": colour,
+                                               "size": 8, "label": "地块%d" % n}]},
+            {"name": "Points", "children": [
+                {"name": "JumpDown", "position": [0, 0, -6], "components": [{"type": "JumpDownPointTag"}]},
+                {"name": "JumpToNext", "position": [0, 0, 6], "components": [{"type": "JumpToNextPointTag"}]}]}]}
+
+
+PROTO_PIECES = ["#34481EFF", "#5A564EFF", "#6A5236FF"]
+
+
+def proto_chain():
+    return {"name": "PrototypeChain", "children": [
+        {"name": "Chain", "components": [
+            {"type": "MapRandomGenerator",
+             "MapItems": ["assets/prototype/pieces/piece_%d" % (i + 1) for i in range(len(PROTO_PIECES))]}]}]}
+
+
+def prototype_assets():
+    write("maps/10001/10001.prefab", proto_map())
+    write("prototype/ui/WizardHpBar.prefab", proto_hp_bar())
+    write("prototype/vfx/fx_preview.prefab", effect("fx_preview", "Ring", "#60C0FFC0", 2.0, 1.5))
+    for i, colour in enumerate(PROTO_PIECES):
+        write("prototype/pieces/piece_%d.prefab" % (i + 1), proto_piece(i + 1, colour))
+    write("prototype/PrototypeMap.prefab", proto_scene())
+    write("prototype/PrototypeRunner.prefab", proto_runner())
+    write("prototype/PrototypeChain.prefab", proto_chain())
+
 
 def main():
     with open(CSV, encoding="utf-8") as f:
@@ -1011,6 +1141,7 @@ def main():
         write("game/ui/%s.prefab" % name, doc)
     for name, doc in result_views().items():
         write("game/ui/%s.prefab" % name, doc)
+    prototype_assets()
     write("scenes/BattleCameras.prefab", cameras(lead_clip_names))
     rigs = cameras(lead_clip_names, "BattleCameras/")
     start_path = os.path.join(ASSETS, "scenes", "Start.prefab")

@@ -17,8 +17,6 @@
 
 namespace Framework {
 
-namespace {
-
 // The lobby's bars load on their own after the start-up; one that arrives once the battle has
 // hidden them would stand over the battle screen, so it is hidden as it comes.
 constexpr int kBarWaitFrames = 600;
@@ -42,8 +40,6 @@ void HideLateBars(engine::Engine& engine) {
     if (present == 2 || ++wait->frames >= kBarWaitFrames) engine.RemoveFrameHook(wait->hook);
   });
 }
-
-}  // namespace
 
 void InstallBattleEntry(engine::Engine& engine, int levelId, bool skip) {
   // Last of the lobby start-up, so the level opens over a lobby that is fully set up.

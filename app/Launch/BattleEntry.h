@@ -9,5 +9,7 @@ class Engine;
 namespace Framework {
 
 void InstallBattleEntry(engine::Engine& engine, int levelId, bool skip);
+// Hides the lobby's bars that load after the command line's entry has hidden the others.
+void HideLateBars(engine::Engine& engine);
 
 }  // namespace Framework

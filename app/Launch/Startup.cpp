@@ -20,6 +20,7 @@
 #include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Utilities/Logger.h"
 #include "lobby/Install.h"
+#include "prototype/Install.h"
 #include "screens/Install.h"
 
 namespace Framework {
@@ -33,6 +34,7 @@ void InstallGame(engine::Engine& engine) {
   Game::Scripts::Game::UIViews::InstallScreens(engine);
   Game::Scripts::Game::UIViews::InstallLobby(engine);
   Game::Scripts::Economy::InstallEconomy(engine);
+  Game::Scripts::Wizard::InstallPrototype(engine);
 
   auto& registry = engine::ComponentRegistry::Of(engine);
   registry.Register<Launcher>("Launcher");

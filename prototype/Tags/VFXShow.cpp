@@ -8,6 +8,7 @@
 #include "engine/template/FieldTable.h"
 #include "engine/template/Template.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "framework/Utilities/Logger.h"
 
 namespace GameApp::Tags {
@@ -16,12 +17,17 @@ const engine::FieldTable& VFXShow::Schema() {
   static const engine::FieldTable table = engine::FieldTable::Of<VFXShow>()
                                               .Field("preVFX", &VFXShow::preVFX)
                                               .Field("bodyMain", &VFXShow::bodyMain)
+                                              .Field("playButton", &VFXShow::playButton)
                                               .Field("isAutoDestroy", &VFXShow::isAutoDestroy)
                                               .Field("Path", &VFXShow::path_);
   return table;
 }
 
 void VFXShow::Awake() { _elapseTime = 0; }
+
+void VFXShow::Start() {
+  if (auto* button = playButton.get()) button->onClick.AddListener(this, [this] { btnPlay(); });
+}
 
 void VFXShow::btnPlay() {
   if (!preVFX || !preVFX->doc) return;

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Button;
 class FieldTable;
 class GameObject;
 }  // namespace engine
@@ -27,6 +28,7 @@ class VFXShow : public engine::Component {
   engine::AssetRef<engine::TemplateAsset> preVFX;  // the effect template
   engine::Ref<engine::GameObject> bodyMain;         // carries the placed effect
   engine::Ref<engine::GameObject> goVFX;            // the placed effect
+  engine::Ref<engine::Button> playButton;           // the scene's button that plays it
   float MaxTimeLength = 0;                          // 0: nothing runs; -1: a looping effect
   bool isAutoDestroy = true;
   float _elapseTime = 0;
@@ -48,6 +50,7 @@ class VFXShow : public engine::Component {
   void Dispose();
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override { _elapseTime = 0; }
   void Update() override;
   void OnDestroy() override { m_isDispose = true; }
