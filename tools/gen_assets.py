@@ -929,7 +929,7 @@ def proto_map():
         row, col = divmod(i, 5)
         points.append({"name": "EnemyPoint", "position": [(col - 2) * 1.8, 0, 3 + row * 2.0]})
     return {"name": "10001", "children": [
-        proto_ground("原型地图"),
+        proto_ground("原型地图", 24),
         {"name": "Lead", "position": [0, 0, -6],
          "components": [{"type": "VisualMarker", "shape": "Circle", "color": "#3070C060", "size": 0.8}]},
         {"name": "EnemyPoints", "children": points}]}
@@ -947,7 +947,7 @@ def proto_hp_bar():
     return node("WizardHpBar", rect(CENTRE, CENTRE, (0, 0), (120, 16)), [bar], [
         node("Lead", FULL, [back], [node("LeadBarImage", FULL, [fill("#40C040FF")])]),
         node("Enemy", FULL, [back], [node("EnemyBarImage", FULL, [fill("#D03030FF")])], active=False),
-        node("Hp_Text", rect(CENTRE, CENTRE, (0, 18), (160, 22)), [text("", 16)])])
+        node("Hp_Text", rect(CENTRE, CENTRE, (0, 18), (160, 22)), [dict(text("", 16), raycastTarget=False)])])
 
 
 def proto_joystick(active):
@@ -972,9 +972,11 @@ def proto_canvas(children):
 
 
 def proto_rig():
-    # Placed by its owner (or following the lead); looks down at 50 degrees towards +z.
-    return {"name": "Rig", "position": [0, 4.596, -9.857], "rotation": [50, 0, 0],
-            "components": [{"type": "VirtualCamera", "priority": 30, "followOffset": [0, 4.596, -3.857],
+    # Placed by its owner (or following the lead); looks down at 35 degrees towards +z with a wide
+    # view, so the enemies' points ahead of the lead are in sight from the orbit's 6 units.
+    return {"name": "Rig", "position": [0, 4.596, -9.857], "rotation": [35, 0, 0],
+            "components": [{"type": "VirtualCamera", "priority": 30, "fieldOfView": 60,
+                            "followOffset": [0, 4.596, -3.857],
                             "aimHeight": 1, "damping": 0}]}
 
 

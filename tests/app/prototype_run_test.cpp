@@ -1,19 +1,33 @@
 // The map prototype entered from the command line, in the binary: the tower's map with its fight
 // (every enemy kind and the lead strike, each enemy that dies reports once), a tower without a
-// row, the runner's configuration load, and a bad argument.
+// row, the runner's configuration load, a bad argument; and in one process with the game's own
+// start-up, the battle's joystick view dragged by a script walking the map's lead.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/Launch/InputScript.h"
+#include "app/Launch/PrototypeEntry.h"
+#include "app/Launch/ScriptPlayer.h"
+#include "app/Launch/Startup.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "prototype/Map/MapController.h"
+#include "tests/kit/World.h"
 
 namespace {
 
@@ -128,6 +142,62 @@ TEST_F(PrototypeRun, ABadPrototypeArgumentIsRefused) {
   for (const char* args : {"--prototype", "--prototype nowhere", "--prototype 0", "--prototype 10111 --battle 10111"}) {
     std::string out;
     EXPECT_EQ(Run(std::string(args) + " --seconds 1", nullptr, &out), 2) << args << ": " << out;
+  }
+}
+
+}  // namespace
+
+// ---- one process, the game's own start-up ----
+
+namespace {
+
+class PrototypeGame : public fwtest::WorldTest {
+ protected:
+  // The lead's place after the script, on the map of a tower without enemies.
+  engine::Vector3 Walk(const std::string& script) {
+    engine->clock().SetSimulatedLocal("2026-03-02T10:00:00");
+    engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
+    engine::Screen::SetSize(*engine, 720, 1280);
+    engine::UiSystem::Install(*engine);
+    engine::InstallAssetStore(*engine, GAME_ASSET_DIR);
+    Framework::InstallGame(*engine);
+    Framework::InstallPrototypeEntry(*engine, "999999");
+    EXPECT_TRUE(Framework::LoadStartScene());
+    std::string error;
+    auto steps = Framework::ParseInputScript(script, error);
+    EXPECT_TRUE(steps) << error;
+    Framework::ScriptPlayer player(*engine, steps ? *steps : std::vector<Framework::ScriptStep>{});
+    for (int i = 0; i < 20 * 60 && !player.done() && !player.failed(); ++i) {
+      engine->Frame();
+      player.Frame();
+    }
+    EXPECT_TRUE(player.done()) << player.failure();
+    auto* map = engine->scene().FindFirst<Game::Scripts::Wizard::MapController>();
+    engine::GameObject* lead = map ? map->mainPlayerGo.get() : nullptr;
+    EXPECT_NE(lead, nullptr);
+    const engine::Vector3 at = lead ? lead->transform()->position() : engine::Vector3(0.0f);
+    engine->Quit();
+    Framework::ResetWorld();
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+    return at;
+  }
+};
+
+TEST_F(PrototypeGame, AScriptedDragOnTheJoystickViewWalksTheMapsLeadThatWay) {
+  const engine::Vector3 still = Walk("wait 1\ndrag MoveJoyView . 0 0\nwait 0.2\n");
+  struct Case {
+    const char* by;
+    engine::Vector3 way;
+  };
+  const Case cases[] = {{"0 200", {0, 0, 1}}, {"-200 0", {-1, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by);
+    const engine::Vector3 moved = Walk(std::string("wait 1\ndrag MoveJoyView . ") + c.by + "\nwait 0.2\n") - still;
+    const float along = moved.x * c.way.x + moved.z * c.way.z;
+    const float across = std::abs(moved.x * c.way.z - moved.z * c.way.x);
+    EXPECT_GT(along, 0.5f) << "moved " << moved.x << ", " << moved.z;
+    EXPECT_LT(across, along / 4) << "moved " << moved.x << ", " << moved.z;
   }
 }
 
