@@ -8,4 +8,7 @@
 
 namespace Framework::Events {
 using Manager::EventKey;
+
+// A quest was claimed from its cell: the quest pop-up rebuilds its list.
+inline constexpr EventKey<void> Quest_GetAward{"Quest_GetAward"};
 }  // namespace Framework::Events

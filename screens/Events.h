@@ -20,5 +20,7 @@ inline constexpr EventKey<void> UpJhAndBxCanUse{"UpJhAndBxCanUse"};
 inline constexpr EventKey<void> MyTargetUp{"MyTargetUp"};
 // The chests' countdowns may have changed (a battle's results were claimed).
 inline constexpr EventKey<void> BaoXiang_Time{"BaoXiang_Time"};
+// The player's level changed: the chest page rewrites the exchanges whose rewards grow with it.
+inline constexpr EventKey<void> BaoXiang_Upduihuan{"BaoXiang_Upduihuan"};
 
 }  // namespace Framework::Events

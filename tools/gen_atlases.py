@@ -97,6 +97,12 @@ ICONS = {
     # chests by band: wooden, silver, golden
     "chest_1": ("chest", "#8a5a30"), "chest_2": ("locked-chest", "#8a96a8"),
     "chest_3": ("open-treasure-chest", "#d0a030"),
+    # the chest page's cards and the opening's chest, closed and open: wooden, silver, golden
+    "baoxiang_mu": ("chest", "#8a5a30"), "baoxiang_mu_open": ("open-chest", "#8a5a30"),
+    "baoxiang_yin": ("chest", "#8a96a8"), "baoxiang_yin_open": ("open-chest", "#8a96a8"),
+    "baoxiang_jin": ("chest", "#d0a030"), "baoxiang_jin_open": ("open-treasure-chest", "#d0a030"),
+    # a rewarded video's button
+    "icon_video": ("film-projector", "ui"),
     # portraits by speaker
     "head_lead_1": ("swordman", SCHOOL[1]), "head_lead_2": ("wizard-face", SCHOOL[2]),
     "head_lead_3": ("hooded-figure", SCHOOL[3]), "head_lead_4": ("swordwoman", SCHOOL[4]),
@@ -147,7 +153,8 @@ GROUNDS = {
 UI_SPRITES = list(QUALITY_FRAMES) + [
     "move_left", "move_middle", "move_right", "red_dot", "btn_common", "bg_panel", "icon_lock", "icon_gold",
     "icon_diamond", "icon_exp", "shou1", "shou2", "xiuwei", "lingyu", "strength", "goldenkey", "ticket", "juqi",
-    "skillpoint", "tab_skill", "tab_player", "tab_war", "tab_jianghu", "tab_baoxiang"]
+    "skillpoint", "tab_skill", "tab_player", "tab_war", "tab_jianghu", "tab_baoxiang", "baoxiang_mu",
+    "baoxiang_mu_open", "baoxiang_yin", "baoxiang_yin_open", "baoxiang_jin", "baoxiang_jin_open", "icon_video"]
 BATTLE_SPRITES = ["xue1", "xue2", "touming", "joy_pad", "joy_knob", "joy_arrow"]
 VIGNETTES = {"xue1": ("#c81818", 0.59), "xue2": ("#eb0000", 0.88), "touming": ("#000000", 0.0)}
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]

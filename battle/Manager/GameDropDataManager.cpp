@@ -1,5 +1,6 @@
 #include "battle/Manager/GameDropDataManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/DataConfig/CsvRows.h"
@@ -54,7 +55,28 @@ bool GameDropDataManager::GetValue(std::map<int, int>& dropList, const DropResul
   return true;
 }
 
+bool GameDropDataManager::GetValue(OrderedTally& dropList, const DropResult& result) {
+  if (result.first <= 0) return true;
+  auto it = std::find_if(dropList.begin(), dropList.end(), [&](const auto& e) { return e.first == result.first; });
+  if (it == dropList.end()) {
+    dropList.emplace_back(result.first, 1);
+    return true;
+  }
+  if (it->second >= kMaxPerItem) return false;
+  ++it->second;
+  return true;
+}
+
 int GameDropDataManager::Calculate(std::map<int, int>& dropList, const std::vector<int>& dropIds) {
+  return Roll(dropList, dropIds);
+}
+
+int GameDropDataManager::Calculate(OrderedTally& dropList, const std::vector<int>& dropIds) {
+  return Roll(dropList, dropIds);
+}
+
+template <class Tally>
+int GameDropDataManager::Roll(Tally& dropList, const std::vector<int>& dropIds) {
   auto* data = Framework::DataConfig::DataManager::Instance();
   int counted = 0;
   for (int id : dropIds) {

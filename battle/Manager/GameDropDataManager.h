@@ -25,6 +25,9 @@ class GameDropDataManager final : public Framework::Common::SingletonManager<Gam
   // Item id -> interval, in the order the group lists its items (the first match wins).
   using DropModels = std::vector<std::pair<int, DropModel>>;
   using DropResult = std::pair<int, DropModel>;
+  // A tally that keeps its entries in the order their ids were first rolled (the chests reveal
+  // their rewards in that order).
+  using OrderedTally = std::vector<std::pair<int, int>>;
 
   // Tries per counted roll before it gives up (every candidate already at its cap).
   static constexpr int kTriesPerRoll = 11;
@@ -35,6 +38,8 @@ class GameDropDataManager final : public Framework::Common::SingletonManager<Gam
   // answers the number of rolls that were not empty. A missing group is logged and skipped; a
   // group whose roll range (count - prob0) is empty yields nothing.
   int Calculate(std::map<int, int>& dropList, const std::vector<int>& dropIds);
+  // The same rolls, the same draws, into a tally in entry order.
+  int Calculate(OrderedTally& dropList, const std::vector<int>& dropIds);
   // Rebuilds the intervals for one group from its (item id, weight) pairs.
   void CalculateDropProbabilityInterval(const std::vector<int>& probArgs, const Framework::DataConfig::CsvDrop& csvDrop);
   // The first interval holding `val`; item id 0 when none does.
@@ -42,12 +47,16 @@ class GameDropDataManager final : public Framework::Common::SingletonManager<Gam
   // Adds the rolled item unless the tally holds it kMaxPerItem times already; item 0 (nothing)
   // is accepted without adding.
   static bool GetValue(std::map<int, int>& dropList, const DropResult& result);
+  static bool GetValue(OrderedTally& dropList, const DropResult& result);
   // Rolls a group with `dropNum` makes: 1 -> 1, 2 -> 8, anything else -> 12.
   static int RollsOf(int dropNum);
 
   const DropModels& Models() const { return dropModels; }
 
  private:
+  template <class Tally>
+  int Roll(Tally& dropList, const std::vector<int>& dropIds);
+
   DropModels dropModels;
 };
 

@@ -59,8 +59,13 @@ void MainQuestEntity::registerByLocal() {
 void MainQuestEntity::initByLocal(const std::string& key) {
   UnitEntity::initByLocal(key);
   const int today = TodayKey();
+  if (today <= 0) return;
+  // A stored day after today's (the clock was set forward, then back) is taken back to today
+  // without a reset, as the sundries do, so the daily quests are not locked until that day.
   if (mDay < today) {
     ResetQuestInfo();
+    mDay = today;
+  } else if (mDay > today) {
     mDay = today;
   }
 }

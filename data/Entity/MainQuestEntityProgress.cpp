@@ -10,6 +10,7 @@
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
+#include "data/Entity/SkillEarnings.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/UnlockTest.h"
 #include "data/Events.h"
@@ -47,6 +48,21 @@ int32_t QuestInfo::GetFinishNum() {
 bool QuestInfo::GetCanGetAward() {
   CanGetAward = finishNum >= mCsvQuest.FinshNum ? 1 : 0;
   return CanGetAward == 1 && IsGetAward <= 0;
+}
+
+float QuestInfo::FillAmount() {
+  const int32_t progress = GetFinishNum();
+  if (mCsvQuest.FinshNum <= 0) return 1.0f;
+  return std::clamp(static_cast<float>(progress) / static_cast<float>(mCsvQuest.FinshNum), 0.0f, 1.0f);
+}
+
+bool QuestInfo::GetAward(SkillEarnings& record) {
+  if (IsGetAward > 0) return false;
+  IsGetAward = 1;
+  if (mCsvQuest.Type == static_cast<int>(QuestType::Daily))
+    if (auto* lobby = Lobby(); lobby && lobby->mainQuest()) lobby->mainQuest()->AddQuestFinishTime();
+  for (size_t k = 0; k + 1 < mCsvQuest.Reward.size(); k += 2) record.AddQuestAward(mCsvQuest.Reward[k], mCsvQuest.Reward[k + 1]);
+  return true;
 }
 
 int32_t MainQuestEntity::QuestCounter(int finish) const {

@@ -4,6 +4,7 @@
 // under its own purpose; the common placement counts as offline income.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace Game::Scripts::Entity {
@@ -27,5 +28,8 @@ std::span<const PlacementPurpose> PlacementPurposes();
 const PlacementPurpose* FindPlacementPurpose(std::string_view placementId);
 // The placement of a purpose label ("签到双倍", ...); the common placement for an unknown label.
 std::string_view PlacementIdFor(std::string_view label);
+// The purpose tag a rewarding view uses for a label: the settings' tag for it, else the built-in
+// placement of the label.
+std::string PurposeTagFor(std::string_view label);
 
 }  // namespace Game::Scripts::Entity

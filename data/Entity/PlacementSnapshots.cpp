@@ -16,6 +16,7 @@
 #include "data/Entity/UnlockTest.h"
 #include "engine/core/Engine.h"
 #include "engine/template/JsonWriter.h"
+#include "framework/Manager/AppSettings.h"
 #include "framework/Manager/GameStatisticsManager.h"
 #include "framework/Utilities/Logger.h"
 
@@ -266,6 +267,14 @@ std::vector<std::string> PlacementUMInfoEntity::GetJSON() const {
     chunks.push_back(chunk.Done());
   }
   return chunks;
+}
+
+std::string PurposeTagFor(std::string_view label) {
+  if (auto* settings = Framework::Manager::AppSettings::Instance()) {
+    settings->Load();
+    if (const std::string* tag = settings->PurposeTag(label)) return *tag;
+  }
+  return std::string(PlacementIdFor(label));
 }
 
 }  // namespace Game::Scripts::Entity

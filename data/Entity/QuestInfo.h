@@ -7,6 +7,8 @@
 
 namespace Game::Scripts::Entity {
 
+class SkillEarnings;
+
 enum class QuestType : int { Daily = 1, Sign = 2, Achievement = 3, Personage = 4 };
 
 class QuestInfo {
@@ -20,6 +22,13 @@ class QuestInfo {
   // CanGetAward := 1 when finishNum reaches the row's target, else 0; true when complete and
   // not yet claimed.
   bool GetCanGetAward();
+  // The progress bar's fill: the refreshed progress over the goal, 0 to 1 (a goal of 0 or less
+  // reads full).
+  float FillAmount();
+  // Claims the quest: marked claimed, a daily one counted among the claimed quests, and every
+  // reward pair added to `record`. A quest already claimed pays nothing and answers false; the
+  // goal itself is the claim button's to test.
+  bool GetAward(SkillEarnings& record);
 
   static const Framework::DataSource::Persist<QuestInfo>& Schema();
 

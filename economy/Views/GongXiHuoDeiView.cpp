@@ -7,6 +7,7 @@
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEarnings.h"
 #include "economy/Views/MoveEffect.h"
@@ -25,6 +26,7 @@
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
 #include "screens/Events.h"
+#include "screens/Items/DropItemInfo.h"
 #include "screens/Views/ViewKeys.h"
 
 using Framework::DataConfig::CsvItem;
@@ -93,8 +95,9 @@ void GongXiHuoDeiView::Init() {
   } else {
     ShowDouble(*record);
   }
-  // Owed from now on, also when the pop-up is never closed (a quit settles what it waits for).
-  if (record) RewardPopUp::SetListedItems(bagItems_);
+  // Owed from now on, also when the pop-up is never closed (a quit settles what it waits for); a
+  // record its payer credited owes nothing more.
+  if (record && !RewardPopUp::Credited()) RewardPopUp::SetListedItems(bagItems_);
   if (auto* fx = m_effectTf.get()) {
     fx->transform()->SetLocalScale(engine::Vector3(0.0f));
     engine::tw::Scale(fx->transform(), engine::Vector3(1.0f), 0.1f);
@@ -144,8 +147,7 @@ void GongXiHuoDeiView::ShowList(SkillEarnings& record, Layout layout) {
       break;
     }
     case Layout::BaoXiang: {
-      // The chest roll's list joins with the chest pages; its items come with the record.
-      if (record.mCsvItemList) n += AddDropItems(*record.mCsvItemList);
+      n += AddChestRoll();
       break;
     }
     case Layout::Sweep: {
@@ -188,6 +190,41 @@ int GongXiHuoDeiView::AddDropItems(const std::vector<CsvItem>& items) {
     made += static_cast<int>(cells_.size() - before);
   }
   return made;
+}
+
+int GongXiHuoDeiView::AddChestRoll() {
+  // The doubled chest's record, listed as the reward lists list it: cultivation and jade doubled
+  // into one cell each, qi pills in one cell, every other item at its (already doubled) count.
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  const auto* sundry = ds ? ds->mainSundry() : nullptr;
+  if (!sundry) return 0;
+  Game::Scripts::Game::UIViews::DropItemInfo info;
+  info.ShowDoubleRewardItem_bx(sundry->rewardList_bx, nullptr, nullptr);
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  const size_t before = cells_.size();
+  const std::pair<int32_t, int> sums[] = {{info.allMagicValue, kMagicId}, {info.allJadeValue, kJadeId}};
+  for (const auto& [sum, id] : sums) {
+    if (sum <= 0) continue;
+    (id == kMagicId ? allMagic_ : allJade_) += sum;
+    const CsvItem* row = data->GetItemById(id);
+    cells_.push_back({row ? row->iconName : std::string(id == kMagicId ? kAmountIcons[0] : kAmountIcons[1]), std::to_string(sum)});
+  }
+  // One cell per item with its count, in the order the roll gave them.
+  std::vector<std::pair<const CsvItem*, int>> counted;
+  for (const CsvItem* row : info.m_csvItemList) {
+    auto it = std::find_if(counted.begin(), counted.end(), [row](const auto& e) { return e.first == row; });
+    if (it == counted.end())
+      counted.emplace_back(row, 1);
+    else
+      ++it->second;
+  }
+  for (const auto& [row, count] : counted) {
+    CsvItem copy = row->Clone();
+    copy.currentItemNum = count;
+    bagItems_.push_back(std::move(copy));
+    cells_.push_back({row->iconName, std::to_string(count)});
+  }
+  return static_cast<int>(cells_.size() - before);
 }
 
 void GongXiHuoDeiView::AddItem(int id, int count) {

@@ -74,6 +74,7 @@ class GongXiHuoDeiView : public BaseView {
   int AddRewardPairs(const std::vector<int>& pairs);
   int AddDropItems(const std::vector<Framework::DataConfig::CsvItem>& items);
   void AddItem(int id, int count);
+  int AddChestRoll();
   void Redraw(engine::GameObject* parent, engine::GameObject* cellTemplate);
 
   bool shown_ = false;

@@ -34,7 +34,28 @@ bool AppSettings::Apply(std::string_view jsonText) {
     }
     *field = it->get<std::string>();
   }
+  if (auto it = doc.find("advertisementPurposeTags"); it != doc.end()) {
+    if (!it->is_object()) {
+      Logger::Error(std::string("settings ") + kPath + ": \"advertisementPurposeTags\" is not an object; built-in tags used");
+      ok = false;
+    } else {
+      for (const auto& [label, tag] : it->items()) {
+        if (tag.is_string() && !tag.get<std::string>().empty()) {
+          purposeTags[label] = tag.get<std::string>();
+          continue;
+        }
+        Logger::Error(std::string("settings ") + kPath + ": the purpose tag of \"" + label +
+                      "\" is not a text; its built-in tag is used");
+        ok = false;
+      }
+    }
+  }
   return ok;
+}
+
+const std::string* AppSettings::PurposeTag(std::string_view label) const {
+  auto it = purposeTags.find(label);
+  return it == purposeTags.end() ? nullptr : &it->second;
 }
 
 const std::string& AppSettings::StatisticsAppKeyFor(std::string_view deviceModel) const {

@@ -2,6 +2,7 @@
 // Application ids and keys of the advertising and usage-statistics services, read from the
 // settings asset "assets/config/settings" (a JSON object). Every value has a built-in default,
 // so a missing or broken asset still leaves the services usable; the fault is logged.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class AppSettings final : public Common::SingletonManager<AppSettings> {
   std::string statisticsVendorPrefix = "Xiaomi";
   std::string statisticsVendorAppKey = "4d0a7e3b9c5f12a86e0b4c73";
   std::string statisticsAppKey = "5e9b2d7c0a4f81e63b5c9d07";
+  // The rewarded videos' purpose tags set apart from the built-in ones, by purpose label
+  // ("签到双倍" ...): the settings' "advertisementPurposeTags" object.
+  std::map<std::string, std::string, std::less<>> purposeTags;
 
   // Reads the settings asset through the asset store (once; later calls keep what was read).
   void Load();
@@ -30,6 +34,8 @@ class AppSettings final : public Common::SingletonManager<AppSettings> {
   bool Apply(std::string_view jsonText);
   // The vendor key when the model text is longer than the prefix and starts with it, else the other.
   const std::string& StatisticsAppKeyFor(std::string_view deviceModel) const;
+  // The purpose tag the settings give a label; null when they give none.
+  const std::string* PurposeTag(std::string_view label) const;
 
  private:
   bool loaded_ = false;

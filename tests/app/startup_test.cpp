@@ -340,7 +340,7 @@ TEST_F(StartupTest, TheLobbyStartUpStepsOfEveryLibraryKeepTheirOrder) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(order, (std::vector<std::string>{
                        "battle launcher", "tutorial finished by goals", "opening comic", "tutorial overlay",
-                       "offline settlement and idle timer", "feature unlocks", "combat-power baseline",
+                       "unclaimed chest roll", "offline settlement and idle timer", "feature unlocks", "combat-power baseline",
                        "battle statistics", "big-skill record", "player id into the statistics snapshots",
                        "usage statistics", "player snapshot in 5 s"}));
 }
