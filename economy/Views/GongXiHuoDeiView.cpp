@@ -97,7 +97,8 @@ void GongXiHuoDeiView::Init() {
   }
   // Owed from now on, also when the pop-up is never closed (a quit settles what it waits for); a
   // record its payer credited owes nothing more.
-  if (record && !RewardPopUp::Credited()) RewardPopUp::SetListedItems(bagItems_);
+  owesItems_ = record && !RewardPopUp::Credited();
+  if (owesItems_) RewardPopUp::SetListedItems(bagItems_);
   if (auto* fx = m_effectTf.get()) {
     fx->transform()->SetLocalScale(engine::Vector3(0.0f));
     engine::tw::Scale(fx->transform(), engine::Vector3(1.0f), 0.1f);
@@ -275,7 +276,7 @@ void GongXiHuoDeiView::OnClose() {
     // The listed items and the record land in one action, with a claim that waited for them.
     Framework::DataSource::Ledger::Action close("reward pop-up");
     if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Release(Framework::DataSource::Ledger::kRewardPopUpHold);
-    RewardPopUp::SetListedItems(listed_ ? bagItems_ : std::vector<CsvItem>{});
+    RewardPopUp::SetListedItems(listed_ && owesItems_ ? bagItems_ : std::vector<CsvItem>{});
     RewardPopUp::CreditOwed();
   }
   if (listed_ && bus && !(player && player->YinDaoNum == 11)) bus->DispatchEvent(Framework::Events::GetNewFuction);

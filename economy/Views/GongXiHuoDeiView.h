@@ -80,6 +80,8 @@ class GongXiHuoDeiView : public BaseView {
   bool shown_ = false;
   Layout layout_ = Layout::Plain;
   bool listed_ = false;
+  // The listed items are still to be kept when the pop-up closes (false for a credited record).
+  bool owesItems_ = false;
   std::vector<Cell> cells_;
   std::vector<Framework::DataConfig::CsvItem> bagItems_;
   int64_t allMagic_ = 0;
