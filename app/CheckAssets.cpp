@@ -8,6 +8,7 @@
 #include "battle/Check/SpriteNameCheck.h"
 #include "battle/Views/StoryDialogView.h"
 #include "economy/Views/GongXiHuoDeiView.h"
+#include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,19 @@ std::vector<Game::Scripts::Game::Check::CodeSprite> CodeSprites() {
   return out;
 }
 
+// The templates and effects the lobby's reward screens load by name.
+constexpr const char* kScreenAssets[] = {
+    "assets/main/ui/Main_BaoxiangView", "assets/main/ui/BaoxiangAwardView", "assets/main/ui/QuestView",
+    "assets/main/ui/MyTargetView",      "assets/main/ui/SignInView",        "assets/main/vfx/fx_kaibaoxiang",
+    "assets/main/vfx/fx_signIn"};
+
+void CheckScreenAssets(engine::AssetStore& store, std::vector<std::string>& problems) {
+  for (const char* path : kScreenAssets) {
+    auto doc = store.Exists(path) ? store.Load<engine::TemplateAsset>(path) : nullptr;
+    if (!doc || !doc->doc) problems.push_back(std::string(path) + ": the template is missing or unreadable");
+  }
+}
+
 }  // namespace
 
 int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
@@ -41,7 +55,7 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
   std::vector<std::string> problems;
   {
     engine::Engine engine;
-    engine::InstallAssetStore(engine, assetsDir);
+    engine::AssetStore* store = engine::InstallAssetStore(engine, assetsDir);
     // Every library's components: the battle's templates carry the actors' view components, and
     // the lobby's views are built too.
     Framework::InstallGame(engine);
@@ -49,6 +63,7 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
     for (std::string& p : Game::Scripts::Game::Check::CheckSpriteNames(engine, CodeSprites()))
       problems.push_back(std::move(p));
     for (std::string& p : Framework::CheckAssetFiles(engine, assetsDir)) problems.push_back(std::move(p));
+    if (store) CheckScreenAssets(*store, problems);
     Framework::ResetWorld();
   }
   for (const std::string& p : problems) out << p << "\n";

@@ -22,7 +22,7 @@ const std::multimap<std::string, std::string>& SpriteFields() {
       {"Image", "sprite"},           {"VisualMarker", "sprite"},     {"HealthWarningView", "xue1"},
       {"HealthWarningView", "xue2"}, {"HealthWarningView", "touming"}, {"MainBottomView", "m_moveSprite"},
       {"ShouShiTip", "shou1"},       {"ShouShiTip", "shou2"},        {"SpriteAnimation", "SpriteFrames"},
-      {"FrameAnimationView", "spriteArray"}, {"ClockTimer", "sprites"},
+      {"FrameAnimationView", "spriteArray"}, {"ClockTimer", "sprites"}, {"BaoxiangAwardView", "m_imgSpr"},
   };
   return fields;
 }

@@ -178,6 +178,19 @@ std::vector<BrokenCopy> BrokenCopies() {
          Write(p, atlas);
        },
        "the item cells' missing icon: names the sprite \"skillpoint\" that no atlas holds"},
+      // The reward screens' templates and effects, and the chest opening's own sprite list.
+      {"no_sign_in_effect", [](const fs::path& d) { fs::remove(d / "main/vfx/fx_signIn.prefab"); },
+       "assets/main/vfx/fx_signIn: the template is missing or unreadable"},
+      {"no_chest_page", [](const fs::path& d) { fs::remove(d / "main/ui/Main_BaoxiangView.prefab"); },
+       "assets/main/ui/Main_BaoxiangView: the template is missing or unreadable"},
+      {"chest_sprite_in_no_atlas",
+       [](const fs::path& d) {
+         const fs::path p = d / "main/ui/BaoxiangAwardView.prefab";
+         json view = Read(p);
+         view["components"][0]["m_imgSpr"][5] = "planted_chest";
+         Write(p, view);
+       },
+       "names the sprite \"planted_chest\" that no atlas holds"},
   };
 }
 

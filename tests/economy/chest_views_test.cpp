@@ -32,6 +32,9 @@
 #include "framework/Events.h"
 #include "framework/Manager/UIManager.h"
 #include "screens/Events.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "tests/economy/ViewLayout.h"
 #include "tests/kit/AssetWorld.h"
 
 namespace {
@@ -48,7 +51,7 @@ using Game::Scripts::Entity::TreasureBoxType;
 using Entries = ChestClaim::Entries;
 
 // Band 10 holds three chests: the wooden one rolls a pill (2001) and a stamina point (1002) and
-// adds jade and cultivation; the silver one rolls the pill and adds three more of it; the golden
+// adds jade and cultivation; the silver one rolls the pill and adds jade and cultivation; the golden
 // one only adds qi pills. Band 20 lacks its golden chest.
 const char* kConfig = R"({
   "itemList": [
@@ -71,7 +74,7 @@ const char* kConfig = R"({
   "wizardList": [
     {"wizardId": 1001, "type": 1, "lv": 1, "skillList": []},
     {"wizardId": 100101, "type": 10, "moveSpeed": 10, "dorpId": [1, 2], "skillList": [1001, 20, 1003, 2000]},
-    {"wizardId": 100102, "type": 10, "moveSpeed": 10, "dorpId": [1], "skillList": [2001, 3]},
+    {"wizardId": 100102, "type": 10, "moveSpeed": 10, "dorpId": [1], "skillList": [1001, 40, 1003, 400]},
     {"wizardId": 100103, "type": 10, "moveSpeed": 10, "dorpId": [], "skillList": [1008, 5]},
     {"wizardId": 100201, "type": 10, "moveSpeed": 20, "dorpId": [1], "skillList": [1001, 40]},
     {"wizardId": 100202, "type": 10, "moveSpeed": 20, "dorpId": [1], "skillList": [1001, 80]}
@@ -91,7 +94,10 @@ class ChestViewsTest : public fwtest::AssetWorldTest {
     CopyShipped("main/vfx/fx_kaibaoxiang.prefab");
     store = engine->Set<engine::PreferenceStore>(std::move(kept));
     ASSERT_TRUE(engine->clock().SetSimulatedLocal("2026-03-02T10:00:00"));
-    layer = engine::GameObject::Create("Layer", nullptr, true);
+    engine::Screen::SetSize(*engine, 720, 1280);
+    layer = engine::GameObject::Create("Canvas", nullptr, true);
+    layer->SetLayer("UI");
+    layer->AddComponent<engine::Canvas>()->referenceResolution = {720, 1280};
     UIManager::Instance()->SetLayerContainers([this](UIRootLayer) { return layer.get(); });
     shown.clear();
     tips.clear();
@@ -510,6 +516,22 @@ TEST_F(ChestViewsTest, TheDoubledOpeningOpensThePopUpInItsChestLayoutOnce) {
   engine->Step(200);
   EXPECT_EQ(Player()->coinJade, jade + 40);
   EXPECT_EQ(Bag()->GetItemNumByItemID(2001), 2);
+}
+
+TEST_F(ChestViewsTest, ThePageAndARevealOfThreeKeepEveryTextClear) {
+  BaoXiangItem* cards = Page(19);
+  ASSERT_NE(cards, nullptr);
+  {
+    SCOPED_TRACE("the page");
+    economytest::ExpectTextsApart(View<BaoxiangView>(BaoxiangView::Key)->gameObject());
+  }
+  ASSERT_EQ(cards->OpenChest(1), BaoXiangItem::OpenResult::Opened);
+  engine->Step(3);
+  BaoxiangAwardView* view = Reveal();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->revealed(), 3);
+  SCOPED_TRACE("the reveal");
+  economytest::ExpectTextsApart(view->gameObject());
 }
 
 // A quit or a kill during the reveal leaves the roll in the store; the next start pays it once.

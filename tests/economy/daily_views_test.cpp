@@ -27,6 +27,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Manager/UIManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "tests/economy/ViewLayout.h"
 #include "tests/kit/AssetWorld.h"
 
 namespace {
@@ -83,7 +86,10 @@ class DailyViewsTest : public fwtest::AssetWorldTest {
     CopyShipped("main/vfx/fx_signIn.prefab");
     store = engine->Set<engine::PreferenceStore>(std::move(kept));
     ASSERT_TRUE(engine->clock().SetSimulatedLocal(clock));
-    layer = engine::GameObject::Create("Layer", nullptr, true);
+    engine::Screen::SetSize(*engine, 720, 1280);
+    layer = engine::GameObject::Create("Canvas", nullptr, true);
+    layer->SetLayer("UI");
+    layer->AddComponent<engine::Canvas>()->referenceResolution = {720, 1280};
     UIManager::Instance()->SetLayerContainers([this](UIRootLayer) { return layer.get(); });
     shown.clear();
     tips.clear();
@@ -259,6 +265,23 @@ TEST_F(DailyViewsTest, DailyQuestsRenewOnALaterDayAlsoAfterAClockSetForward) {
     EXPECT_EQ(Quest(1)->IsGetAward > 0, s.claimed);
     ASSERT_TRUE(LobbyDS::Instance()->saveAll());
   }
+}
+
+TEST_F(DailyViewsTest, TheQuestGoalAndSignInPopUpsKeepEveryTextClear) {
+  Quests()->mWatchPlayTime = 2;
+  Player()->lvPlayer = 12;
+  Player()->YinDaoNum = 40;
+  SignIn()->isAward = true;
+  {
+    SCOPED_TRACE("QuestView");
+    economytest::ExpectTextsApart(Show<QuestView>()->gameObject());
+  }
+  {
+    SCOPED_TRACE("MyTargetView");
+    economytest::ExpectTextsApart(Show<MyTargetView>()->gameObject());
+  }
+  SCOPED_TRACE("SignInView");
+  economytest::ExpectTextsApart(Show<SignInView>()->gameObject());
 }
 
 // ---- the personal goal ----
