@@ -348,16 +348,26 @@ TEST_F(ChestViewsTest, AShortBandOrAMissingCutAmountChangesNothing) {
   EXPECT_EQ(Sundry()->maxOpenBoxJin, 0);
   EXPECT_FALSE(ChestClaim::HasPending());
 
-  std::string config = kConfig;
-  config.replace(config.find("\"param5\": [7200000]"), 19, "\"param5\": []");
-  Open(engine::OpenMemoryPreferences(), config.c_str());
-  cards = Page();
-  ASSERT_TRUE(Game::Scripts::Game::Manager::ItemManager::Instance()->AddPlayerCoinByID(1005, 1));
-  Sundry()->timeMuBaoXiang = Sundry()->timeYinBaoXiang = Sundry()->timeJinBaoXiang = 1000;
-  cards->OnClick_3();
-  cards->OnPlayerReturn();
-  EXPECT_EQ(Sundry()->timeMuBaoXiang, 1000);
-  EXPECT_EQ(Bag()->GetItemNumByItemID(1005), 1);
+  // Without the cut's amount (an empty param5, or no "Box_GoldenKey" row, whose cooldowns then
+  // fall back to 2, 4 and 12 hours) neither cut changes anything.
+  const std::string key = R"({"coefId": "Box_GoldenKey", "param1": 7200000, "param2": 14400000, "param3": 43200000, "param5": [7200000]})";
+  for (const std::string& row : {std::string(R"({"coefId": "Box_GoldenKey", "param5": []})"), std::string(R"({"coefId": "Other"})")}) {
+    SCOPED_TRACE(row);
+    std::string config = kConfig;
+    config.replace(config.find(key), key.size(), row);
+    Open(engine::OpenMemoryPreferences(), config.c_str());
+    cards = Page();
+    if (row.find("Other") != std::string::npos) {
+      ASSERT_EQ(cards->OpenChest(1), BaoXiangItem::OpenResult::Opened);
+      EXPECT_EQ(Sundry()->timeYinBaoXiang, 14400000);
+    }
+    ASSERT_TRUE(Game::Scripts::Game::Manager::ItemManager::Instance()->AddPlayerCoinByID(1005, 1));
+    Sundry()->timeMuBaoXiang = Sundry()->timeYinBaoXiang = Sundry()->timeJinBaoXiang = 1000;
+    cards->OnClick_3();
+    cards->OnPlayerReturn();
+    EXPECT_EQ(Sundry()->timeMuBaoXiang, 1000);
+    EXPECT_EQ(Bag()->GetItemNumByItemID(1005), 1);
+  }
 }
 
 // ---- the roll and the opening ----
@@ -511,6 +521,9 @@ TEST_F(ChestViewsTest, TheDoubledOpeningOpensThePopUpInItsChestLayoutOnce) {
   auto* popUp = View<GongXiHuoDeiView>(GongXiHuoDeiView::Key);
   ASSERT_NE(popUp, nullptr);
   EXPECT_EQ(popUp->layout(), GongXiHuoDeiView::Layout::BaoXiang);
+  // It lists the doubled roll: the currencies summed first, then the items in the roll's order.
+  using Cell = GongXiHuoDeiView::Cell;
+  EXPECT_EQ(popUp->cells(), (std::vector<Cell>{{"xiuwei", "4000"}, {"lingyu", "40"}, {"dan", "2"}, {"strength", "2"}}));
   // Closing the pop-up credits nothing more: the double has been paid.
   popUp->OnClose();
   engine->Step(200);
