@@ -6,6 +6,9 @@
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/ViewKey.h"
 #include "lobby/Tutorial/HollowOutMask.h"
+#include "lobby/Tutorial/NewFunctionView.h"
+#include "lobby/Tutorial/PianTouItem.h"
+#include "lobby/Tutorial/PianTouView.h"
 #include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
@@ -15,9 +18,6 @@
 namespace Game::Scripts::Game::UIViews {
 
 namespace {
-// The first part of the opening, which a new player sees.
-constexpr Framework::Manager::ViewKey kPianTouView{"PianTouView", "main", Framework::Manager::UIRootLayer::Load};
-
 int TutorialStep() {
   auto* ds = Framework::DataSource::LobbyDS::Instance();
   auto* player = ds ? ds->mainPlayer() : nullptr;
@@ -35,10 +35,17 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<ChangeLevelItemView>("ChangeLevelItemView");
   registry.Register<ShouShiTip>("ShouShiTip");
   registry.Register<HollowOutMask>("HollowOutMask");
+  registry.Register<NewFunctionView>("NewFunctionView");
+  registry.Register<PianTouView>("PianTouView");
+  registry.Register<PianTou2View>("PianTou2View");
+  registry.Register<PianTou3View>("PianTou3View");
+  registry.Register<PianTouItem>("PianTouItem");
+  registry.Register<PianTou2Item>("PianTou2Item");
+  registry.Register<PianTou3Item>("PianTou3Item");
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   // Both read the tutorial step, which the data's step may have moved on to its end.
   startup.Add(StartupStage::LobbyStart, "opening comic", {.after = {"tutorial finished by goals"}}, [] {
-    if (TutorialStep() == 0) Framework::Manager::ShowView(kPianTouView);
+    if (TutorialStep() == 0) Framework::Manager::ShowView(PianTouView::Key);
   });
   startup.Add(StartupStage::LobbyStart, "tutorial overlay", {.after = {"opening comic"}}, [] {
     const int step = TutorialStep();

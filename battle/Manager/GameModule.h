@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/Manager/CombatPower.h"
@@ -112,6 +113,8 @@ class GameModule : public Framework::Common::ListenerOwner,
   // The new-feature notices in the order they are announced: the preference flag of each (0 not
   // yet announced, 1 pending, then the notice view moves it on).
   static const std::vector<std::string>& NewFunctionFlagKeys();
+  // Whether the feature of a new-feature flag is open now (false for a name that is no flag).
+  static bool NewFunctionUnlocked(std::string_view flag);
 
  private:
   void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);

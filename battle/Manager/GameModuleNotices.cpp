@@ -75,6 +75,14 @@ const std::vector<std::string>& GameModule::NewFunctionFlagKeys() {
   return keys;
 }
 
+bool GameModule::NewFunctionUnlocked(std::string_view flag) {
+  auto* ds = LobbyDS::Existing();
+  if (!ds) return false;
+  for (const FeatureNotice& notice : kNotices)
+    if (flag == notice.flag) return notice.unlocked(*ds);
+  return false;
+}
+
 // One feature per request: the first open one not yet announced is marked pending (1) and its
 // notice view requested; the view moves the flag on when it shows and closes.
 void GameModule::ShowNewFunction() {

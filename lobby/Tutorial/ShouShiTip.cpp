@@ -50,7 +50,9 @@ const engine::FieldTable& ShouShiTip::Schema() {
                                               .Field("tips", &ShouShiTip::tips)
                                               .Field("tip_image", &ShouShiTip::tip_image)
                                               .Field("tip_di", &ShouShiTip::tip_di)
-                                              .Field("tip_text", &ShouShiTip::tip_text);
+                                              .Field("tip_text", &ShouShiTip::tip_text)
+                                              // The copy laid over the target: what a finger presses.
+                                              .Field("_obj", &ShouShiTip::_obj);
   return table;
 }
 
@@ -260,8 +262,11 @@ void ShouShiTip::OnClick() {
   if (!isOnClick) return;
   if (cishu != 0) {
     if (--cishu == 0) {
+      // The dimming goes with the copy: left up, it would catch every touch with nothing to
+      // press until some screen closed the overlay. The hand may stay where it points.
       isOnClick = false;
       DestroyCopy();
+      SetActive(zheZhao.get(), false);
     }
   } else {
     isOnClick = false;
@@ -348,8 +353,11 @@ void ShouShiTip::EnemyStop() {
     ShowGesture("fx_yindao_dong1");
   } else if (player->YinDaoNum == 4) {
     player->YinDaoNum = 5;
-    // The delayed freeze runs whatever the step is by then.
+    // The freeze is for the step that waits for the rush: when a warning or a rush has already
+    // moved the step on (and freed the lead), it would freeze the lead for the rest of the battle.
     engine::tw::Delay(kPlayerStopDelay, [] {
+      auto* p = Player();
+      if (!p || p->YinDaoNum != 5) return;
       if (auto* b = Framework::Manager::EventManager::Instance())
         b->DispatchEvent(Framework::Events::OnLeadIsCanMoving,
                          std::make_shared<Game::Scripts::Game::EventArgs::LeadIsCanMovingEventArgs>(false));

@@ -41,7 +41,7 @@ std::optional<StartEntry> ChooseEntry() {
   return StartEntry{EnterGameMode::Skip, true};
 }
 
-bool StartLevelSequence() {
+bool StartLevelSequence(StaminaRule rule) {
   auto* bus = EventManager::Instance();
   const auto entry = ChooseEntry();
   if (!bus || !entry) {
@@ -51,7 +51,8 @@ bool StartLevelSequence() {
   auto* ds = Ds();
   auto* player = ds->mainPlayer();
   auto* sundry = ds->mainSundry();
-  if (entry->charged && (player->needVitality < 0 || player->needVitality > player->coinPower)) {
+  const bool covered = player->needVitality >= 0 && player->needVitality <= player->coinPower;
+  if (entry->charged && !covered && rule == StaminaRule::RefuseWhenShort) {
     Framework::Manager::TipsManager::ShowSystemTips(kStaminaShortText);
     return false;
   }
@@ -64,7 +65,7 @@ bool StartLevelSequence() {
   {
     // The stamina charge lands at once, whatever happens in the battle.
     Framework::DataSource::Ledger::Action charge("level start");
-    if (entry->charged) player->CutCoinPower(player->needVitality);
+    if (entry->charged && covered) player->CutCoinPower(player->needVitality);
     StartStaminaRefill();
   }
   return true;

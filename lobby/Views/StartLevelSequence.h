@@ -23,9 +23,18 @@ struct StartEntry {
 };
 std::optional<StartEntry> ChooseEntry();
 
-// Runs the routine. A charged start that the player's stamina cannot pay is refused with the tip
-// "体力不足提示" before anything is torn down; answers whether the level was started.
-bool StartLevelSequence();
+// What a charged start does when the balance cannot pay the level's cost. The chapter screen
+// refuses it; the opening and the school choice start whatever the balance, and charge only a
+// cost the balance covers.
+enum class StaminaRule {
+  RefuseWhenShort,
+  StartAnyway,
+};
+
+// Runs the routine. Under RefuseWhenShort a charged start that the player's stamina cannot pay is
+// refused with the tip "体力不足提示" before anything is torn down; answers whether the level was
+// started.
+bool StartLevelSequence(StaminaRule rule);
 
 // Number of entries in the player's bag.
 int BagCount();

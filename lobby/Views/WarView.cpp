@@ -395,7 +395,7 @@ void WarView::OnEnterGame(const CsvTower* pressed) {
     Lobby::ShowFullBagDialog();
     return;
   }
-  if (!Lobby::StartLevelSequence()) return;
+  if (!Lobby::StartLevelSequence(Lobby::StaminaRule::RefuseWhenShort)) return;
   vitalityTipCost_ = m_needVitality;
   vitalityTipIn_ = kVitalityTipDelay;
 }

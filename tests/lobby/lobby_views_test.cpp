@@ -373,7 +373,7 @@ TEST_F(StartTest, ADungeonStartIsNormalAndFreeAndARefusedChargeStartsNothing) {
   Player()->coinPower = 3;
   Sundry()->isFuBenGame = true;
   Player()->leveId = 10001;  // even a dungeon start at the progress's id takes the dungeon branch
-  EXPECT_TRUE(Game::Scripts::Game::UIViews::StartLevelSequence());
+  EXPECT_TRUE(Game::Scripts::Game::UIViews::StartLevelSequence(Game::Scripts::Game::UIViews::StaminaRule::RefuseWhenShort));
   Drain();
   EXPECT_EQ(Starts().back(), R"(OnStartGame {"Mode":0,"LevelId":10001})");
   EXPECT_FALSE(Sundry()->isFuBenGame);
@@ -381,7 +381,7 @@ TEST_F(StartTest, ADungeonStartIsNormalAndFreeAndARefusedChargeStartsNothing) {
   // A charged start the balance cannot pay is refused before anything is torn down.
   delivered.clear();
   Player()->needVitality = 5;
-  EXPECT_FALSE(Game::Scripts::Game::UIViews::StartLevelSequence());
+  EXPECT_FALSE(Game::Scripts::Game::UIViews::StartLevelSequence(Game::Scripts::Game::UIViews::StaminaRule::RefuseWhenShort));
   Drain();
   EXPECT_TRUE(Starts().empty());
   EXPECT_EQ(CountOf("Player_RemoveModule"), 0u);
