@@ -51,6 +51,7 @@ KIND = {  # ground colours of the item kinds and the other groups
     "ticket": "#3a8ad8", "pill": "#d86a30", "power": "#c83838", "point": "#3aa0b8", "gold": "#d0a030",
     "diamond": "#40b8e0", "exp": "#60b040", "buff": "#30a090", "chest": "#8a5a30", "enemy": "#7a4a3a",
     "elite": "#a05a20", "boss": "#a02a2a", "lead": "#3a5a8a", "npc": "#4a6a5a", "ui": "#4a5378",
+    "feature": "#c0782a",
 }
 
 
@@ -117,7 +118,17 @@ ICONS = {
     # the bottom bar's tabs: skills, character, main line, dungeons, chests
     "tab_skill": ("spell-book", None), "tab_player": ("swordman", None), "tab_war": ("crossed-swords", None),
     "tab_jianghu": ("mountains", None), "tab_baoxiang": ("open-treasure-chest", None),
+    # the new-feature notice: one picture per feature it announces
+    "baoxing": ("open-treasure-chest", "feature"), "juese": ("swordman", "feature"),
+    "shenfa": ("running-ninja", "feature"), "jianghu": ("mountains", "feature"),
+    "slzd": ("stone-tower", "feature"), "swwld": ("pagoda", "feature"), "gumu": ("tombstone", "feature"),
+    "zmt": ("tower-flag", "feature"), "qiandao": ("calendar", "feature"), "renwu": ("scroll-quill", "feature"),
+    "qianghua": ("anvil-impact", "feature"), "jinglian": ("crystal-growth", "feature"),
+    "xilian": ("cycle", "feature"),
 }
+# The new-feature notice's pictures, in their own atlas.
+FEATURE_SPRITES = ["baoxing", "juese", "shenfa", "jianghu", "slzd", "swwld", "gumu", "zmt", "qiandao", "renwu",
+                   "qianghua", "jinglian", "xilian"]
 # Equipment: one icon per slot and quality, plainer to finer.
 EQUIP = {
     10: ["rusty-sword", "broadsword", "rune-sword", "energy-sword", "shining-sword"],          # weapon
@@ -512,6 +523,8 @@ def group_of(name):
         return "ui_common"
     if name in BATTLE_SPRITES:
         return "ui_battle"
+    if name in FEATURE_SPRITES:
+        return "icon_function"
     if name in GROUNDS:
         return "world_ground"
     return "icon_" + name.split("_")[0].lower()
@@ -594,7 +607,7 @@ def main():
 
     groups = {}
     seen = set()
-    for name in UI_SPRITES + BATTLE_SPRITES + list(GROUNDS) + sorted(set(load_icon_names(config_dir))):
+    for name in UI_SPRITES + BATTLE_SPRITES + FEATURE_SPRITES + list(GROUNDS) + sorted(set(load_icon_names(config_dir))):
         if name in seen:
             continue
         seen.add(name)

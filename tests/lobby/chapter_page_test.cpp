@@ -326,8 +326,8 @@ TEST_F(TutorialTest, ACopyForwardsItsPressesUntilItsCountIsSpent) {
   struct Case {
     int num;
     int presses;        // taps on the copy
-    int forwarded;      // presses the real button receives
-    bool overlayShown;  // hand and dimming still up at the end
+    int forwarded;  // presses the real button receives
+    bool handShown; // the hand still up at the end
   } cases[] = {{4, 5, 4, true}, {0, 2, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.num);
@@ -350,8 +350,10 @@ TEST_F(TutorialTest, ACopyForwardsItsPressesUntilItsCountIsSpent) {
     Frames(1);
     EXPECT_EQ(real, c.forwarded);
     EXPECT_EQ(tip->copy(), nullptr) << "the copy goes with the last forwarded press";
-    EXPECT_EQ(Hand(tip)->activeSelf(), c.overlayShown);
-    EXPECT_EQ(tip->zheZhao->activeSelf(), c.overlayShown);
+    EXPECT_EQ(Hand(tip)->activeSelf(), c.handShown);
+    // The dimming goes with the copy: nothing is left to catch every touch.
+    EXPECT_FALSE(tip->zheZhao->activeSelf());
+    EXPECT_NE(engine::UiSystem::Find()->Raycast({360, 640}), tip->zheZhao.get());
     tip->CloseView();
     engine::Destroy(target->gameObject());
     Frames(1);
@@ -561,6 +563,40 @@ TEST_F(BattleTutorialTest, TheFirstBattleWalksThroughMoveRushAndResume) {
     if (*s.tip) {
       EXPECT_EQ(PanelText(), s.tip);
     }
+  }
+}
+
+TEST_F(BattleTutorialTest, TheSecondLevelsFreezeWaitsForItsStepAndNeverOutlivesIt) {
+  namespace Ev = Framework::Events;
+  struct Case {
+    const char* name;
+    std::vector<Framework::Manager::EventKey<void>> soon;  // within 0.5 s of the second level's load
+    int step;
+    bool frozen;  // the last word to the lead is "not moving"
+  } cases[] = {
+      {"two rushes", {Ev::OnLeadRushSuccess, Ev::OnLeadRushSuccess}, 7, false},
+      {"a warning and a rush", {Ev::OnWarningShow, Ev::OnLeadRushSuccess}, 7, false},
+      {"nothing: the lead waits for the rush", {}, 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player()->YinDaoNum = 4;
+    delivered.clear();
+    Bus()->DispatchEvent(Ev::OnGameLoadComplete);
+    Drain();
+    for (const auto& key : c.soon) {
+      Frames(6);
+      Bus()->DispatchEvent(key);
+      Drain();
+    }
+    Seconds(0.6f);
+    Drain();
+    EXPECT_EQ(Player()->YinDaoNum, c.step);
+    const auto moving = Delivered("OnLeadIsCanMoving");
+    ASSERT_FALSE(moving.empty());
+    EXPECT_EQ(moving.back(), c.frozen ? R"(OnLeadIsCanMoving {"IsCanMoving":false})" : R"(OnLeadIsCanMoving {"IsCanMoving":true})");
+    EXPECT_EQ(moving.size(), 1u) << "the lead is told once";
+    tip->CloseView();
   }
 }
 
