@@ -11,6 +11,7 @@
 #include "data/DataSource/GameLevelDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputQueue.h"
 #include "engine/ui/Button.h"
@@ -18,9 +19,14 @@
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
+#include "lobby/Tutorial/NewFunctionView.h"
+#include "lobby/Tutorial/PianTouView.h"
+#include "lobby/Tutorial/ShouShiTip.h"
+#include "lobby/Views/WarView.h"
 #include "screens/Views/GameFailedView.h"
 #include "screens/Views/GameOverView.h"
-#include "lobby/Views/WarView.h"
 
 namespace Framework {
 
@@ -41,6 +47,21 @@ constexpr int kLobbyFramesBeforeStart = 90;
 constexpr int kClaimPatience = 600;
 // The defeat screen opens at once on the main line and 2.5 s after the death elsewhere.
 constexpr int kReturnPatience = 600;
+// After a tutorial press the screen answers (a copy goes, a hint moves on) before the next look.
+constexpr int kTutorialPause = 20;
+// The tutorial's gestures on the joystick, in frames: a walk drags over 20 frames and holds past
+// the 0.4 s of a rush; a rush swipes twice the rush distance in 6 frames and lifts at once.
+constexpr int kWalkDragFrames = 20;
+constexpr int kWalkUpFrame = 40;
+constexpr float kWalkDrag = 120.0f;
+constexpr int kRushDragFrames = 6;
+constexpr int kRushUpFrame = 8;
+constexpr float kRushDrag = 200.0f;
+
+Game::Scripts::Entity::PlayerEntity* Player() {
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  return ds ? ds->mainPlayer() : nullptr;
+}
 
 }  // namespace
 
@@ -54,6 +75,89 @@ struct AutoPlayer::State : Common::ListenerOwner {
   int returnWait = 0;    // frames left to find the defeat screen's return
   AutoPlayer::OnDefeat onDefeat = AutoPlayer::OnDefeat::Return;
   engine::Vector2 dragTo{0.0f};
+  // The tutorial's gesture under way (its frame, -1 for none) and the pause after a press.
+  enum class Gesture { Walk, Rush };
+  Gesture gesture = Gesture::Walk;
+  int gestureFrame = -1;
+  int tutorialPause = 0;
+
+  // The tutorial goes first: the opening's start line, the battle tips' walk and rush, the copy
+  // the hand points at, the new-feature notice's close. True while it holds the input, so nothing
+  // else presses or steers that frame.
+  bool Tutorial() {
+    if (gestureFrame >= 0) {
+      RunGesture();
+      return true;
+    }
+    if (tutorialPause > 0) {
+      --tutorialPause;
+      return true;
+    }
+    engine::Scene& scene = engine->scene();
+    if (auto* opening = scene.FindFirst<PianTouView>(); opening && opening->IsShow() && !opening->started()) {
+      if (Pressable(opening->xuhuanBtn.get())) TutorialPress(opening->xuhuanBtn->gameObject());
+      return true;
+    }
+    // The comic advances by itself.
+    for (auto& root : scene.roots())
+      for (auto* part : root->GetComponentsInChildren<PianTouViewBase>())
+        if (part->IsShow() && part->gameObject()->activeInHierarchy() && !Closed(part->gameObject())) return true;
+    if (auto* notice = scene.FindFirst<NewFunctionView>(); notice && notice->IsShow() && !Closed(notice->gameObject())) {
+      // Pressed once per feature: the flight under way closes the notice by itself.
+      const bool onShow = notice->functionBg.get() && notice->functionBg->activeInHierarchy();
+      if (onShow && !notice->flyingCopy() && Pressable(notice->closeBtn.get()))
+        TutorialPress(notice->closeBtn->gameObject());
+      return true;
+    }
+    ShouShiTip* tip = ShouShiTip::Instance();
+    auto* player = Player();
+    if (!tip || !player) return false;
+    const bool tipUp = tip->tipsImage.get() && tip->tipsImage->activeInHierarchy();
+    if (tipUp && (player->YinDaoNum == 3 || player->YinDaoNum == 6)) {
+      StartGesture(player->YinDaoNum == 3 ? Gesture::Walk : Gesture::Rush);
+      return true;
+    }
+    if (engine::GameObject* copy = tip->copy(); copy && tip->acceptsPress() && copy->activeInHierarchy()) {
+      TutorialPress(copy);
+      return true;
+    }
+    // The dimming up without a copy yet: a delayed hint is on its way.
+    return tip->zheZhao.get() && tip->zheZhao->activeInHierarchy();
+  }
+
+  // A view the view manager has closed keeps its object at scale 0.
+  static bool Closed(engine::GameObject* view) {
+    const engine::Vector3 s = view->transform()->localScale();
+    return s.x == 0 && s.y == 0;
+  }
+
+  void TutorialPress(engine::GameObject* control) {
+    PressSceneObject(*engine, control);
+    tutorialPause = kTutorialPause;
+  }
+
+  void StartGesture(Gesture kind) {
+    if (holding) {
+      Input().PushPointerUp(dragTo.x, dragTo.y);
+      holding = false;
+    }
+    gesture = kind;
+    gestureFrame = 0;
+    Input().PushPointerDown(kThumbX, kThumbY);
+  }
+
+  void RunGesture() {
+    ++gestureFrame;
+    const bool walk = gesture == Gesture::Walk;
+    const int dragFrames = walk ? kWalkDragFrames : kRushDragFrames;
+    const float reach = walk ? kWalkDrag : kRushDrag;
+    const float x = kThumbX + reach * static_cast<float>(std::min(gestureFrame, dragFrames)) / static_cast<float>(dragFrames);
+    if (gestureFrame <= dragFrames) Input().PushPointerMove(x, kThumbY);
+    if (gestureFrame < (walk ? kWalkUpFrame : kRushUpFrame)) return;
+    Input().PushPointerUp(x, kThumbY);
+    gestureFrame = -1;
+    tutorialPause = kTutorialPause;
+  }
 
   // The group is over: the victory screen's claim leaves the battle. Where no such screen comes
   // (the dungeon types decide on their own screens), the battle is left as that exit leaves it.
@@ -189,6 +293,7 @@ AutoPlayer::~AutoPlayer() = default;
 void AutoPlayer::SetOnDefeat(OnDefeat choice) { state_->onDefeat = choice; }
 
 void AutoPlayer::Frame() {
+  if (state_->Tutorial()) return;
   if (state_->fromLobby) state_->StartFromLobby();
   state_->Steer();
   state_->Claim();

@@ -32,6 +32,9 @@ bool PressSceneObject(engine::Engine& /*engine*/, engine::GameObject* o, const s
   if (!ui) return false;
   ui->Prepare();
   engine::GameObject* expected = engine::ui::GetEventHandler<engine::IPointerClickHandler>(o);
+  // Read before the tap: a control may disable itself in its own click (a press that acts once).
+  auto* sel = expected ? expected->GetComponent<engine::Selectable>() : nullptr;
+  const bool interactable = !sel || sel->IsInteractable();
   ui->ClearLastClicked();
   engine::InputEvent down;
   down.type = engine::InputEvent::Type::PointerDown;
@@ -42,8 +45,7 @@ bool PressSceneObject(engine::Engine& /*engine*/, engine::GameObject* o, const s
   ui->HandleEvent(down);
   ui->HandleEvent(up);
   const bool pressed = expected && ui->lastClicked() == expected;
-  auto* sel = pressed ? expected->GetComponent<engine::Selectable>() : nullptr;
-  if (!pressed || (sel && !sel->IsInteractable())) {
+  if (!pressed || !interactable) {
     Logger::Error("press: \"" + path + "\" did not take the tap");
     return false;
   }

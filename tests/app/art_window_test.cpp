@@ -27,6 +27,7 @@
 #include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/Startup.h"
+#include "PastTutorial.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -70,6 +71,7 @@ class ArtInAWindow : public ::testing::Test {
     engine->Set<engine::PreferenceStore>(std::shared_ptr<engine::PreferenceStore>(engine::OpenMemoryPreferences()));
     engine::InstallAssetStore(*engine, GAME_ASSET_DIR);
     Framework::InstallGame(*engine);
+    apptest::PastTutorial(*engine);
     if (level > 0) Framework::InstallBattleEntry(*engine, level, false);
     autoplay = std::make_unique<Framework::AutoPlayer>(*engine, false);
     engine::Screen::SetSize(*engine, kWidth, kHeight);

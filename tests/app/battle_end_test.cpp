@@ -20,6 +20,7 @@
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/ScriptedPress.h"
 #include "app/Launch/Startup.h"
+#include "PastTutorial.h"
 #include "battle/Events.h"
 #include "battle/Views/MainGameView.h"
 #include "data/DataConfig/CsvRows.h"
@@ -105,6 +106,7 @@ class BattleEnd : public fwtest::WorldTest {
     engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
     engine::InstallAssetStore(*engine, GAME_ASSET_DIR);
     Framework::InstallGame(*engine);
+    apptest::PastTutorial(*engine);
     Framework::InstallBattleEntry(*engine, level, false);
     player = std::make_unique<AutoPlayer>(*engine, false);
     Bus()->SetDeliveryObserver([this, progress](const Framework::Manager::EventBase& e) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PastTutorial.h"
 #include "app/GameOptions.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/sqlite/SqlitePreferenceStore.h"
@@ -216,6 +217,7 @@ void ExpectEveryDropPickedUp(const std::vector<Event>& t) {
 // The scripted player through the joystick: the first group, its portal walked into, its end left.
 TEST_F(BattleRun, TheAutoplayerPlaysTheFirstGroupThroughItsPortal) {
   const std::string args = "--battle 10111 --autoplay --seconds 120 --seed 3";
+  ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
   ASSERT_EQ(Run(args, "g.jsonl"), 0);
   const auto t = Trace("g.jsonl");
   const int portal = Find(t, "OnChangedGameLevelValue", 0);
@@ -247,12 +249,14 @@ TEST_F(BattleRun, TheAutoplayerPlaysTheFirstGroupThroughItsPortal) {
 
   // The same seed gives the same run.
   fs::remove_all(dir / "data");
+  ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
   ASSERT_EQ(Run(args, "h.jsonl"), 0);
   std::ifstream a(dir / "g.jsonl"), b(dir / "h.jsonl");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 
   // Skipped, the same group leaves the progress where it was.
   fs::remove_all(dir / "data");
+  ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
   ASSERT_EQ(Run("--battle 10111 --battle-mode skip --autoplay --seconds 120 --seed 3", "i.jsonl"), 0);
   const auto skipped = Trace("i.jsonl");
   EXPECT_EQ(CountOf(skipped, "OnLeadSection"), 1);
@@ -261,6 +265,7 @@ TEST_F(BattleRun, TheAutoplayerPlaysTheFirstGroupThroughItsPortal) {
 
 // Without a level named, the scripted player starts from the chapter page's start button.
 TEST_F(BattleRun, TheAutoplayerStartsFromTheChapterPage) {
+  ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
   ASSERT_EQ(Run("--autoplay --seconds 120", "l.jsonl"), 0);
   const auto t = Trace("l.jsonl");
   const int start = Find(t, "OnStartGame", 0);

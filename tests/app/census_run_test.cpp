@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "PastTutorial.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,9 +35,10 @@ class CensusRun : public ::testing::Test {
   }
   ~CensusRun() override { fs::remove_all(dir); }
 
-  // A new player's run from the lobby, played by the scripted player.
+  // A run from the lobby of a player past the tutorial, played by the scripted player.
   int Run(const std::string& args, const std::string& traceName) {
     fs::remove_all(dir / "data");
+    if (!apptest::PastTutorial(dir / "data")) return -1;
     const std::string cmd = std::string(GAME_BINARY) + " --headless --autoplay --seed 3 --data-dir " + (dir / "data").string() +
                             " --trace " + (dir / traceName).string() + " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());

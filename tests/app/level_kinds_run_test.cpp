@@ -11,6 +11,7 @@
 #include "app/Launch/AutoPlayer.h"
 #include "app/Launch/BattleEntry.h"
 #include "app/Launch/Startup.h"
+#include "PastTutorial.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -46,6 +47,7 @@ class LevelKindsRun : public fwtest::WorldTest, public ::testing::WithParamInter
     engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
     engine::InstallAssetStore(*engine, GAME_ASSET_DIR);
     Framework::InstallGame(*engine);
+    apptest::PastTutorial(*engine);
     Framework::InstallBattleEntry(*engine, level, false);
     player = std::make_unique<Framework::AutoPlayer>(*engine, false);
     Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {

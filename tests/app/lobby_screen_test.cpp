@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/kit/Screenshot.h"
+#include "PastTutorial.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST(LobbyScreen, TheBarsHoldTheEdgesOfPortraitScreens) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string shot = (dir / "lobby.png").string();
+    ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
     ASSERT_EQ(RunGame("--headless --frames 240 --data-dir " + (dir / "data").string() + " --screenshot " + shot +
                       (*c.size ? std::string(" --size ") + c.size : std::string())),
               0);

@@ -30,6 +30,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/Manager/UIManager.h"
 #include "tests/kit/World.h"
+#include "PastTutorial.h"
 
 namespace {
 
@@ -164,7 +165,10 @@ class ScriptGame : public fwtest::WorldTest {
     engine::UiSystem::Install(*engine);
     engine::InstallAssetStore(*engine, GAME_ASSET_DIR);
     Framework::InstallGame(*engine);
-    if (level > 0) Framework::InstallBattleEntry(*engine, level, false);
+    if (level > 0) {
+      apptest::PastTutorial(*engine);
+      Framework::InstallBattleEntry(*engine, level, false);
+    }
     ASSERT_TRUE(Framework::LoadStartScene());
   }
   // Frames as the game runs them, the script after each, until it ends or `seconds` pass.
