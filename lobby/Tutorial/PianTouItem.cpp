@@ -225,6 +225,8 @@ void PianTouStrip::Reveal(engine::Image* panel) {
   engine::Ref<PianTouStrip> self(this);
   ShowCaption(go, reveal ? kPanelFade : kPlainFade);
   if (!reveal) {
+    // A plain panel's picture child comes up with it; nothing of it moves.
+    if (engine::Image* picture = ChildImage(go, "Image")) Whiten(picture, kPlainFade);
     Whiten(panel, kPlainFade).OnComplete([self] {
       if (self) self->Ready();
     });

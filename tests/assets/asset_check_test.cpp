@@ -191,6 +191,32 @@ std::vector<BrokenCopy> BrokenCopies() {
          Write(p, view);
        },
        "names the sprite \"planted_chest\" that no atlas holds"},
+      // The tutorial: a closing strip renamed (the second part would never end), the battle tip's
+      // gesture anchor gone, a gesture effect gone.
+      {"closing_strip_renamed",
+       [](const fs::path& d) {
+         const fs::path p = d / "main/ui/PianTou2View.prefab";
+         std::string text = Read(p).dump();
+         for (size_t at = 0; (at = text.find("\"pinatouItem3\"", at)) != std::string::npos;) text.replace(at, 14, "\"pinatouItemX\"");
+         Write(p, json::parse(text));
+       },
+       "assets/main/ui/PianTou2View names its second strip \"pinatouItemX\" where the end of the part expects \"pinatouItem3\""},
+      {"no_gesture_anchor",
+       [](const fs::path& d) {
+         const fs::path p = d / "main/ui/ShouShiTipView.prefab";
+         json view = Read(p);
+         std::function<void(json&)> drop = [&](json& node) {
+           if (!node.contains("children")) return;
+           auto& kids = node["children"];
+           kids.erase(std::remove_if(kids.begin(), kids.end(), [](const json& c) { return c["name"] == "baquan"; }), kids.end());
+           for (auto& c : kids) drop(c);
+         };
+         drop(view);
+         Write(p, view);
+       },
+       "assets/main/ui/ShouShiTipView has no gesture anchor \"baquan\" under its battle tip"},
+      {"no_gesture_effect", [](const fs::path& d) { fs::remove(d / "main/vfx/fx_yindao_dong2.prefab"); },
+       "assets/main/vfx/fx_yindao_dong2 the template is missing or unreadable"},
   };
 }
 
