@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,6 +30,12 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/Manager/UIManager.h"
+#include "framework/Manager/ViewKey.h"
+#include "engine/template/Template.h"
+#include "engine/ui/Button.h"
+#include "lobby/Tutorial/NewFunctionView.h"
+#include "lobby/Tutorial/PianTouView.h"
+#include "lobby/Tutorial/ShouShiTip.h"
 #include "tests/kit/World.h"
 #include "PastTutorial.h"
 
@@ -248,6 +255,44 @@ TEST_F(ScriptGame, ADragOnTheJoystickWalksTheLeadThatWay) {
     EXPECT_GT(along, 0.5f) << "moved " << moved.x << ", " << moved.z;
     EXPECT_LT(across, along / 4) << "moved " << moved.x << ", " << moved.z;
   }
+}
+
+TEST_F(ScriptGame, TheTutorialsControlsAreReachedByTheirNames) {
+  std::shared_ptr<engine::PreferenceStore> store = engine::OpenMemoryPreferences();
+  Boot("2026-03-02T10:00:00", store);
+  // The opening's start line, once the line is typed.
+  auto player = Play("wait 3.5\npress PianTouView xuhuanBtn\n", 6);
+  EXPECT_TRUE(player->done()) << player->failure();
+  auto* opening = engine->scene().FindFirst<PianTouView>();
+  ASSERT_NE(opening, nullptr);
+  EXPECT_TRUE(opening->started());
+
+  // The new-feature notice's close: with nothing on show it closes the notice.
+  Framework::Manager::ShowView(NewFunctionView::Key);
+  player = Play("press NewFunction closeBtn\n", 3);
+  EXPECT_TRUE(player->done()) << player->failure();
+  for (int i = 0; i < 3; ++i) engine->Frame();
+  const auto* notice = Framework::Manager::UIManager::Instance()->Find(std::string(NewFunctionView::Key.name));
+  ASSERT_TRUE(notice && notice->UI);
+  EXPECT_EQ(notice->UI->transform()->localScale().x, 0.0f) << "closed";
+
+  // The copy the overlay lays over a button: the press reaches the button.
+  ShouShiTip* tip = ShouShiTip::Instance();
+  ASSERT_NE(tip, nullptr);
+  const nlohmann::json doc = {{"name", "Target"},
+                              {"layer", "UI"},
+                              {"rect", {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pivot", {0.5, 0.5}}, {"pos", {0, -300}}, {"size", {200, 80}}}},
+                              {"components", {{{"type", "Image"}, {"color", "#FFFFFFFF"}}, {{"type", "Button"}}}}};
+  auto made = engine::Templates::Instantiate(std::make_shared<const nlohmann::json>(doc), "Target", tip->gameObject()->parent());
+  ASSERT_NE(made.root, nullptr) << made.error;
+  auto* button = made.root->GetComponent<engine::Button>();
+  int pressed = 0;
+  button->onClick.AddListener(button, [&pressed] { ++pressed; });
+  tip->ShowShouShi({0, 0}, {0, 0, 0}, {0, 0, 0}, "", button, {0, 0, 0}, 0);
+  player = Play("wait 0.6\npress ShouShiTipView _obj\n", 3);
+  EXPECT_TRUE(player->done()) << player->failure();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(tip->copy(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "PastTutorial.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
 
 namespace {
 
@@ -151,6 +153,51 @@ TEST_F(TutorialRun, APlayerPastTheTutorialIsToldOfTheCharacterPageAfterTheFirstG
   ASSERT_GT(closed, arrived);
   EXPECT_NEAR(static_cast<double>(t[closed].frame - t[arrived].frame), 24, 1);
   EXPECT_NE(Dump().find("usejs\t3"), std::string::npos);
+}
+
+TEST_F(TutorialRun, ARestartFromAnEditedSaveSkipsThePartOfTheOpeningItCannotShow) {
+  using Game::Scripts::Game::Manager::GameLevelDataManager;
+  struct Case {
+    const char* name;
+    int stored;      // the saved step
+    int level;       // the saved main-line level
+    int group;
+    const char* firstGoal;  // the saved personal goals, or null for the new player's
+    int step;        // the step after the restart
+    const char* view;  // the part of the opening never shown
+  } cases[] = {
+      {"second part in group 2", 7, 10121, 2, nullptr, 8, "Lobby_ShowGo PianTou2View"},
+      {"third part in group 3", 11, 10131, 3, nullptr, 12, "Lobby_ShowGo PianTou3View"},
+      {"goals past 408", 0, 10111, 1, R"({"myTargetList":[{"questId":409}]})", 100, "Lobby_ShowGo PianTouView"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "data");
+    ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
+    {
+      std::string error;
+      auto store = engine::OpenSqlitePreferences((dir / "data" / "prefs.sqlite").string(), error);
+      ASSERT_TRUE(store) << error;
+      const std::string player = store->GetString("PlayerMain", "");
+      ASSERT_TRUE(store->SetString("PlayerMain", std::regex_replace(player, std::regex("\"YinDaoNum\":[0-9]+"),
+                                                                    "\"YinDaoNum\":" + std::to_string(c.stored))));
+      ASSERT_TRUE(store->SetInt(GameLevelDataManager::kLevelKey, c.level));
+      ASSERT_TRUE(store->SetInt(GameLevelDataManager::kLevelGroupKey, c.group));
+      if (c.firstGoal) {
+        ASSERT_TRUE(store->SetString("MainQuest", c.firstGoal));
+      }
+    }
+    // Without the scripted player: nothing but the restart moves the step.
+    const std::string cmd = std::string(GAME_BINARY) + " --headless --frames 300 --data-dir " + (dir / "data").string() +
+                            " --trace " + (dir / "t.jsonl").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const auto t = Trace();
+    EXPECT_LT(Find(t, c.view), 0);
+    std::smatch step;
+    const std::string dump = Dump();
+    ASSERT_TRUE(std::regex_search(dump, step, std::regex("\"YinDaoNum\":([0-9]+)"))) << dump;
+    EXPECT_EQ(std::stoi(step[1]), c.step);
+  }
 }
 
 }  // namespace
