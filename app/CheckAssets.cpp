@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "framework/Common/World.h"
 #include "screens/Items/ItemIcon.h"
-#include "lobby/Install.h"
 #include "lobby/Tutorial/TutorialAssetCheck.h"
 #include "lobby/Views/WarView.h"
 
@@ -62,8 +61,6 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
     // the lobby's views are built too.
     Framework::InstallGame(engine);
     problems = Game::Scripts::Game::Check::CheckBattleAssets(engine);
-    // The tutorial's views carry the lobby's components.
-    Game::Scripts::Game::UIViews::InstallLobby(engine);
     for (std::string& p : Game::Scripts::Game::UIViews::CheckTutorialAssets(engine)) problems.push_back(std::move(p));
     for (std::string& p : Game::Scripts::Game::Check::CheckSpriteNames(engine, CodeSprites()))
       problems.push_back(std::move(p));
