@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameOptions.h"
+#include "tests/app/PastTutorial.h"
 
 namespace {
 
@@ -302,8 +303,15 @@ TEST(GameRun, WithoutADisplayOrALimitOneGroupIsPlayedAndAccounted) {
       {"", "[info] unattended run: group cleared, 3 level(s), "},
       {"--headless --battle 10111 --battle-mode skip", "[info] unattended run: group cleared, 2 level(s), "},
   };
+  bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
+    // The later runs are of a player past the tutorial: the scripted player follows its steps
+    // through the first group only.
+    if (!first) {
+      ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
+    }
+    first = false;
     const auto [rc, text] = run(c.args);
     EXPECT_EQ(rc, 0) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
     const size_t at = text.rfind(c.account);

@@ -27,6 +27,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "prototype/Map/MapController.h"
+#include "tests/app/PastTutorial.h"
 #include "tests/kit/World.h"
 
 namespace {
@@ -161,6 +162,7 @@ class PrototypeGame : public fwtest::WorldTest {
     engine::UiSystem::Install(*engine);
     engine::InstallAssetStore(*engine, GAME_ASSET_DIR);
     Framework::InstallGame(*engine);
+    apptest::PastTutorial(*engine);
     Framework::InstallPrototypeEntry(*engine, "999999");
     EXPECT_TRUE(Framework::LoadStartScene());
     std::string error;
