@@ -36,17 +36,19 @@ What the code may rely on:
   clips     lead: idle run rush hit dead squat start fly, attack1 and attack4..7 from the row's
             five skills (PlayAudio at 0 with the skill's sound, PlayActionSkill with its effect,
             PlaySelfVFX with its self effect, PlayAttackBoom "shape|a|b" from typeSkill and
-            typeSkillProp, PlayShake with int 1 on school skills, PlayComplete last); enemy: birth
-            (PlayComplete), idle, run, hit (PlayComplete), dead (PlayDead 0.3 s, PlayComplete
+            typeSkillProp on every skill but a self skill, timed by the school's look (see
+            THROWING_SCHOOLS), PlayShake with int 1 on school skills, PlayComplete last); enemy:
+            birth (PlayComplete), idle, run, hit (PlayComplete), dead (PlayDead 0.3 s, PlayComplete
             1.0 s) and one clip per skill clip name (PlayAudio, PlayFlyVFX when the skill flies,
-            PlayAttack 0.4 s, PlayComplete 0.8 s)
+            timed to land as the blow is judged, PlayAttack 0.4 s, PlayComplete 0.8 s)
   map       "LeadBirthPoint" (LeadBirthPointTag), "EnemyBirthPoint" node of EnemyBirthPointTag
             points (the largest enemy total of the map's levels), "NextTowerPoint" (main line:
             NextTowerPointTag with a trigger BoxCollider), "GuardPoint" (guard: GuardPointTag),
             "Walls"; the tomb: one area object per level id with MapInfoTag and its Points/JumpDown,
             Points/JumpToNext, Wall, Interaction, EnterDoor, NextDoor and EnemyBirthPoint nodes
   effect    root ParticleSystem (finite, not looping except buffs and warnings) and child "Shape"
-            with a VisualMarker; warnings add WarningTipTag with "Full" and "Progress"; goods add
+            with a VisualMarker (a thrown talisman or sword, or the leaping servant, travels on the
+            effect's clock: travel, travelTime); warnings add WarningTipTag with "Full" and "Progress"; goods add
             GoodsDataTag whose ItemRenderer is the child "Icon"
   views     game/ui/<view>: engine UI, each control a child named as the view's field; the story
             dialogue, boss banner and low-life warning also carry their view component
@@ -137,24 +139,70 @@ def ev(time, function, string="", integer=0, number=0.0):
     return {"time": round(time, 3), "function": function, "string": string, "int": integer, "float": number}
 
 
+# How each school's blows land. The lead's clips strike only through the hit bursts of its
+# attack-slot receivers ("PlayAttackBoom"), so every skill that hits has one; the school decides
+# what the player sees lead up to it: the melee school swings, the talisman and flying-sword schools
+# throw their talismans and swords at the target (the skill's effect flies from the lead, Shape's
+# travel), the demon-servant school's servant leaps at the target and strikes. A self skill (7)
+# lays no blow.
+THROWING_SCHOOLS = (2, 4)
+THROWN_SHAPES = (1, 2, 4)    # single target, line and scope skills are thrown
+SERVANT_SCHOOL = 3
+SERVANT_SHAPES = (1, 2, 5)   # the servant leaps at single-target, line and fan skills
+CAST_AT = 0.1                # the clip time an effect is cast
+SERVANT_LEAP = 0.25          # seconds the servant takes to reach the target
+
+
+def reach(skill):
+    p = list(skill.get("typeSkillProp", [])) + [0]
+    return p[0] / 100.0
+
+
+def flight_time(skill):
+    """Seconds a thrown effect takes to where the automatic battle casts from (half the reach)."""
+    return (skill.get("flyTime") or 30) / 100.0
+
+
+def is_thrown(school, skill):
+    return school in THROWING_SCHOOLS and skill.get("typeSkill", 0) in THROWN_SHAPES
+
+
+def is_leap(school, skill):
+    return school == SERVANT_SCHOOL and skill.get("typeSkill", 0) in SERVANT_SHAPES
+
+
 def boom_parameter(skill):
-    """The hit burst of a lead skill from its shape: "shape|a|b" plus a reaction for some schools."""
+    """The hit burst of a lead skill from its shape, "shape|a|b". The bursts all stand at the lead:
+    a single target at range is the narrow box up to it, and a scope's circle at range the box
+    through it. Empty for a self skill, which strikes nothing."""
     t = skill.get("typeSkill", 0)
     p = list(skill.get("typeSkillProp", [])) + [0, 0]
+    if t == 1:
+        return "2|%d|60" % p[0]
     if t == 2:
         return "2|%d|%d" % (p[0], p[1] or 100)
     if t == 3:
         return "3|%d|0" % p[0]
     if t == 4:
-        return "4|%d|%d" % (p[0], p[1] or 200)
+        return "2|%d|%d" % (p[0], p[1] or 200)
     if t == 5:
         return "5|%d|%d" % (p[0], p[1] or 90)
     return ""
 
 
+def strike_time(school, skill, length):
+    """When the blow lands: as the thrown effect reaches half the reach, as the servant arrives, or
+    half-way through a swing."""
+    if is_thrown(school, skill):
+        return CAST_AT + flight_time(skill)
+    if is_leap(school, skill):
+        return CAST_AT + SERVANT_LEAP
+    return length * 0.45
+
+
 # ----------------------------------------------------------------------------------------- fighters
 
-def lead_clips(skills):
+def lead_clips(skills, school):
     clips = [
         {"name": "idle", "length": 1.0, "loop": True, "events": []},
         {"name": "run", "length": 0.6, "loop": True, "events": []},
@@ -171,20 +219,21 @@ def lead_clips(skills):
         length = 0.8 if slot == "attack1" else 1.2
         events = [ev(0.0, "PlayAudio", skill.get("soundEffect", ""))]
         if not blank(skill.get("effectSkillName")):
-            events.append(ev(0.1, "PlayActionSkill", skill["effectSkillName"]))
+            events.append(ev(CAST_AT, "PlayActionSkill", skill["effectSkillName"]))
         if not blank(skill.get("effectMyself")):
-            events.append(ev(0.1, "PlaySelfVFX", skill["effectMyself"]))
+            events.append(ev(CAST_AT, "PlaySelfVFX", skill["effectMyself"]))
         boom = boom_parameter(skill)
         if boom:
-            events.append(ev(length * 0.45, "PlayAttackBoom", boom))
+            strike = strike_time(school, skill, length)
+            events.append(ev(strike, "PlayAttackBoom", boom))
             if slot != "attack1":
-                events.append(ev(length * 0.45, "PlayShake", "", 1, 0.25))
-        elif not blank(skill.get("effectFly")):
-            # single-target schools throw their projectile from the left hand
-            events.append(ev(length * 0.4, "PlayFlyVFX", "", 0))
+                events.append(ev(strike, "PlayShake", "", 1, 0.25))
         events.append(ev(length, "PlayComplete"))
         clips.append({"name": slot, "length": length, "loop": False, "events": events})
     return clips
+
+
+ENEMY_ATTACK_AT = 0.4  # the attack key frame of an enemy's skill clip
 
 
 def enemy_clips(skills):
@@ -203,8 +252,13 @@ def enemy_clips(skills):
         seen.add(name)
         events = [ev(0.0, "PlayAudio", skill.get("soundEffect", ""))]
         if not blank(skill.get("effectFly")):
-            events.append(ev(0.3, "PlayFlyVFX"))
-        events.append(ev(0.4, "PlayAttack"))
+            # The projectile lands as the blow is judged: a line's judge 0.1 s after the attack
+            # key frame; a scope projectile's landing re-arms the scope's judge, so it lands just
+            # after the key frame and the blow is judged once, 0.15 s after it lands.
+            flight = (skill.get("flyTime") or 0) / 100.0
+            lands = ENEMY_ATTACK_AT + {2: 0.1, 4: 0.05, 10: 0.1}.get(skill.get("typeSkill", 0), 0.0)
+            events.append(ev(max(0.05, lands - flight), "PlayFlyVFX"))
+        events.append(ev(ENEMY_ATTACK_AT, "PlayAttack"))
         events.append(ev(0.8, "PlayComplete"))
         clips.append({"name": name, "length": 0.8, "loop": False, "events": events})
     return clips
@@ -271,6 +325,30 @@ def skill_effect(name, skill, colour):
     if t == 5:
         return effect(name, "Sector", colour, max(a * 2, 1.0), 0.8, extra={"angle": p[1] or 90})
     return effect(name, "Ring", colour, 1.2, 0.6)
+
+
+def thrown_effect(name, skill, colour):
+    """A talisman or a flying sword thrown from the lead's hand along its facing: it flies the
+    skill's reach and passes half of it, where the automatic battle casts from, as the blow lands."""
+    flight = 2 * flight_time(skill)
+    doc = effect(name, "Bullet", colour, 0.55, flight, extra={"travel": reach(skill), "travelTime": flight})
+    doc["children"][0]["position"] = [0, 1.2, 0]
+    return doc
+
+
+def servant_effect(name, skill, colour):
+    """The demon servant leaping from the lead to half the skill's reach and striking as it lands."""
+    figure = {"figure": "Imp", "accent": "#F0E080FF", "height": 1.1, "travel": reach(skill) * 0.5,
+              "travelTime": SERVANT_LEAP, "pose": skill.get("actionSkill") or "attack1"}
+    return effect(name, "Figure", colour, 0.7, SERVANT_LEAP + 0.35, extra=figure)
+
+
+def lead_skill_effect(name, skill, colour, school):
+    if is_thrown(school, skill):
+        return thrown_effect(name, skill, FIGURES["lead_%d" % school][2])
+    if is_leap(school, skill):
+        return servant_effect(name, skill, FIGURES["yaonu_baby"][1])
+    return skill_effect(name, skill, colour)
 
 
 def warning(name):
@@ -1063,7 +1141,7 @@ def main():
         colour = SCHOOL_COLOURS.get(unit["type"]) if is_lead else KIND_COLOURS.get(unit["type"], "#999999FF")
         if is_lead:
             slot_skills = [skills[s] for s in unit.get("skillList", [])[:5] if s in skills]
-            clips = lead_clips(slot_skills)
+            clips = lead_clips(slot_skills, unit["type"])
             lead_clip_names[unit["type"]] = [c["name"] for c in clips]
         else:
             clips = enemy_clips(list(m["skills"].values()))
@@ -1072,7 +1150,9 @@ def main():
         write("game/prefab/%s/%s.prefab" % (res, res), fighter(res, unit, is_lead))
         for skill in m["skills"].values():
             if not blank(skill.get("effectSkillName")):
-                effects.setdefault(skill["effectSkillName"], skill_effect(skill["effectSkillName"], skill, colour))
+                name = skill["effectSkillName"]
+                effects.setdefault(name, lead_skill_effect(name, skill, colour, unit["type"]) if is_lead
+                                   else skill_effect(name, skill, colour))
             for key, shape in (("effectFly", "Bullet"), ("effectHit", "Ring"), ("effectMyself", "Ring")):
                 name = skill.get(key)
                 if not blank(name):

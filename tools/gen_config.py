@@ -24,6 +24,7 @@ Asset names (each gets one template): unit models lead_1..4, enemy_01..05, elite
 boss_01..03, yaonu_baby, chest_mu/yin/jin; goods models drop_jade, drop_xiuwei, drop_key,
 drop_pill, drop_buff, drop_equip_1..5; effects fx_attack_<school>, fx_skill_<school>_<slot 0..3>,
 fx_self_<school>, fx_fly_2, fx_fly_4, fx_hit_<school>, fx_hit_enemy, fx_enemy_attack_1..3,
+fx_enemy_arrow and fx_enemy_ghostfire (the ranged kinds' projectiles),
 fx_buff_*; sounds attack_<school>, skill_<school>_<slot>, enemy_attack, boss_attack; maps
 (towerName) 101..110 for the chapters, 201 trial, 202 guard, 203 tomb, 204 tower; story
 pictures npc_elder, npc_lead, npc_boss.
@@ -187,9 +188,12 @@ class Builder:
         self.t["wizardList"].append(r)
         self.t["skillList"].extend(skills)
 
-    def enemy_skill(self, wid, k, name, action, typ, prop, attack, warning, cd, buff=0, sound="enemy_attack"):
+    def enemy_skill(self, wid, k, name, action, typ, prop, attack, warning, cd, buff=0, sound="enemy_attack",
+                    fly="", fly_time=0):
+        # A ranged kind (an archer, a caster) shoots a projectile with its skill ("fly", "flyTime").
         return row(attackPhys=attack, skillId=wid * 10 + k, lv=1, nameSkill=name, actionSkill=action,
                    effectSkillName="fx_enemy_attack_%d" % k, soundEffect=sound, effectHit="fx_hit_enemy",
+                   effectFly=fly, flyTime=fly_time if fly else 0,
                    typeSkill=typ, typeSkillProp=prop, wizardId=wid, buffId=buff, warningTime=warning, cdSkill=cd)
 
     def enemies(self):
@@ -203,7 +207,8 @@ class Builder:
                 wid = 70000 + tier * 100 + n
                 sk = kind["skill"]
                 self.enemy(wid, kind["name"], kind["model"], 7, tier,
-                           [self.enemy_skill(wid, 1, "攻击", "attack1", sk["type"], sk["prop"], atk, 500, 1800)],
+                           [self.enemy_skill(wid, 1, "攻击", "attack1", sk["type"], sk["prop"], atk, 500, 1800,
+                                             fly=sk.get("fly", ""), fly_time=sk.get("flyTime", 0))],
                            drops, e["moveSpeed"]["general"], 1000)
             kind = e["elite"][(tier - 1) % len(e["elite"])]
             wid = 60000 + tier * 100 + 1

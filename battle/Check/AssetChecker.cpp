@@ -9,6 +9,7 @@
 
 #include "battle/BodyMask.h"
 #include "battle/Tags/SceneTags.h"
+#include "data/Define/BattleDefine.h"
 #include "data/Define/LevelKind.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRef.h"
@@ -255,6 +256,29 @@ class Checker {
     for (const std::string& clip : m.clips)
       if (!set->Find(clip)) Problem(setPath, "has no clip \"" + clip + "\"");
     CheckClips(setPath, *set, lead);
+    if (lead) CheckLeadBlows(setPath, *set, m);
+  }
+
+  // The lead strikes only through the hit bursts of its attack slots: every clip that casts a
+  // skill with a blow (all but a self skill) needs a burst whose shape damages.
+  void CheckLeadBlows(const std::string& setPath, const engine::ClipSetAsset& set, const Model& m) {
+    std::set<std::string> checked;
+    for (const json* s : m.skills) {
+      const std::string clipName = Str(*s, "actionSkill");
+      if (Blank(clipName) || Int(*s, "typeSkill") == static_cast<int>(Define::SkillType::SelfAttack) || !checked.insert(clipName).second) continue;
+      const engine::AnimationClip* clip = set.Find(clipName);
+      if (!clip) continue;  // reported as a missing clip
+      bool blow = false;
+      for (const auto& e : clip->events) {
+        std::vector<int> v;
+        if (e.functionName != "PlayAttackBoom" || !SplitInts(e.stringParameter, v) || v.size() < 3) continue;
+        // 2 box, 3 circle (with b = 0; otherwise it only selects), 4 scope, 5 fan.
+        blow = blow || v[0] == 2 || (v[0] == 3 && v[2] == 0) || v[0] == 4 || v[0] == 5;
+      }
+      if (!blow)
+        Problem(setPath, "school " + std::to_string(m.type) + ": clip \"" + clipName + "\" of skill " +
+                             std::to_string(Int(*s, "skillId")) + " lands no blow (no PlayAttackBoom with a damaging shape)");
+    }
   }
 
   void CheckClips(const std::string& setPath, const engine::ClipSetAsset& set, bool lead) {

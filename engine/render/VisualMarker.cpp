@@ -1,10 +1,13 @@
 #include "engine/render/VisualMarker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/WorldView.h"
@@ -29,7 +32,10 @@ const FieldTable& VisualMarker::Schema() {
                                       .Field("accent", &VisualMarker::accent)
                                       .Field("marked", &VisualMarker::marked)
                                       .Field("sprite", &VisualMarker::sprite)
-                                      .Field("tile", &VisualMarker::tile);
+                                      .Field("tile", &VisualMarker::tile)
+                                      .Field("travel", &VisualMarker::travel)
+                                      .Field("travelTime", &VisualMarker::travelTime)
+                                      .Field("pose", &VisualMarker::pose);
   return table;
 }
 
@@ -50,6 +56,27 @@ const Animator* VisualMarker::animator() const {
     if (Animator* a = gameObject()->GetComponentInParent<Animator>()) animator_ = Ref<Animator>(a);
   }
   return animator_.get();
+}
+
+VisualMarker::Travel VisualMarker::TravelAt(double now) const {
+  Travel out;
+  if (!(travelTime > 0.0f)) return out;
+  if (!clockLooked_) {
+    clockLooked_ = true;
+    if (ParticleSystem* p = gameObject()->GetComponentInParent<ParticleSystem>()) clock_ = Ref<ParticleSystem>(p);
+  }
+  if (const ParticleSystem* p = clock_.get()) {
+    out.shown = p->isPlaying();
+    out.clock = p->time();
+  } else {
+    out.clock = static_cast<float>(now - enabledAt_);
+  }
+  const float k = std::clamp(out.clock / travelTime, 0.0f, 1.0f);
+  Vector3 forward = transform()->forward();
+  forward.y = 0.0f;
+  const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+  if (length > 1e-6f) out.offset = forward * (travel * k / length);
+  return out;
 }
 
 void VisualMarker::OnDisable() {

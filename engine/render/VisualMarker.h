@@ -9,6 +9,12 @@
 // `figure`, posed by the clip the model's animator plays, with a shadow and a facing arrow on the
 // ground; the plain figure is a body with a head at `height`), bullets, goods (the icon `sprite`
 // names, or a gem), the portal's swirl and the guarded shrine.
+//
+// A marker with a `travelTime` belongs to the effect it sits in: it shows only while the nearest
+// particle system at or above it plays, and an upright one (a figure, a bullet) moves `travel`
+// along its object's forward over that time on the system's clock, then stays at the end. Played
+// again, the effect starts the move again; rewound, it hides. So a thrown talisman or a leaping
+// servant flies each time its effect is shown, with no component of its own.
 #include <string>
 #include <vector>
 
@@ -24,6 +30,7 @@ struct CameraProjection;
 struct DrawList;
 struct Sprite;
 class Animator;
+class ParticleSystem;
 class Renderer;
 class WorldView;
 
@@ -48,6 +55,9 @@ class VisualMarker final : public Component {
   bool marked = false;                      // Figure: a boss, ringed on the ground and crowned
   std::string sprite;                       // Ground: its texture; Goods: its icon (a sprite name)
   float tile = 4.0f;                        // Ground: world units one copy of the texture covers
+  float travel = 0.0f;                      // Figure, Bullet, Goods: world units moved along the forward
+  float travelTime = 0.0f;                  // seconds of its effect's clock the move takes (0: no clock)
+  std::string pose;                         // Figure without an animator: the clip it is posed by
   // The model's renderer, whose material tints the shape (set by the renderer itself).
   const Renderer* look = nullptr;
 
@@ -58,6 +68,14 @@ class VisualMarker final : public Component {
   // The animator that poses the figure: the nearest one at or above the marker, or null.
   const Animator* animator() const;
 
+  // Where a marker on its effect's clock stands at game time `now` (see above).
+  struct Travel {
+    bool shown = true;
+    Vector3 offset{0.0f};  // from its object's position, along the flattened forward
+    float clock = 0.0f;    // seconds of its effect played (since it was enabled without one)
+  };
+  Travel TravelAt(double now) const;
+
   static const FieldTable& Schema();
   void OnEnable() override;
   void OnDisable() override;
@@ -66,6 +84,8 @@ class VisualMarker final : public Component {
   double enabledAt_ = 0;
   mutable Ref<Animator> animator_;
   mutable bool animatorLooked_ = false;
+  mutable Ref<ParticleSystem> clock_;
+  mutable bool clockLooked_ = false;
 };
 
 template <>

@@ -190,6 +190,9 @@ void WorldView::Add(const VisualMarker& m) {
     if (age > fadeFrom) c.a *= static_cast<float>(1.0 - (age - fadeFrom) / (m.duration - fadeFrom));
   }
   if (c.a <= 0.0f) return;
+  const VisualMarker::Travel travel = m.TravelAt(now_);
+  if (!travel.shown) return;
+  travel_ = travel;
   source_ = &m;
   const size_t first = list_.shapes.size();
   switch (m.shape) {
@@ -205,6 +208,7 @@ void WorldView::Add(const VisualMarker& m) {
   if (m.look)
     for (size_t i = first; i < list_.shapes.size(); ++i) m.look->ApplyLook(list_.shapes[i]);
   source_ = nullptr;
+  travel_ = {};
 }
 
 void WorldView::BeginParticles(const Vector3& anchor, const Color& color, bool square) {
@@ -402,11 +406,15 @@ void WorldView::Figure(const VisualMarker& m, const Color& c) {
     const std::string& state = a->currentState();
     skill = state.rfind("attack", 0) == 0 && state != "attack1";
     pose = PoseOf(state, a->time(), a->currentClip()->length, now_, skill);
+  } else if (!m.pose.empty()) {
+    // A figure an effect shows (a summoned servant) acts out its pose over the effect's move.
+    skill = m.pose.rfind("attack", 0) == 0 && m.pose != "attack1";
+    pose = PoseOf(m.pose, travel_.clock, m.travelTime > 0.0f ? m.travelTime : 1.0f, now_, skill);
   } else {
     pose = PoseOf("idle", 0.0f, 1.0f, now_, false);
   }
   // A lunge or a recoil moves the feet along the facing on the ground, so it reads in depth too.
-  const Vector3 base = t->position();
+  const Vector3 base = t->position() + travel_.offset;
   const Vector3 feet = base + forward * (pose.lunge * across * 0.5f);
 
   Begin(WorldShape::Kind::Shadow, 1, Color(0, 0, 0, 0.35f * c.a * (1.0f - 0.5f * pose.fall)), feet, across * 0.5f);
@@ -599,7 +607,7 @@ void WorldView::Capsule(const VisualMarker& m, const Color& c) {
 
 void WorldView::Small(const VisualMarker& m, const Color& c) {
   const Transform* t = m.transform();
-  const Vector3 at = t->position();
+  const Vector3 at = t->position() + travel_.offset;
   const Vector3 s = glm::abs(t->lossyScale());
   const float r = std::max({s.x, s.y, s.z}) * m.size * 0.5f;
   const bool goods = m.shape == VisualMarker::Shape::Goods;

@@ -9,10 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FigureShapes.h"
+#include "engine/render/VisualMarker.h"
 
 namespace engine {
-
-class VisualMarker;
 
 class WorldView {
  public:
@@ -56,6 +55,7 @@ class WorldView {
   void FeetLabel(const VisualMarker& m, const Vector3& feet, float across);
 
   DrawList& list_;
+  VisualMarker::Travel travel_;  // where the marker being added stands on its effect's clock
   CameraProjection view_;
   Vector3 cameraRight_;  // the camera's right on the ground plane
   double now_;
