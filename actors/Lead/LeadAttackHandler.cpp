@@ -1,14 +1,17 @@
 #include "actors/Lead/LeadAttackHandler.h"
 
 #include <array>
+#include <stdexcept>
 #include <charconv>
 #include <string_view>
 #include <vector>
 
+#include "actors/Bullet/Bullet.h"
 #include "actors/Enemy/EnemyBaseController.h"
 #include "actors/Lead/AttackTypeHandler/AttackTypeHandlers.h"
 #include "actors/Lead/LeadAttackTypeHandler.h"
 #include "actors/Manager/GameSceneEnemyDataManager.h"
+#include "actors/Pools/GameSceneVFXDataManager.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "actors/Tags/HitTags.h"
 #include "actors/Tags/VFXTags.h"
@@ -26,6 +29,8 @@
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Pool/SceneObjectExtension.h"
+#include "framework/Pool/VFXTag.h"
+#include "framework/Utilities/Utility.h"
 #include "framework/Utilities/StringExtension.h"
 
 namespace Game::Scripts::Game::Lead {
@@ -33,6 +38,7 @@ namespace Game::Scripts::Game::Lead {
 using Framework::Utilities::AssetUtility;
 using Framework::Utilities::Logger;
 using Framework::Utilities::StringExtension;
+using Framework::Utilities::Utility;
 using A = Entity::AnimationNameState;
 
 namespace {
@@ -485,6 +491,190 @@ void LeadAttackHandler::PlayCompleteAction(int ownerId, const engine::AnimationE
     }
   } else {
     PlayAnimation("idle");
+  }
+}
+
+// ---- launch points the lead carries without binding them ----
+
+engine::Vector3 LeadAttackHandler::PointOr(const engine::GameObject* point) const {
+  if (point) return point->transform()->position();
+  const engine::GameObject* model = WizardGo.get();
+  return model ? model->transform()->position() : engine::Vector3(0.0f);
+}
+
+engine::Vector3 LeadAttackHandler::ShotEnd(const engine::Vector3& start, const engine::Vector3& aim,
+                                           const SkillPtr& skill) const {
+  engine::Vector3 dir = aim - start;
+  dir.y = 0.0f;
+  if (glm::length(dir) > 1e-6f) {
+    dir = engine::math::Normalize(dir);
+  } else if (const engine::GameObject* model = WizardGo.get()) {
+    dir = model->transform()->forward();
+    dir.y = 0.0f;
+    dir = glm::length(dir) > 1e-6f ? engine::math::Normalize(dir) : engine::Vector3(0.0f, 0.0f, 1.0f);
+  }
+  const float reach = skill && !skill->typeSkillProp.empty() ? Utility::NormalizeDistance(skill->typeSkillProp[0]) : 0.0f;
+  return start + dir * reach;
+}
+
+template <class B>
+B* LeadAttackHandler::TakeBullet(const std::string& path, const engine::Vector3& start, const SkillPtr& skill,
+                                 bool keep) {
+  auto* pools = Manager::GameSceneVFXDataManager::Instance();
+  Tags::VFXTag* tag = pools ? pools->GetObject(path) : nullptr;
+  if (!tag) {
+    Logger::Warning("没有找到特效=>" + path);
+    return nullptr;
+  }
+  engine::GameObject* effect = tag->gameObject();
+  effect->SetName(AssetUtility::FileName(path));
+  B* bullet = Framework::Utilities::SceneObjectExtension::AddOrGetComponent<B>(effect);
+  if (!bullet) return nullptr;
+  bullet->SkillEntity = skill;
+  bullet->SetAttackSourceEntity(Entity);
+  effect->transform()->SetRotation(engine::math::Identity());
+  bullet->SetStartPosition(start);
+  if (keep) AddVFX(tag);
+  bullet->SetObject(effect);
+  AddBullet(bullet);
+  return bullet;
+}
+
+template Bullet::Lead::LeadSingleTrackBullet* LeadAttackHandler::TakeBullet<Bullet::Lead::LeadSingleTrackBullet>(
+    const std::string&, const engine::Vector3&, const SkillPtr&, bool);
+template Bullet::Lead::LeadLineBullet* LeadAttackHandler::TakeBullet<Bullet::Lead::LeadLineBullet>(
+    const std::string&, const engine::Vector3&, const SkillPtr&, bool);
+template Bullet::Lead::LeadAroundBullet* LeadAttackHandler::TakeBullet<Bullet::Lead::LeadAroundBullet>(
+    const std::string&, const engine::Vector3&, const SkillPtr&, bool);
+template Bullet::Lead::LeadScopePointBullet* LeadAttackHandler::TakeBullet<Bullet::Lead::LeadScopePointBullet>(
+    const std::string&, const engine::Vector3&, const SkillPtr&, bool);
+
+void LeadAttackHandler::PlayAttackAction(int ownerId, const engine::AnimationEvent&) {
+  if (!Entity || ownerId != Entity->WizardEntityId) return;
+  if (engine::GameObject* target = AttackTarget.get()) StartAttack(target, NowWizardSkillEntity);
+}
+
+void LeadAttackHandler::StartAttack(engine::GameObject* target, const SkillPtr& skill) {
+  if (!skill) return;
+  auto& h = _typedHandlers;
+  // Each shape is the skill's, given the skill first; a shape not made yet (before Init) is none.
+  auto set = [&skill](auto& handler) {
+    if (handler) handler->SetSkill(skill);
+    return handler.get();
+  };
+  const std::vector<int>& props = skill->typeSkillProp;
+  try {
+    switch (skill->typeSkill) {
+      case 1:
+        if (auto* shape = set(h.single)) shape->Attack(target, props);
+        break;
+      case 2:
+        if (auto* shape = set(h.linear)) shape->Attack(props);
+        break;
+      case 3:
+        if (auto* shape = set(h.around)) shape->Attack(props);
+        break;
+      case 4:
+        if (auto* shape = set(h.scope)) shape->Attack(target, props);
+        break;
+      case 5:
+        if (auto* shape = set(h.fan)) shape->Attack(props);
+        break;
+      case 7:
+        AddSelfBuffVFX(skill->buffId);
+        if (auto* shape = set(h.self)) shape->Attack();
+        break;
+      case 8:
+        if (auto* shape = set(h.aroundContinuity)) shape->Attack();
+        break;
+      case 9:
+        if (auto* shape = set(h.scopeContinuity); shape && target) shape->Attack(target->transform()->position());
+        break;
+      default:
+        break;
+    }
+  } catch (const std::out_of_range& e) {
+    // A skill row short of its shape's values: the blow is lost, the clip plays on.
+    Logger::Error(std::string("技能参数错误==> ") + e.what());
+  }
+}
+
+void LeadAttackHandler::PlayFixedPointVFXAction(int ownerId, const engine::AnimationEvent&) {
+  if (!Entity || ownerId != Entity->WizardEntityId) return;
+  const SkillPtr skill = NowWizardSkillEntity;
+  engine::GameObject* target = AttackTarget.get();
+  if (!skill || !target || StringExtension::IsNullOrWhiteSpace(skill->effectSkillName)) return;
+  const std::string path = AssetUtility::GetVFXPath("game", skill->effectSkillName);
+  if (HasVFX(path)) return;
+  const BodyMask* mask = Mask();
+  auto* bullet = TakeBullet<Bullet::Lead::LeadScopePointBullet>(
+      path, PointOr(mask ? mask->LeftBullet.get() : nullptr), skill, true);
+  if (!bullet) return;
+  bullet->SetStartPosition(target->transform()->position());
+  bullet->SetTarget(target);
+  auto* tag = bullet->gameObject()->GetComponent<Tags::VFXTag>();
+  bullet->TimeLength = tag ? tag->MaxTimeLength() : 0.0f;
+  bullet->Run();
+}
+
+void LeadAttackHandler::PlayFlyVFXAction(int ownerId, const engine::AnimationEvent& event) {
+  if (!Entity || ownerId != Entity->WizardEntityId) return;
+  AttackEffectFly(AttackTarget.get(), event.intParameter);
+}
+
+void LeadAttackHandler::AttackEffectFly(engine::GameObject* target, int bulletCount) {
+  const SkillPtr skill = NowWizardSkillEntity;
+  engine::GameObject* model = WizardGo.get();
+  if (!skill || !model || StringExtension::IsNullOrWhiteSpace(skill->effectFly)) return;
+  const std::string path = AssetUtility::GetVFXPath("game", skill->effectFly);
+  const BodyMask* mask = Mask();
+  const engine::Vector3 start = PointOr(mask ? mask->LeftBullet.get() : nullptr);
+  const float flight = Utility::NormalizeDistance(skill->flyTime);
+  if (bulletCount > 0) {
+    // A fan over the skill's arc, all at once; the pooled-effect cache keeps one effect a path,
+    // so the fan's bullets are kept only as projectiles.
+    const auto& p = skill->typeSkillProp;
+    const float angle = p.size() > 1 ? static_cast<float>(p[1]) : 0.0f;
+    const float radius = p.empty() ? 0.0f : Utility::NormalizeDistance(p[0]);
+    for (engine::Vector3 point : Utility::ToDrawSectorSolid(model->transform(), target ? target->transform() : nullptr,
+                                                            angle, bulletCount, radius)) {
+      auto* bullet = TakeBullet<Bullet::Lead::LeadSingleLineAroundBullet>(path, start, skill, false);
+      if (!bullet) return;
+      point.y = start.y;
+      bullet->IsAttackDestroy = false;
+      bullet->SetTargetPosition(point);
+      bullet->TimeLength = flight;
+      bullet->Run();
+    }
+    return;
+  }
+  switch (skill->typeSkill) {
+    case 1: {
+      auto* bullet = TakeBullet<Bullet::Lead::LeadSingleTrackBullet>(path, start, skill, true);
+      if (!bullet) return;
+      // Homing on the target's body (its own node when it has no body point).
+      engine::GameObject* aim = target;
+      if (target)
+        if (auto* body = target->GetComponentInChildren<BodyMask>(true); body && body->Body) aim = body->Body.get();
+      bullet->SetTarget(aim);
+      bullet->Run(flight);
+      break;
+    }
+    case 10: {
+      auto* bullet = TakeBullet<Bullet::Lead::LeadSingleLineAroundBullet>(path, start, skill, true);
+      if (!bullet) return;
+      bullet->SetTargetPosition(ShotEnd(start, DirectionPoint, skill));
+      bullet->TimeLength = flight;
+      bullet->Run();
+      break;
+    }
+    default: {
+      auto* bullet = TakeBullet<Bullet::Lead::LeadSingleLineBullet>(path, start, skill, true);
+      if (!bullet) return;
+      bullet->SetTargetPosition(ShotEnd(start, DirectionPoint, skill));
+      bullet->Run(flight);
+      break;
+    }
   }
 }
 

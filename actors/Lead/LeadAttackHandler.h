@@ -122,6 +122,26 @@ class LeadAttackHandler : public WizardMove {
   void ResetVFX();
   void PlayCompleteAction(int ownerId, const engine::AnimationEvent& event);
 
+  // ---- launch points the lead carries without binding them ----
+  // The lead's clips strike through the bursts of its attack slots; its attack, flying-effect and
+  // fixed-point key frames are not bound to these, so they run only when called directly. Each
+  // answers only the lead's own events.
+  //
+  // The attack key frame: the current skill's typed shape, started at the target.
+  void PlayAttackAction(int ownerId, const engine::AnimationEvent& event);
+  // The fixed-point key frame: the skill's effect as a fixed-point projectile at the target.
+  void PlayFixedPointVFXAction(int ownerId, const engine::AnimationEvent& event);
+  // The flying-effect key frame: AttackEffectFly at the target with the event's integer.
+  void PlayFlyVFXAction(int ownerId, const engine::AnimationEvent& event);
+  // Sets `skill` on the typed shape of its type and starts it; other types do nothing. A skill
+  // row without the shape values its shape reads is logged and strikes nothing.
+  void StartAttack(engine::GameObject* target, const SkillPtr& skill);
+  // The current skill's projectiles from LeftBullet: `bulletCount` > 0 a fan of that many
+  // around-line bullets over the skill's arc, otherwise one by its type (10 around-line and any
+  // other type but 1 a line towards DirectionPoint as far as the skill reaches; 1 a bullet that
+  // tracks the target's body).
+  void AttackEffectFly(engine::GameObject* target, int bulletCount);
+
   // The count of live attackable enemies.
   int LiveEnemyCount() const;
   void SetTargets(Targets targets) { _targets = std::move(targets); }
@@ -135,6 +155,15 @@ class LeadAttackHandler : public WizardMove {
  protected:
   void TearDown() override;
   static bool AutoMakeOn();
+  // A bullet of kind B on an effect of `path` from the effect pool, at `start` with no rotation,
+  // its skill and source set and listed with the lead's projectiles (and, with `keep`, with its
+  // pooled effects); null, with the warning of a missing effect, when the pool has none.
+  template <class B>
+  B* TakeBullet(const std::string& path, const engine::Vector3& start, const SkillPtr& skill, bool keep);
+  // The position of an attachment point of the lead, else of its model; `point` may be null.
+  engine::Vector3 PointOr(const engine::GameObject* point) const;
+  // Where a straight shot from `start` ends: as far as `skill` reaches, towards `aim`, level.
+  engine::Vector3 ShotEnd(const engine::Vector3& start, const engine::Vector3& aim, const SkillPtr& skill) const;
 
  private:
   template <class H>

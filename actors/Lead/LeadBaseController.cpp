@@ -1,7 +1,9 @@
 #include "actors/Lead/LeadBaseController.h"
 
+#include <cmath>
 #include <memory>
 
+#include "actors/Bullet/Bullet.h"
 #include "actors/Pools/GameSceneVFXDataManager.h"
 #include "actors/Tags/AnimationKeyFrameTag.h"
 #include "battle/Define/AnimationNameConst.h"
@@ -26,6 +28,7 @@
 #include "framework/Pool/VFXTag.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Utilities/StringExtension.h"
 #include "framework/Utilities/TransformExtension.h"
 #include "framework/Utilities/Utility.h"
 
@@ -35,6 +38,7 @@ using Framework::Manager::EventManager;
 using Framework::Manager::SoundManager;
 using Framework::Utilities::AssetUtility;
 using Framework::Utilities::Logger;
+using Framework::Utilities::StringExtension;
 using Framework::Utilities::Utility;
 using S = Entity::WizardState;
 using A = Entity::AnimationNameState;
@@ -306,6 +310,82 @@ void LeadBaseController::PlayShakeAction(int ownerId, const engine::AnimationEve
   impulse->amplitudeGain = static_cast<float>(event.intParameter);
   impulse->frequencyGain = static_cast<float>(event.intParameter);
   impulse->GenerateImpulse();
+}
+
+void LeadBaseController::SpawnBullet(int type, const std::string& path, engine::GameObject* target, float time,
+                                     bool fixedPointAtTarget) {
+  const SkillPtr skill = NowWizardSkillEntity;
+  const BodyMask* mask = Mask();
+  const engine::Vector3 hand = PointOr(mask ? mask->LeftBullet.get() : nullptr);
+  const engine::Vector3 aim = target ? target->transform()->position() : PointOr(nullptr);
+  namespace L = Bullet::Lead;
+  // As long as the effect lasts, when asked: known once one is taken from the pool.
+  auto seconds = [time](const Bullet::Bullet& b) {
+    if (time >= 0.0f) return time;
+    const auto* tag = b.gameObject()->GetComponent<Tags::VFXTag>();
+    return tag ? tag->MaxTimeLength() : 0.0f;
+  };
+  switch (type) {
+    case 1:
+      if (auto* b = TakeBullet<L::LeadSingleTrackBullet>(path, hand, skill, true)) {
+        b->SetTarget(target);
+        b->SetTargetPosition(ShotEnd(hand, aim, skill));
+        b->Run(seconds(*b));
+      }
+      break;
+    case 2: {
+      const engine::Vector3 body = PointOr(mask ? mask->Body.get() : nullptr);
+      if (auto* b = TakeBullet<L::LeadLineBullet>(path, body, skill, true)) {
+        b->SetTargetPosition(ShotEnd(body, aim, skill));
+        b->TimeLength = seconds(*b);
+        b->Run();
+      }
+      break;
+    }
+    case 3: {
+      const engine::Vector3 at = PointOr(nullptr);
+      if (auto* b = TakeBullet<L::LeadAroundBullet>(path, at, skill, true)) {
+        b->SetTargetPosition(at);
+        b->TimeLength = seconds(*b);
+        b->Run();
+      }
+      break;
+    }
+    case 4:
+      if (auto* b = TakeBullet<L::LeadScopePointBullet>(path, hand, skill, true)) {
+        if (fixedPointAtTarget) b->SetStartPosition(aim);
+        b->SetTargetPosition(aim);
+        b->TimeLength = seconds(*b);
+        b->Run();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void LeadBaseController::GenerateBullet(engine::GameObject* target) {
+  const SkillPtr skill = NowWizardSkillEntity;
+  if (!skill || StringExtension::IsNullOrWhiteSpace(skill->effectFly)) return;
+  SpawnBullet(skill->typeSkill, AssetUtility::GetVFXPath("game", skill->effectFly), target,
+              Utility::NormalizeDistance(skill->flyTime), false);
+}
+
+void LeadBaseController::GeneratorAttack(engine::GameObject* target, const std::string& clipName) {
+  const SkillPtr skill = NowWizardSkillEntity;
+  if (!skill || clipName != skill->actionSkill) return;
+  auto* ds = Framework::DataSource::LobbyDS::Instance();
+  auto* skills = ds ? ds->skillData() : nullptr;
+  if (!skills || skills->MCurrentLeadSkillType != Scripts::Entity::LeadSkillType::FuZhou) return;
+  if (StringExtension::IsNullOrWhiteSpace(skill->effectSkillName)) return;
+  const std::string path = AssetUtility::GetVFXPath("game", skill->effectSkillName);
+  if (HasVFX(path)) return;
+  SpawnBullet(skill->typeSkill, path, target, kEffectsOwnTime, true);
+}
+
+engine::Vector3 LeadBaseController::CalculationRadian(const engine::Vector3& position, float angle, float distance) {
+  const float radians = angle * engine::kDeg2Rad;
+  return {position.x + distance * std::cos(radians), position.y, position.z + distance * std::sin(radians)};
 }
 
 void LeadBaseController::Rebirth() {

@@ -55,6 +55,19 @@ class LeadBaseController : public LeadHurtHandler {
   void CdOverFormSkill(Scripts::Entity::WizardSkillEntity& skill);
   void PlayShakeAction(int ownerId, const engine::AnimationEvent& event);
 
+  // Bullet spawners no clip or code of the battle calls (see LeadAttackHandler's launch points).
+  // The current skill's projectile at `target` by its type: 1 tracking from LeftBullet, 2 a line
+  // from Body, 3 around at the lead, 4 a fixed point from LeftBullet, with the skill's flying
+  // effect and flight time; types 1 and 2 aim as far as the skill reaches towards the target.
+  void GenerateBullet(engine::GameObject* target);
+  // The talisman school's version for the clip of the current skill only: the same four kinds
+  // with the skill's effect (not while the lead shows it), lasting as long as the effect; its
+  // fixed point starts at the target.
+  void GeneratorAttack(engine::GameObject* target, const std::string& clipName);
+  // The point `distance` away from `position` on the ground plane at `angle` degrees, measured
+  // from +x towards +z; the height is kept.
+  static engine::Vector3 CalculationRadian(const engine::Vector3& position, float angle, float distance);
+
   // Bus handlers.
   void JoystickReady(const EventArgs::GameJoystickReadyEventArgs& e);
   void OnLeadIsCanMoving(const EventArgs::LeadIsCanMovingEventArgs& e);
@@ -75,6 +88,10 @@ class LeadBaseController : public LeadHurtHandler {
   void TearDown() override;
 
  private:
+  // One spawned projectile of `type` with the effect of `path`, flying `time` seconds (the
+  // effect's own lifetime for kEffectsOwnTime).
+  static constexpr float kEffectsOwnTime = -1.0f;
+  void SpawnBullet(int type, const std::string& path, engine::GameObject* target, float time, bool fixedPointAtTarget);
   std::string _runPath;
   engine::Ref<engine::AudioSource> runSoundSource;
   bool _isSkillMove = false;
