@@ -78,12 +78,12 @@ void GameSceneItemDropManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs& 
   auto* enemies = GameEnemyDataManager::Instance();
   const auto* row = enemies ? enemies->GetDataById(e.Id) : nullptr;
   if (!row) return;
-  std::map<int, int> dropList;
+  DropTally dropList;
   const int counted = GameDropDataManager::Instance()->Calculate(dropList, row->dorpId);
   GeneratorItem(dropList, counted, e.Position);
 }
 
-void GameSceneItemDropManager::GeneratorItem(const std::map<int, int>& dropList, int dropTotalCount,
+void GameSceneItemDropManager::GeneratorItem(const DropTally& dropList, int dropTotalCount,
                                              const engine::Vector3& transformPosition) {
   if (dropTotalCount < 1) return;
   auto* items = GameItemDataManager::Instance();

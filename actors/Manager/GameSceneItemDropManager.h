@@ -4,9 +4,9 @@
 // and report the pickup. Only goods that were actually made are announced ("OnGameItemDrop"), so
 // the scene's ledger of goods on the ground always empties; goods still out when the battle
 // exits are recalled without a report.
-#include <map>
 #include <vector>
 
+#include "battle/Manager/DropTally.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "framework/Common/SingletonManager.h"
@@ -30,7 +30,7 @@ class GameSceneItemDropManager final : public Framework::Common::SingletonManage
   void Deinit();
   void OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e);
   // One goods object per dropped copy, thrown around `transformPosition`.
-  void GeneratorItem(const std::map<int, int>& dropList, int dropTotalCount, const engine::Vector3& transformPosition);
+  void GeneratorItem(const DropTally& dropList, int dropTotalCount, const engine::Vector3& transformPosition);
   // Goods still out go back to their pool without reporting; answers how many.
   int Recall();
 

@@ -43,15 +43,10 @@ GameDropDataManager::DropResult GameDropDataManager::GetRandomValue(const DropMo
   return {0, DropModel{}};
 }
 
-bool GameDropDataManager::GetValue(std::map<int, int>& dropList, const DropResult& result) {
+bool GameDropDataManager::GetValue(DropTally& dropList, const DropResult& result) {
   if (result.first <= 0) return true;
-  auto it = dropList.find(result.first);
-  if (it == dropList.end()) {
-    dropList.emplace(result.first, 1);
-    return true;
-  }
-  if (it->second >= kMaxPerItem) return false;
-  ++it->second;
+  if (dropList.CountOf(result.first) >= kMaxPerItem) return false;
+  dropList.Add(result.first);
   return true;
 }
 
@@ -67,7 +62,7 @@ bool GameDropDataManager::GetValue(OrderedTally& dropList, const DropResult& res
   return true;
 }
 
-int GameDropDataManager::Calculate(std::map<int, int>& dropList, const std::vector<int>& dropIds) {
+int GameDropDataManager::Calculate(DropTally& dropList, const std::vector<int>& dropIds) {
   return Roll(dropList, dropIds);
 }
 

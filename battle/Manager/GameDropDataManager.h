@@ -1,11 +1,12 @@
 #pragma once
-// Rolls drop groups (the drop table's rows) into a tally of item id -> count. The battle rolls the
+// Rolls drop groups (the drop table's rows) into a tally of item id -> count (DropTally, in the
+// order the items were first rolled). The battle rolls the
 // groups of every killed enemy; the lobby's chests roll theirs the same way. Draws come from the
 // engine's one seeded random source, so a seed repeats every roll.
-#include <map>
 #include <utility>
 #include <vector>
 
+#include "battle/Manager/DropTally.h"
 #include "framework/Common/SingletonManager.h"
 
 namespace Framework::DataConfig {
@@ -37,8 +38,8 @@ class GameDropDataManager final : public Framework::Common::SingletonManager<Gam
   // Rolls every group of `dropIds` in order into `dropList` (which may already hold entries);
   // answers the number of rolls that were not empty. A missing group is logged and skipped; a
   // group whose roll range (count - prob0) is empty yields nothing.
-  int Calculate(std::map<int, int>& dropList, const std::vector<int>& dropIds);
-  // The same rolls, the same draws, into a tally in entry order.
+  int Calculate(DropTally& dropList, const std::vector<int>& dropIds);
+  // The same rolls, the same draws, into a plain list of (item id, count) pairs (the chests).
   int Calculate(OrderedTally& dropList, const std::vector<int>& dropIds);
   // Rebuilds the intervals for one group from its (item id, weight) pairs.
   void CalculateDropProbabilityInterval(const std::vector<int>& probArgs, const Framework::DataConfig::CsvDrop& csvDrop);
@@ -46,7 +47,7 @@ class GameDropDataManager final : public Framework::Common::SingletonManager<Gam
   static DropResult GetRandomValue(const DropModels& dropModels, int val);
   // Adds the rolled item unless the tally holds it kMaxPerItem times already; item 0 (nothing)
   // is accepted without adding.
-  static bool GetValue(std::map<int, int>& dropList, const DropResult& result);
+  static bool GetValue(DropTally& dropList, const DropResult& result);
   static bool GetValue(OrderedTally& dropList, const DropResult& result);
   // Rolls a group with `dropNum` makes: 1 -> 1, 2 -> 8, anything else -> 12.
   static int RollsOf(int dropNum);

@@ -9,10 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/VisualMarker.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
-#include "framework/Manager/ResourceRequestManager.h"
+#include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Pool/VFXTag.h"
 #include "framework/Utilities/AssetUtility.h"
@@ -65,16 +66,20 @@ void GoodsDataTag::SetItemID(int kvpKey) {
   if (auto* vfx = gameObject()->GetComponent<VFXTag>()) vfx->SetIsLoop(true);
   auto* data = Framework::DataConfig::DataManager::Instance();
   const auto* item = data ? data->GetItemById(kvpKey) : nullptr;
-  if (!item) return;
-  const std::string icon = Trim(item->iconName);
-  if (icon.empty()) return;
-  auto* resources = Framework::Manager::ResourceRequestManager::Instance();
-  auto asset = resources ? resources->Load("AtlasIcon", icon) : nullptr;
-  auto texture = std::dynamic_pointer_cast<engine::TextureAsset>(asset);
+  // Icons are sprites of the icon atlases (a texture and a rectangle in it), never files of
+  // their own: the goods' stand-in shows the item's sprite by name.
   engine::Renderer* renderer = ItemRenderer.get();
-  if (!texture || !renderer) return;  // the template's own look stays
-  _materialPropertyBlock.SetTexture(engine::kMainTex, std::move(texture));
-  renderer->SetPropertyBlock(_materialPropertyBlock);
+  engine::VisualMarker* look = renderer ? renderer->gameObject()->GetComponentInParent<engine::VisualMarker>() : nullptr;
+  if (!look) return;  // the template's own look stays
+  if (!templateSpriteRead_) {
+    templateSprite_ = look->sprite;
+    templateSpriteRead_ = true;
+  }
+  const std::string icon = item ? Trim(item->iconName) : std::string();
+  auto* icons = Framework::Manager::IconSourceManager::Existing();
+  const bool known = !icon.empty() && icons && icons->GetIconSprite(icon);
+  // A pooled object shown again for an item without a sprite gets the template's look back.
+  look->sprite = known ? icon : templateSprite_;
 }
 
 engine::Routine GoodsDataTag::Waiting() {

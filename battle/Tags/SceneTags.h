@@ -223,6 +223,9 @@ class GoodsDataTag : public engine::Component {
   bool out_ = false;
   bool paused_ = false;
   engine::Tween flight_;
+  // The sprite the template's stand-in shows, for items without an icon of their own.
+  std::string templateSprite_;
+  bool templateSpriteRead_ = false;
 };
 
 // The virtual camera that follows the lead.

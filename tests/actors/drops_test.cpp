@@ -14,6 +14,9 @@
 #include "data/DataSource/GameEnemyDataManager.h"
 #include "data/DataSource/GameItemDataManager.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VisualMarker.h"
+#include "framework/Manager/IconSourceManager.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Pool/VFXTag.h"
 #include "tests/actors/ActorFixture.h"
@@ -21,6 +24,7 @@
 namespace actest {
 namespace {
 
+using Game::Scripts::Game::Manager::DropTally;
 using Game::Scripts::Game::Manager::GameDropDataManager;
 using Game::Scripts::Game::Manager::GameSceneItemDropManager;
 using Game::Scripts::Game::Tags::GoodsDataTag;
@@ -37,11 +41,13 @@ const char* kDropConfig = R"({
     {"itemId": 2001, "itemType": 8, "iconName": " item_1001 ", "modelName": "drop_jade", "itemName": "A"},
     {"itemId": 2011, "itemType": 7, "iconName": "item_1003", "modelName": "drop_xiuwei", "itemName": "B"},
     {"itemId": 3001, "itemType": 9, "buffId": 103, "iconName": "buff_103", "modelName": "drop_buff"},
+    {"itemId": 2002, "itemType": 8, "iconName": "no_such_icon", "modelName": "drop_jade"},
     {"itemId": 2099, "itemType": 8, "modelName": "drop_missing"}
   ],
   "wizardList": [
     {"wizardId": 5001, "type": 7, "lv": 1, "hpTop": 10, "dorpId": [11]},
-    {"wizardId": 5002, "type": 7, "lv": 1, "hpTop": 10, "dorpId": [17]}
+    {"wizardId": 5002, "type": 7, "lv": 1, "hpTop": 10, "dorpId": [17]},
+    {"wizardId": 5003, "type": 7, "lv": 1, "hpTop": 10, "dorpId": [18, 11, 18]}
   ],
   "dropList": [
     {"dropId": 10, "dropNum": 2, "probArgs": [0, 2001, 30, 2011, 30], "count": 100, "prob0": 40},
@@ -51,7 +57,8 @@ const char* kDropConfig = R"({
     {"dropId": 14, "dropNum": 1, "probArgs": [0, 2001, 10], "count": 0, "prob0": 0},
     {"dropId": 15, "dropNum": 3, "probArgs": [0, 3001, 5], "count": 5, "prob0": 0},
     {"dropId": 16, "dropNum": 1, "probArgs": [0, 2001, 10, 2011, 10, 2001, 10], "count": 30, "prob0": 0},
-    {"dropId": 17, "dropNum": 1, "probArgs": [0, 2099, 10, 2011, 10], "count": 20, "prob0": 0}
+    {"dropId": 17, "dropNum": 1, "probArgs": [0, 2099, 10, 2011, 10], "count": 20, "prob0": 0},
+    {"dropId": 18, "dropNum": 1, "probArgs": [0, 2011, 10], "count": 10, "prob0": 0}
   ]
 })";
 
@@ -61,7 +68,8 @@ std::string GoodsTemplate(const std::string& name) {
   return R"({"name": ")" + name + R"(", "components": [
       {"type": "ParticleSystem", "duration": 0.5, "loop": false},
       {"type": "GoodsDataTag", "ItemRenderer": "Icon"}],
-    "children": [{"name": "Icon", "components": [{"type": "MeshRenderer"}]}]})";
+    "children": [{"name": "Icon", "components": [{"type": "MeshRenderer"},
+                                                 {"type": "VisualMarker", "shape": "Goods", "sprite": "goods"}]}]})";
 }
 
 // Keeps the drop and pickup reports in delivery order.
@@ -122,9 +130,9 @@ class DropWorld : public fwtest::AssetWorldTest {
 struct RollCase {
   const char* what;
   std::vector<int> groups;
-  std::map<int, int> before;  // the caller's tally before the roll
-  int counted;                // rolls that were not empty
-  std::map<int, int> after;
+  DropTally before;  // the caller's tally before the roll
+  int counted;       // rolls that were not empty
+  DropTally after;
   const char* error;          // a logged error, or null
 };
 
@@ -143,7 +151,7 @@ TEST_F(DropWorld, RollsOfFixedOutcomeGroupsCountRollsAndCapEveryItemAtTwo) {
   for (const RollCase& c : cases) {
     SCOPED_TRACE(c.what);
     engine::LogCapture log;
-    std::map<int, int> tally = c.before;
+    DropTally tally = c.before;
     const int counted = GameDropDataManager::Instance()->Calculate(tally, c.groups);
     if (c.counted >= 0) {
       EXPECT_EQ(counted, c.counted);
@@ -188,15 +196,15 @@ TEST_F(DropWorld, SeededRollsRepeatAndFollowTheGroupsOdds) {
   int farBeyond = 0, farHits = 0;
   for (int seed = 1; seed <= seeds; ++seed) {
     engine->random().Seed(seed);
-    std::map<int, int> tally;
+    DropTally tally;
     const int n = GameDropDataManager::Instance()->Calculate(tally, {10});
     engine->random().Seed(seed);
-    std::map<int, int> again;
+    DropTally again;
     ASSERT_EQ(GameDropDataManager::Instance()->Calculate(again, {10}), n) << seed;
     ASSERT_EQ(again, tally) << seed;
 
-    const int na = tally.count(2001) ? tally.at(2001) : 0;
-    const int nb = tally.count(2011) ? tally.at(2011) : 0;
+    const int na = tally.CountOf(2001);
+    const int nb = tally.CountOf(2011);
     ASSERT_GE(n, 0);
     ASSERT_LE(n, 8);
     ASSERT_LE(na, 2);
@@ -207,9 +215,9 @@ TEST_F(DropWorld, SeededRollsRepeatAndFollowTheGroupsOdds) {
     b += nb;
 
     // One roll that lands beyond the last interval nine times in ten: it counts all the same.
-    std::map<int, int> far;
+    DropTally far;
     ASSERT_EQ(GameDropDataManager::Instance()->Calculate(far, {12}), 1);
-    farHits += far.count(2001) ? 1 : 0;
+    farHits += far.CountOf(2001) > 0 ? 1 : 0;
     farBeyond += far.empty() ? 1 : 0;
   }
   EXPECT_NEAR(static_cast<double>(counted) / seeds, 8 * 0.6, 0.15);
@@ -269,6 +277,40 @@ TEST_F(DropWorld, GoodsWaitFlyToTheLeadAndReportOnceAndTheirObjectsAreReused) {
   EXPECT_EQ(events->pickups, (std::vector<int>{2001, 2001, 2001}));
 }
 
+TEST_F(DropWorld, GoodsShowTheSpriteOfTheirItemsIconFromTheAtlasesAndLoadNoIconFile) {
+  WritePng("AtlasIcon/icons.png", 64, 32);
+  Write("AtlasIcon/icons.atlas", R"({"texture": "icons.png", "sprites": [
+      {"name": "item_1001", "x": 0, "y": 0, "w": 32, "h": 32}, {"name": "item_1003", "x": 32, "y": 0, "w": 32, "h": 32}]})");
+  auto* icons = Framework::Manager::IconSourceManager::Instance();
+  icons->Init();
+  ASSERT_EQ(icons->AddIconSprite("icons", store->Load("AtlasIcon/icons")), 2);
+  engine::LogCapture log;
+  struct Case {
+    const char* what;
+    int item;
+    const char* sprite;  // what the goods' stand-in shows
+  } cases[] = {
+      {"an icon name with blanks around it", 2001, "item_1001"},
+      {"another item's icon", 2011, "item_1003"},
+      {"an icon no atlas holds: the template's look", 3001, "goods"},
+      // The pooled object of the first case, shown again for an item of the same model.
+      {"an icon no atlas holds, on an object that showed another", 2002, "goods"},
+      {"and the first item once more", 2001, "item_1001"},
+  };
+  for (const Case& c : cases) {
+    Drops()->GeneratorItem({{c.item, 1}}, 1, {0, 0, 0});
+    engine->Frame();
+    const auto out = ActiveGoods();
+    ASSERT_EQ(out.size(), 1u) << c.what;
+    ASSERT_NE(out[0]->ItemRenderer.get(), nullptr);
+    auto* look = out[0]->ItemRenderer->gameObject()->GetComponent<engine::VisualMarker>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->sprite, c.sprite) << c.what;
+    Run(2.5f);  // picked up and parked
+  }
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("AtlasIcon/"), std::string::npos) << line.text;
+}
+
 TEST_F(DropWorld, WithoutALeadGoodsReportAtTheEndOfTheWaitWhereTheyLie) {
   Drops()->SetPickupTarget(nullptr, 0);  // and the lead manager has no lead
   Drops()->GeneratorItem({{2011, 1}, {3001, 1}}, 2, {0, 0, 0});
@@ -313,6 +355,19 @@ TEST_F(DropWorld, AnEnemyDeathRollsItsOwnGroupsAndAnUnknownEnemyDropsNothing) {
   dead(5001);
   EXPECT_EQ(Bus()->ListenerCount(Framework::Events::OnEnemyDead), 0u);
   EXPECT_EQ(events->drops.size(), before);
+}
+
+TEST_F(DropWorld, ADeathThrowsItsGoodsInTheOrderTheyWereFirstRolledNotByItemId) {
+  // Enemy 5003 rolls B (2011) surely, then A (2001), then B again.
+  DropTally tally;
+  EXPECT_EQ(GameDropDataManager::Instance()->Calculate(tally, {18, 11, 18}), 3);
+  EXPECT_EQ(tally, (DropTally{{2011, 2}, {2001, 1}}));
+  Drops()->Init();
+  Bus()->DispatchEvent(Framework::Events::OnEnemyDead,
+                       Args::EnemyDeadEventArgs(1, 9, 5003, {2, 0, 3}, {0, 0, 0}, engine::Ref<engine::GameObject>()));
+  engine->Frame();
+  EXPECT_EQ(events->drops, (std::vector<std::pair<int, int>>{{2011, 1}, {2011, 1}, {2001, 1}}));
+  Drops()->Deinit();
 }
 
 TEST_F(DropWorld, GoodsStillOutAtTheExitAreRecalledAndNeverReport) {
