@@ -10,6 +10,7 @@
 #include "actors/Pools/GameSceneVFXDataManager.h"
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
+#include "battle/Manager/GameModule.h"
 #include "battle/Manager/GameResourceManager.h"
 #include "battle/Manager/GameResourceStatisticsManager.h"
 #include "battle/Manager/GameSceneManager.h"
@@ -78,6 +79,18 @@ void GameAppLauncher::RegisterBattleListeners() {
   bus->AddListener(Events::OnPickupJackRewardComplete, this, &GameAppLauncher::OnPickupJackRewardComplete);
   bus->AddListener(Events::OnChangedGameLevelValue, this, &GameAppLauncher::OnChangedGameLevelValue);
   bus->AddListener(Events::JuQing_TalkType, this, &GameAppLauncher::JuQing_TalkType);
+  // The coordinator hears a start before the launcher does; it asks whether the launcher takes it.
+  if (engine::Engine* eng = engine())
+    eng->GetOrAdd<GameModule::StartGate>().takes = [self = engine::Ref<GameAppLauncher>(this)](
+                                                       const EventArgs::StartGameEventArgs& start) {
+      const GameAppLauncher* me = self.get();
+      return !me || me->TakesStart(start);
+    };
+}
+
+bool GameAppLauncher::TakesStart(const EventArgs::StartGameEventArgs& start) const {
+  if (start.Mode == EnterGameMode::MoppingUpOperation) return true;
+  return !_isLoading && !_isEnterGame;
 }
 
 const CsvTower* GameAppLauncher::CurrentRow() const {

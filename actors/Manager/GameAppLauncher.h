@@ -45,6 +45,9 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   // Whether "OnGameStart" has started the current level's fight.
   bool IsFightStarted() const { return _isFightStarted; }
   Scripts::Define::EnterGameMode EnterMode() const { return _enterGameMode; }
+  // Whether a start request would load its level now: not while one is loading or loaded. A
+  // sweep loads nothing and is always taken.
+  bool TakesStart(const EventArgs::StartGameEventArgs& start) const;
 
   void OnEnable() override { RegisterBattleListeners(); }
   void Update() override { TickBattle(); }

@@ -18,6 +18,7 @@
 #include "data/Entity/MainSundryEntity.h"
 #include "data/Entity/PlacementUMInfoEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -129,6 +130,9 @@ void GameModule::ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e) {
 // and credits the packs of its earlier levels too. Any other start (a new group, a sweep, a
 // dungeon) clears them.
 void GameModule::OnGameStart(const EventArgs::StartGameEventArgs& start) {
+  engine::Engine* eng = engine::Engine::Current();
+  const StartGate* gate = eng ? eng->Get<StartGate>() : nullptr;
+  if (gate && gate->takes && !gate->takes(start)) return;  // refused: the running battle keeps its record
   const bool continuesGroup = chainedLevel_ > 0 && start.LevelId == chainedLevel_ &&
                               start.Mode != ::Game::Scripts::Define::EnterGameMode::MoppingUpOperation;
   chainedLevel_ = 0;

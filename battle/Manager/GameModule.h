@@ -100,6 +100,12 @@ class GameModule : public Framework::Common::ListenerOwner,
   float Percentage() const { return percentage; }
 
   void SetEnemyDieCamera(EnemyDieCamera camera) { enemyDieCamera_ = std::move(camera); }
+  // Whether the battle launcher takes a start request, an engine service the launcher sets: a
+  // start it refuses (a level still loading or loaded) leaves the running battle's record alone.
+  // Without one every request is taken.
+  struct StartGate {
+    std::function<bool(const EventArgs::StartGameEventArgs& start)> takes;
+  };
 
   // The equipment hint's queue: takes the first better item waiting; none when the queue is empty.
   std::optional<Framework::DataConfig::CsvItem> GetEquipmentItem();

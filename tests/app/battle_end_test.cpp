@@ -22,6 +22,7 @@
 #include "app/Launch/Startup.h"
 #include "PastTutorial.h"
 #include "battle/Events.h"
+#include "battle/Manager/GameModule.h"
 #include "battle/Views/MainGameView.h"
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataConfig/DataManager.h"
@@ -250,6 +251,28 @@ TEST_F(BattleEnd, TheFirstGroupIsWonAndClaimedForExactlyItsRewardsAndPacks) {
   EXPECT_EQ(Pickups(section, events.size()), std::vector<int>{}) << "no goods after the end";
   EXPECT_EQ(CurrentLevel(), kNextGroup);
   ExpectGroupClaimed(Now() - before, group, Pickups(lastStart, section), 10112);
+}
+
+// A start request while the level is loaded is refused: the level is not loaded again and the
+// coordinator keeps the battle's goods and time.
+TEST_F(BattleEnd, AStartWhileALevelIsLoadedChangesNothingOfTheRunningBattle) {
+  Boot(kFirstLevel);
+  ASSERT_TRUE(RunUntil([&] { return Seen("OnPickupEnemyJackReward"); }, kGroupLimit)) << "nothing was picked up";
+  auto* coordinator = Game::Scripts::Game::Manager::GameModule::Current();
+  ASSERT_NE(coordinator, nullptr);
+  const auto picked = coordinator->GetFightItemList();
+  ASSERT_FALSE(picked.empty());
+  const float used = coordinator->GetGameUseTime();
+  const int loads = Count("OnGameLoadComplete");
+  Bus()->DispatchEvent(Framework::Events::OnStartGame,
+                       Game::Scripts::Game::EventArgs::StartGameEventArgs(
+                           Game::Scripts::Define::EnterGameMode::Normal, 10112));
+  RunSeconds(0.5f);
+  EXPECT_EQ(Count("OnGameLoadComplete"), loads);
+  const auto after = coordinator->GetFightItemList();
+  ASSERT_GE(after.size(), picked.size());
+  EXPECT_TRUE(std::equal(picked.begin(), picked.end(), after.begin())) << "the goods picked up are kept";
+  EXPECT_GT(coordinator->GetGameUseTime(), used) << "the battle's time runs on";
 }
 
 // How many copies of each item the player holds, in the bag or worn.

@@ -475,6 +475,47 @@ TEST_F(CoordinatorTest, DisposedItListensToNothing) {
 
 // The portal's start request continues the group: the packs of its first level are still listed
 // (and so credited) at the result of its last. Any other start begins a new record.
+TEST_F(CoordinatorTest, AStartTheLauncherRefusesLeavesTheRunningBattlesRecordAlone) {
+  bool takes = true;
+  engine->GetOrAdd<GameModule::StartGate>().takes = [&takes](const Args::StartGameEventArgs&) { return takes; };
+  Start(901);
+  Pick(5001);
+  Bus()->DispatchEvent(Events::OnLeadSection, Args::TowerRowEventArgs(Row(901)));
+  Drain();
+  ASSERT_EQ(module.GetWarCsvTower(), Row(901));
+  engine->Frame(0.5f);
+  const float used = module.GetGameUseTime();
+  ASSERT_GT(used, 0.4f);
+
+  struct Case {
+    const char* name;
+    int level;
+    bool taken;
+    std::vector<int> picked;  // the record after the start
+  };
+  const Case cases[] = {
+      {"refused while a level is loaded: nothing changes", 902, false, {5001}},
+      {"refused again: the portal still counts", 902, false, {5001}},
+      {"the portal's level, taken: the group goes on", 902, true, {5001}},
+      {"a fresh start, taken: a new record", 901, true, {}},
+  };
+  Portal(901);  // 901's portal leads to 902
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    takes = c.taken;
+    Start(c.level);
+    Drain();
+    EXPECT_EQ(Picked(), c.picked);
+    if (c.taken) {
+      EXPECT_EQ(module.GetWarCsvTower(), nullptr);
+      EXPECT_NEAR(module.GetGameUseTime(), 0.0f, 1e-4f);
+    } else {
+      EXPECT_EQ(module.GetWarCsvTower(), Row(901));
+      EXPECT_NEAR(module.GetGameUseTime(), used, 1e-4f);
+    }
+  }
+}
+
 TEST_F(CoordinatorTest, TheGoodsRecordLastsThroughTheLevelsOfAGroup) {
   Start(901);
   Pick(5001);
