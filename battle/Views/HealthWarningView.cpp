@@ -35,7 +35,10 @@ void HealthWarningView::Hide() {
 
 void HealthWarningView::SubscribeEvents() {
   BaseView::SubscribeEvents();
+  // Shown again while it shows (at every low-life report), it already listens.
+  if (listening_) return;
   if (auto* bus = EventManager::Instance()) {
+    listening_ = true;
     bus->AddListener(Events::OnLeadRebirth, this, &HealthWarningView::OnLeadRebirth);
     bus->AddListener(Events::OnLeadDead, this, &HealthWarningView::OnLeadDead);
     bus->AddListener(Events::OnLeadHpWarning, this, &HealthWarningView::ShowNotBlood);
@@ -44,6 +47,8 @@ void HealthWarningView::SubscribeEvents() {
 
 void HealthWarningView::UnSubscribeEvents() {
   BaseView::UnSubscribeEvents();
+  if (!listening_) return;
+  listening_ = false;
   if (auto* bus = EventManager::Instance()) {
     bus->RemoveListener(Events::OnLeadRebirth, this, &HealthWarningView::OnLeadRebirth);
     bus->RemoveListener(Events::OnLeadDead, this, &HealthWarningView::OnLeadDead);

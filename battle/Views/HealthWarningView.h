@@ -1,7 +1,8 @@
 #pragma once
 // The low-life warning ("HealthWarning", Game layer): a full-screen red vignette that pulses,
 // once every two seconds while the lead's life is at most a tenth, twice as fast at a twentieth.
-// It closes itself when the lead dies or revives.
+// It closes itself when the lead dies or revives, and listens only while shown, once however often
+// it is shown.
 #include <string>
 
 #include "battle/EventArgs/BattleEventArgs.h"
@@ -50,6 +51,7 @@ class HealthWarningView : public BaseView {
   void Close();
 
   bool shown_ = false;
+  bool listening_ = false;  // its three listeners are on the bus, once
   engine::Tween pulse_;
 };
 

@@ -11,7 +11,9 @@
 #include "battle/Views/AddPowerEffectView.h"
 #include "battle/Views/BossPlayEffectView.h"
 #include "battle/Views/HealthWarningView.h"
+#include "framework/Common/ListenerOwner.h"
 #include "framework/EventArgs/GameAssetLoadEventArgs.h"
+#include "framework/Manager/ViewEventArgs.h"
 #include "framework/Views/LoadingView.h"
 #include "ViewsWorld.h"
 
@@ -152,6 +154,33 @@ TEST_F(OverlaysTest, TheWarningListensWhileShownAndClosesOnTheLeadsDeathOrReviva
     engine->Step(1);
     EXPECT_EQ(view->bg->sprite(), "before") << "not heard while closed";
   }
+}
+
+// The coordinator shows the warning at every low-life report: shown again and again it listens
+// once, so the lead's death closes it once, and once closed it listens to nothing.
+TEST_F(OverlaysTest, AWarningShownAgainAndAgainListensOnceAndClosesOnce) {
+  struct Closes : Framework::Common::ListenerOwner {
+    explicit Closes(Framework::Manager::EventManager* bus) {
+      bus->AddListener(Events::Lobby_CloseDialog, this, "close", [this](const Framework::Manager::CloseViewEventArgs& e) {
+        count += e.UIName == "HealthWarning";
+      });
+    }
+    int count = 0;
+  } closes(Bus());
+  const size_t deaths = Bus()->ListenerCount(Events::OnLeadDead);
+  const size_t reports = Bus()->ListenerCount(Events::OnLeadHpWarning);
+  for (int i = 0; i < 4; ++i) {
+    Show(UIRootLayer::Game, "HealthWarning", "game");
+    engine->Step(1);
+  }
+  EXPECT_EQ(Bus()->ListenerCount(Events::OnLeadDead), deaths + 1);
+  EXPECT_EQ(Bus()->ListenerCount(Events::OnLeadHpWarning), reports + 1);
+  Bus()->DispatchEvent(Events::OnLeadDead, std::string("42"));
+  engine->Step(2);
+  EXPECT_EQ(closes.count, 1);
+  EXPECT_FALSE(IsOpen("HealthWarning"));
+  EXPECT_EQ(Bus()->ListenerCount(Events::OnLeadDead), deaths);
+  EXPECT_EQ(Bus()->ListenerCount(Events::OnLeadHpWarning), reports);
 }
 
 // ---- power-up effect ----
