@@ -53,9 +53,11 @@ class GameSceneArea {
 
   // ---- what the scene heard ----
 
-  // Every reported death, counted or not: the running kill count the battle screens show.
-  int ReportedKills() const { return reportedKills_; }
-  int ReportKill() { return ++reportedKills_; }
+  // The deaths reported, each unit once, counted or not towards the total: the running kill count
+  // the battle screens show.
+  int ReportedKills() const { return static_cast<int>(reportedDeaths_.size()); }
+  // Notes the reported death of the unit `wizardEntityId`; false when it was reported already.
+  bool ReportKill(int wizardEntityId) { return reportedDeaths_.insert(wizardEntityId).second; }
   // "OnEnemyDeadComplete" was heard: the area's last enemy is dead.
   bool LastEnemyDead() const { return lastEnemyDead_; }
   void SetLastEnemyDead() { lastEnemyDead_ = true; }
@@ -68,7 +70,7 @@ class GameSceneArea {
   int fallen_ = 0;
   std::unordered_set<int> countedDeaths_;
   bool allFallenAnnounced_ = false;
-  int reportedKills_ = 0;
+  std::unordered_set<int> reportedDeaths_;
   bool lastEnemyDead_ = false;
 };
 

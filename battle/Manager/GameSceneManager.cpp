@@ -55,10 +55,12 @@ void GameSceneManager::Listen(bool on) {
   listening_ = on;
 }
 
-void GameSceneManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs&) {
-  const int kills = area_.area.ReportKill();
+void GameSceneManager::OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e) {
+  // A death reported twice is one kill, as the enemy manager counts it.
+  if (!area_.area.ReportKill(e.WizardEntityId)) return;
   if (auto* bus = EventManager::Instance())
-    bus->DispatchEvent(Events::OnCurrentEnemyDeadCountChanged, EventArgs::CurrentEnemyDeadCountChangedEventArgs(kills));
+    bus->DispatchEvent(Events::OnCurrentEnemyDeadCountChanged,
+                       EventArgs::CurrentEnemyDeadCountChangedEventArgs(area_.area.ReportedKills()));
 }
 
 // The test itself waits for the next pickup or faded body.

@@ -160,6 +160,8 @@ TEST_F(SceneFlowTest, AGuardLevelClearsWithItsOwnSignalAndKillsAreCounted) {
   Scene()->Init();
   for (int i = 0; i < 2; ++i)
     Bus()->DispatchEvent(Events::OnEnemyDead, Args::EnemyDeadEventArgs(i, i, 7001, {}, {}, {}));
+  // A death reported twice is one kill: the enemy manager ignores the second report too.
+  Bus()->DispatchEvent(Events::OnEnemyDead, Args::EnemyDeadEventArgs(1, 1, 7001, {}, {}, {}));
   Bus()->DispatchEvent(Events::OnEnemyDeadComplete, Args::EnemyDeadCompleteEventArgs({}));
   Bus()->DispatchEvent(Events::OnEnemyDeadDisappearComplete, Args::EnemyDeadDisappearCompleteEventArgs(1, 1, 7001, {}));
   const Framework::DataConfig::CsvTower* reported = nullptr;
