@@ -113,8 +113,10 @@ void EnemyHurtHandler::Wizard_Hurt(const EventArgs::HurtEventArgs& e) {
                                                  EventArgs::PooledPayload<EventArgs::HurtEventArgs>(e),
                                                  ownX - leadX < 0));
   }
+  // A buff's damage or heal tick carries its buff id, not a skill's: it is no blow of a skill.
+  const bool isTick = e.HurtType == Define::HurtType::BuffHurt || e.HurtType == Define::HurtType::HpRestore;
   const auto leadUnit = lead.Unit();
-  HitEffectHandler(leadUnit ? leadUnit->resName : std::string(), e.SkillId);
+  if (!isTick) HitEffectHandler(leadUnit ? leadUnit->resName : std::string(), e.SkillId);
   if (Entity->HpNow() <= 0) {
     PlayEnemyHitBlowUpAndBack(leadNode ? leadNode->transform()->position() : engine::Vector3(0.0f));
     OnKillThis(false);
@@ -124,6 +126,7 @@ void EnemyHurtHandler::Wizard_Hurt(const EventArgs::HurtEventArgs& e) {
   if (auto* flash = EnemyHitTag.get()) flash->Hit(DissolveModelTag.get(), 0.04f);
   if (IsBossOrElite()) return;
   PlayAnimation("hit");
+  if (isTick) return;
   auto* data = Framework::DataConfig::DataManager::Instance();
   const auto* row = data ? data->GetSkillById(e.SkillId) : nullptr;
   if (row && row->typeSkillProp.size() < 2) Logger::Error("----------啥技能------------------->" + std::to_string(e.SkillId));

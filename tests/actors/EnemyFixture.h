@@ -56,7 +56,9 @@ inline const char* kEnemyConfig = R"({
     {"skillId": 905, "typeSkill": 4, "typeSkillProp": [300, 100], "attackPhys": 10, "cdSkill": 1000, "warningTime": 500, "actionSkill": "attack1"},
     {"skillId": 906, "typeSkill": 2, "typeSkillProp": [300, 50], "attackPhys": 10, "cdSkill": 1000, "warningTime": 500, "actionSkill": "attack1"},
     {"skillId": 907, "typeSkill": 3, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "warningTime": 500, "actionSkill": "attack1"},
-    {"skillId": 904, "typeSkill": 3, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "buffId": 7, "actionSkill": "attack1"}
+    {"skillId": 904, "typeSkill": 3, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "buffId": 7, "actionSkill": "attack1"},
+    {"skillId": 908, "typeSkill": 3, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "buffId": 77, "actionSkill": "attack1"},
+    {"skillId": 909, "typeSkill": 1, "typeSkillProp": [150], "attackPhys": 10, "cdSkill": 1000, "effectHit": "fx_hit_probe", "actionSkill": "attack1"}
   ],
   "buffList": [
     {"buffId": 7, "typeBuff": 0, "attackPhys": 5, "cdBuff": 1000}

@@ -1,6 +1,7 @@
 // The enemy's decision (chase, hold, warn, strike), its warnings, its delayed blows against a
 // hand-made lead, and its hurt handling and death.
 #include "actors/Tags/HitTags.h"
+#include "engine/core/Log.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/Entity/WizardSkillEntity.h"
 #include "framework/Pool/VFXTag.h"
@@ -239,6 +240,55 @@ TEST_F(EnemyControl, DelayedBlowsJudgeWhereTheLeadStandsWhenTheyRun) {
       enemy->AttackUpdate();
     }
     EXPECT_EQ(LeadLoss(), loss);
+  }
+}
+
+// Skill 904's buff has a row; 908 names buff 77, which has none: it strikes, lays nothing and says so.
+TEST_F(EnemyControl, AShapeWhoseBuffHasNoRowStrikesLaysNothingAndLogsIt) {
+  for (const int skill : {904, 908}) {
+    SCOPED_TRACE(skill);
+    Refresh();
+    PlaceLead({0, 0, 0}, 3.0f);
+    Controller* enemy = SpawnOne(1101, {0, 0, 5});
+    ASSERT_NE(enemy, nullptr);
+    enemy->SetIsRun(false);
+    enemy->gameObject()->transform()->SetPosition({0, 0, 1});
+    engine::LogCapture log;
+    enemy->StartAttack(SkillRow(skill), 150);
+    for (int i = 0; i < 12; ++i) {
+      engine->Frame();
+      enemy->AttackUpdate();
+    }
+    EXPECT_GT(LeadLoss(), 0);
+    EXPECT_EQ(LeadUnit().dicBuff.Empty(), skill == 908);
+    EXPECT_EQ(log.ContainsError("Buff不存在==>77"), skill == 908);
+  }
+}
+
+// A buff's damage or heal tick carries its buff id where a blow carries its skill id: it is never
+// read as a skill (no hit effect, no skill check), whatever skill shares the id.
+TEST_F(EnemyControl, ABuffTickIsNotTakenForTheSkillOfTheSameId) {
+  struct Case {
+    HurtType type;
+    bool skillsHit;  // the hit effect and the check of skill 909
+  };
+  for (const Case c : {Case{HurtType::Attack, true}, Case{HurtType::BuffHurt, false}, Case{HurtType::HpRestore, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Refresh();
+    Write("assets/game/vfx/fx_hit_probe.prefab", actest::EffectTemplate("fx_hit_probe", 0.3f, false));
+    ASSERT_TRUE(Resources()->Load("assets/game/vfx", "fx_hit_probe"));
+    PlaceLead({0, 0, 0}, 3.0f);
+    Controller* enemy = SpawnOne(1101, {0, 0, 30});
+    ASSERT_NE(enemy, nullptr);
+    engine::LogCapture log;
+    A::HurtEventArgs h;
+    h.HurtType = c.type;
+    h.SkillId = 909;
+    h.TargetWizardEntityId = enemy->Entity->WizardEntityId;
+    Bus()->DispatchEvent(E::Wizard_Hurt, h);
+    engine->Frame();
+    EXPECT_EQ(enemy->HasHitVFX("assets/game/vfx/fx_hit_probe"), c.skillsHit);
+    EXPECT_EQ(log.ContainsError("啥技能"), c.skillsHit) << "909 has one shape value";
   }
 }
 

@@ -9,10 +9,12 @@
 #include "data/Entity/WizardEntity.h"
 #include "data/Entity/WizardSkillEntity.h"
 #include "engine/core/Transform.h"
+#include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utility.h"
 
 namespace Game::Scripts::Game::Enemy::AttackTypeHandler {
 
+using Framework::Utilities::Logger;
 using Framework::Utilities::Utility;
 
 namespace {
@@ -27,12 +29,17 @@ float Gap(const engine::Transform* a, const engine::Transform* b) {
   return glm::length(b->position() - a->position());
 }
 
-// Lays the buff of `buffId` on `unit` under the id written as decimal text.
-void LayBuff(Scripts::Entity::WizardEntity* unit, int buffId) {
+// Lays the buff of `skill` on `unit` under the buff id written as decimal text.
+void LayBuff(Scripts::Entity::WizardEntity* unit, const Scripts::Entity::WizardSkillEntity& skill) {
+  const int buffId = skill.buffId;
   if (!unit || buffId <= 0) return;
   auto* data = Framework::DataConfig::DataManager::Instance();
   const auto* row = data ? data->GetBuffById(buffId) : nullptr;
-  if (!row) return;
+  if (!row) {
+    // A buff that names no row would expire at its first step; it is not laid at all.
+    Logger::Error("技能 " + std::to_string(skill.skillId) + " 的Buff不存在==>" + std::to_string(buffId));
+    return;
+  }
   auto buff = std::make_shared<Scripts::Entity::WizardBuffEntity>();
   buff->InitFromCsv(row);
   unit->AddBuffByEntity(std::to_string(buffId), std::move(buff));
@@ -79,7 +86,7 @@ void BaseAttackHandler::AttackSuccess() {
   WizardBase* target = AttackTarget.get();
   if (!source || !target || !Skill) return;
   Scripts::Entity::WizardEntity::AttackExecute(source->Entity.get(), target->Entity.get(), Skill->mCsvSkill);
-  LayBuff(target->Entity.get(), Skill->buffId);
+  LayBuff(target->Entity.get(), *Skill);
 }
 
 // ---- the shapes ----
@@ -94,7 +101,7 @@ bool SingleAttackHandler::Contains(const engine::Transform* s, const engine::Tra
 
 void SelfAttackHandler::Attack() {
   WizardBase* source = AttackSource.get();
-  if (source && Skill) LayBuff(source->Entity.get(), Skill->buffId);
+  if (source && Skill) LayBuff(source->Entity.get(), *Skill);
 }
 
 void AroundAttackHandler::Attack(float) { Arm(0.15f); }
