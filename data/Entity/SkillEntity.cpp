@@ -108,6 +108,10 @@ void SkillEntity::initByLocal(const std::string& key) {
     mPlayerDaZuoTime = 0;
     mPlayerDoubleTime = 0;
     currentDay = today;
+  } else if (today > 0 && currentDay > today) {
+    // Saved under a clock set forward: today's counts stand, and the next real day resets them
+    // instead of that future date.
+    currentDay = today;
   }
 }
 

@@ -207,6 +207,37 @@ TEST_F(QuestTest, ANewDayRenewsTheDailyQuestsOnly) {
   EXPECT_EQ(q->myTargetList.size(), 1u);
 }
 
+// A day saved under a clock set forward: back at the real date the day's quests and videos stand,
+// and the next real day renews them instead of the date that was saved.
+TEST_F(QuestTest, ADaySavedInTheFutureIsPulledBackAndTheNextRealDayRenews) {
+  Restart();
+  engine_->clock().SetSimulatedLocal("2026-03-05T10:00:00");
+  LobbyDS::Instance()->InIt();
+  Quests()->mWatchPlayTime = 3;
+  Quests()->mDailyQuestList[0].IsGetAward = 1;
+  Ds()->saveAll();
+  struct Case {
+    const char* now;
+    int dayAfter;
+    int watchedAfter;
+  };
+  const Case steps[] = {
+      {"2026-03-01T12:00:00", 20260301, 3},  // the clock set back: the same day's record
+      {"2026-03-01T20:00:00", 20260301, 3},
+      {"2026-03-02T09:00:00", 20260302, 0},  // the next real day
+  };
+  for (const Case& c : steps) {
+    SCOPED_TRACE(c.now);
+    Restart();
+    engine_->clock().SetSimulatedLocal(c.now);
+    LobbyDS::Instance()->InIt();
+    EXPECT_EQ(Quests()->mDay, c.dayAfter);
+    EXPECT_EQ(Quests()->mWatchPlayTime, c.watchedAfter);
+    EXPECT_EQ(Quests()->mDailyQuestList[0].IsGetAward, c.watchedAfter ? 1 : 0);
+    Ds()->saveAll();
+  }
+}
+
 TEST_F(QuestTest, ReportedCountersGoToTheSlotAndTheTotals) {
   auto* q = Quests();
   q->AddEquipUpgradeTime(13, 3);  // the belt

@@ -259,4 +259,33 @@ TEST_F(SkillUpgradeTest, TheDaysCountsStartAgainOnANewDayAcrossTheNewYear) {
   EXPECT_EQ(Skills()->mDoubleEarningsTime, 3600000);  // bought time is kept
 }
 
+// Days played under a clock set forward and then back: today's videos stay counted, and the next
+// real day frees them again instead of the day that was saved.
+TEST_F(SkillUpgradeTest, ADaySavedInTheFutureIsPulledBackAndTheNextRealDayResets) {
+  struct Case {
+    const char* now;
+    int dayAfter;
+    int videosAfter;
+  };
+  Restart();
+  engine_->clock().SetSimulatedLocal("2026-03-05T10:00:00");
+  LobbyDS::Instance()->InIt();
+  for (int i = 0; i < 10; ++i) Skills()->AddPlayPowerTime();
+  LobbyDS::Instance()->saveAll();
+  const Case steps[] = {
+      {"2026-03-01T12:00:00", 20260301, 10},  // the clock set back: the same counts
+      {"2026-03-01T20:00:00", 20260301, 10},
+      {"2026-03-02T09:00:00", 20260302, 0},  // the next real day
+  };
+  for (const Case& c : steps) {
+    SCOPED_TRACE(c.now);
+    Restart();
+    engine_->clock().SetSimulatedLocal(c.now);
+    LobbyDS::Instance()->InIt();
+    EXPECT_EQ(Skills()->currentDay, c.dayAfter);
+    EXPECT_EQ(Skills()->mPlayerPowerTime, c.videosAfter);
+    LobbyDS::Instance()->saveAll();
+  }
+}
+
 }  // namespace
