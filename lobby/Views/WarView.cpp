@@ -396,8 +396,14 @@ void WarView::OnEnterGame(const CsvTower* pressed) {
     return;
   }
   if (!Lobby::StartLevelSequence(Lobby::StaminaRule::RefuseWhenShort)) return;
-  vitalityTipCost_ = m_needVitality;
-  vitalityTipIn_ = kVitalityTipDelay;
+  // A delayed call of the engine's, owned by no component: the battle hides this screen at once,
+  // which would stop its Update and cancel its own delayed calls.
+  const int cost = m_needVitality;
+  engine::Engine& eng = gameObject()->engine();
+  if (vitalityTip_) eng.CancelInvoke(vitalityTip_);
+  vitalityTip_ = eng.Invoke(
+      nullptr, [cost] { Framework::Manager::TipsManager::ShowSystemTips("体力 -" + std::to_string(cost)); },
+      kVitalityTipDelay, -1.0f, false);
 }
 
 void WarView::Update() {
@@ -405,10 +411,6 @@ void WarView::Update() {
     vctIn_ -= engine::Time::deltaTime();
     if (vctIn_ < 0) Time_Vct();
   }
-  if (vitalityTipIn_ < 0) return;
-  vitalityTipIn_ -= engine::Time::deltaTime();
-  if (vitalityTipIn_ >= 0) return;
-  Framework::Manager::TipsManager::ShowSystemTips("体力 -" + std::to_string(vitalityTipCost_));
 }
 
 void WarView::OnSignIn() {

@@ -132,8 +132,7 @@ class WarView : public BaseView {
   engine::Tween fadeIn_;
   engine::Ref<engine::CanvasGroup> scrollGroup_;
   float vctIn_ = -1;  // seconds to storing the marker positions; negative: none pending
-  float vitalityTipIn_ = -1;  // seconds to the stamina tip; negative: none pending
-  int vitalityTipCost_ = 0;
+  uint64_t vitalityTip_ = 0;  // the delayed call of the stamina tip after a start; 0 none
   engine::UiConnection signInConnection_;
   engine::UiConnection questConnection_;
   engine::UiConnection targetConnection_;

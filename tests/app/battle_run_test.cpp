@@ -280,10 +280,13 @@ TEST_F(BattleRun, TheAutoplayerStartsFromTheChapterPage) {
   const int end = Find(t, "OnLeadSection", start);
   ASSERT_GT(end, start);
   EXPECT_GT(Find(t, "Main_ShowTopAndBottom", end), end) << "the bars come back after the group";
-  int charged = 0;
+  std::vector<int64_t> charged;
   for (const auto& e : t)
-    if (e.name == "Lobby_SystemTips" && e.payload.value("tipsValue", "") == "体力 -5") ++charged;
-  EXPECT_EQ(charged, 1) << "the level's stamina is charged once";
+    if (e.name == "Lobby_SystemTips" && e.payload.value("tipsValue", "") == "体力 -5") charged.push_back(e.frame);
+  ASSERT_EQ(charged.size(), 1u) << "the level's stamina is charged once";
+  // Its tip shows 0.2 s (12 frames) after the start, while the level loads, not after the battle.
+  EXPECT_GE(charged[0] - t[start].frame, 11);
+  EXPECT_LE(charged[0] - t[start].frame, 13);
 }
 
 // A run that ended in the middle of a group leaves the progress on a later level of it; the
