@@ -53,7 +53,8 @@ const engine::FieldTable& GameOverView::Schema() {
                                               .Field("m_towerBtn", &GameOverView::m_towerBtn)
                                               .Field("m_getDoubleBtn", &GameOverView::m_getDoubleBtn)
                                               .Field("m_bgContainer", &GameOverView::m_bgContainer)
-                                              .Field("m_itemContainer", &GameOverView::m_itemContainer);
+                                              .Field("m_itemContainer", &GameOverView::m_itemContainer)
+                                              .Field("audio", &GameOverView::audio);
   return table;
 }
 
@@ -242,6 +243,7 @@ void GameOverView::OnPlayerReturn() {
 void GameOverView::GameExit() {
   if (auto* fx = _cgtxGO.get()) fx->SetActive(false);
   LeaveBattle();
+  if (auto* sound = audio.get(); sound && sound->isPlaying()) sound->Stop();
   LeaveTutorialStep();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/Manager/GameModule.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Button.h"
@@ -50,6 +51,8 @@ class GameOverView : public BattleResultView {
   engine::Vector2 m_bgVector{0.0f};
   engine::Vector2 m_itemVector{0.0f};
   DropItemInfo dropInfo;
+  // A sound the template may give the screen; stopped on the way out when it still plays.
+  engine::Ref<engine::AudioSource> audio;
 
   GameOverView() : BattleResultView(Key, kPlacementTag) {}
   void Init() override;

@@ -16,6 +16,7 @@
 #include "battle/Views/DefeatScreenDelay.h"
 #include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/RectTransform.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/ScrollRect.h"
@@ -311,6 +312,43 @@ TEST_F(BattleResultsTest, TheClaimAtTutorialStepSevenOpensTheSecondComic) {
                                              "OnExitGame", "Main_ShowTopAndBottom", "Lobby_CloseDialog"};
   EXPECT_EQ(order, expected);
   EXPECT_FALSE(won->IsShow());
+}
+
+// The sound the template gives the victory screen stops on every way out, a looping one included;
+// a sound that has ended already is left as it is.
+TEST_F(BattleResultsTest, TheVictorysOwnSoundStopsOnEveryWayOut) {
+  auto clip = std::make_shared<engine::AudioClipAsset>();
+  clip->length = 3.0f;
+  struct Case {
+    const char* name;
+    bool doubled;  // the video's claim, else the plain one
+    bool playing;
+  };
+  const Case cases[] = {
+      {"plain claim", false, true},
+      {"doubled claim", true, true},
+      {"plain claim, the sound ended", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Battle(kGoods);
+    auto* won = Win(&trial);
+    ASSERT_NE(won, nullptr);
+    auto* sound = won->gameObject()->GetComponent<engine::AudioSource>();
+    if (!sound) sound = won->gameObject()->AddComponent<engine::AudioSource>();
+    sound->SetClip(clip);
+    sound->loop = true;
+    won->audio = sound;
+    if (c.playing) sound->Play();
+    delivered.clear();
+    (c.doubled ? won->m_getDoubleBtn : won->m_getBtn)->onClick.Invoke();
+    engine->Step(60);
+    EXPECT_EQ(CountOf("OnExitGame"), 1u);
+    EXPECT_FALSE(sound->isPlaying());
+    if (auto* popUp = Framework::Manager::UIManager::Instance()->Find("GongXiHuodeView"); popUp && popUp->UI)
+      Framework::Manager::CloseView({"GongXiHuodeView", "main", UIRootLayer::Load});
+    engine->Step(3);
+  }
 }
 
 // A video outcome after the plain claim closed the screen reaches no listener of it.
