@@ -67,20 +67,25 @@ void SkillPlayEffectView::Init() {
   }
 
   engine::Ref<SkillPlayEffectView> self(this);
+  // The completions hold weak references: the banner's parts may be gone by the time they run.
   if (auto* bg = m_skillBg.get()) {
-    engine::Transform* t = bg->transform();
-    t->SetLocalPosition({1200, 0, 0});
-    _Tweener1 = engine::tw::MoveLocalX(t, 0, 0.3f).SetEase(engine::Ease::OutElastic).OnComplete([self, t] {
-      if (auto* view = self.get()) view->_Tweener1 = engine::tw::MoveLocalX(t, -800, 0.1f).SetDelay(0.5f);
+    engine::Ref<engine::GameObject> part(bg);
+    bg->transform()->SetLocalPosition({1200, 0, 0});
+    _Tweener1 = engine::tw::MoveLocalX(bg->transform(), 0, 0.3f).SetEase(engine::Ease::OutElastic).OnComplete([self, part] {
+      auto* view = self.get();
+      auto* go = part.get();
+      if (view && go) view->_Tweener1 = engine::tw::MoveLocalX(go->transform(), -800, 0.1f).SetDelay(0.5f);
     });
   }
   if (auto* img = m_skillIcon.get()) {
+    engine::Ref<engine::GameObject> part(img->gameObject());
     engine::Transform* t = img->gameObject()->transform();
     t->SetLocalPosition({1300, t->localPosition().y, 0});
-    _Tweener2 = engine::tw::MoveLocalX(t, 0, 0.3f).SetEase(engine::Ease::OutElastic).OnComplete([self, t] {
+    _Tweener2 = engine::tw::MoveLocalX(t, 0, 0.3f).SetEase(engine::Ease::OutElastic).OnComplete([self, part] {
       auto* view = self.get();
-      if (!view) return;
-      view->_Tweener2 = engine::tw::MoveLocalX(t, -800, 0.1f).SetDelay(0.6f).OnComplete(
+      auto* go = part.get();
+      if (!view || !go) return;
+      view->_Tweener2 = engine::tw::MoveLocalX(go->transform(), -800, 0.1f).SetDelay(0.6f).OnComplete(
           [] { Framework::Manager::CloseView(SkillPlayEffectView::Key, true); });
     });
   }

@@ -433,6 +433,27 @@ TEST_F(BannerTest, SlidesInWithTheBigSkillsIconAndClosesItselfAfterOneSecond) {
   }
 }
 
+// A background taken away while it slides in takes its own slide with it; the icon still leaves
+// and closes the banner on time.
+TEST_F(BannerTest, ABackgroundGoneMidSlideLeavesTheIconToCloseTheBanner) {
+  BigSkill("attack7");
+  Bus()->DispatchEvent(Framework::Events::Lobby_ShowGo,
+                       std::make_shared<Framework::Manager::ShowViewEventArgs>(UIRootLayer::Game,
+                                                                               SkillPlayEffectView::Key.name.data(), "game", ""));
+  SkillPlayEffectView* banner = nullptr;
+  for (int f = 0; f < 10 && !(banner && banner->IsShow()); ++f) {
+    engine->Step(1);
+    banner = View<SkillPlayEffectView>(SkillPlayEffectView::Key.name.data());
+  }
+  ASSERT_TRUE(banner && banner->IsShow());
+  engine->Step(6);
+  engine::Destroy(banner->m_skillBg.get());
+  engine->Step(40);  // past the background's own completion
+  EXPECT_NE(Framework::Manager::UIManager::Instance()->Find(SkillPlayEffectView::Key.name.data()), nullptr);
+  engine->Step(30);  // past 1.0 s
+  EXPECT_EQ(Framework::Manager::UIManager::Instance()->Find(SkillPlayEffectView::Key.name.data()), nullptr);
+}
+
 // The record of the last big skill listens from the lobby's start on, so the banner made at its
 // first showing still finds the skill cast before it.
 TEST_F(BannerTest, TheLobbyStartArmsTheRecordOfTheLastBigSkill) {
