@@ -146,6 +146,20 @@ std::vector<BrokenCopy> BrokenCopies() {
          Write(p, lead);
        },
        "assets/game/prefab/lead_3/lead_3: is not on layer \"Master\""},
+      {"lead_clip_without_blow",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/anim/lead_2.anim";
+         json set = Read(p);
+         for (auto& c : set["clips"]) {
+           if (c["name"] != "attack1") continue;
+           auto& events = c["events"];
+           events.erase(std::remove_if(events.begin(), events.end(),
+                                       [](const json& e) { return e["function"] == "PlayAttackBoom"; }),
+                        events.end());
+         }
+         Write(p, set);
+       },
+       "assets/game/anim/lead_2: school 2: clip \"attack1\" of skill 20001 lands no blow"},
       {"no_sound", [](const fs::path& d) { fs::remove(d / "game/audio/skill_1_1.wav"); },
        "names the missing sound \"skill_1_1\""},
       // Sprite names: one the configuration plants, one a template plants, one the code names
