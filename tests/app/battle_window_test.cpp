@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,14 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/VisualMarker.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/Common/World.h"
 #include "framework/Install.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Manager/IconSourceManager.h"
 #include "tests/kit/LayoutBoxes.h"
 #include "tests/kit/Screenshot.h"
 
@@ -195,6 +200,24 @@ class BattleInAWindow : public ::testing::Test {
       return count > 0 && p.x >= box.x0 - margin && p.x <= box.x1 + margin && p.y >= box.y0 - margin && p.y <= box.y1 + margin;
     }
   };
+  // The colours of a sprite, coarsely: each channel in eight steps, those holding at least 2% of
+  // its opaque pixels.
+  static int Bin(const uint8_t* p) { return (p[0] / 32) * 64 + (p[1] / 32) * 8 + p[2] / 32; }
+  static std::set<int> IconColours(const engine::Sprite& s) {
+    std::map<int, int> bins;
+    int n = 0;
+    for (int y = int(s.rect.y); y < int(s.rect.y + s.rect.height); ++y)
+      for (int x = int(s.rect.x); x < int(s.rect.x + s.rect.width); ++x) {
+        const uint8_t* p = s.texture.pixels + (static_cast<size_t>(y) * s.texture.width + x) * 4;
+        if (p[3] < 200) continue;
+        ++bins[Bin(p)];
+        ++n;
+      }
+    std::set<int> out;
+    for (const auto& [bin, count] : bins)
+      if (count * 50 >= n) out.insert(bin);
+    return out;
+  }
   Drawn DrawnBy(GameObject* o, const testkit::Screenshot& with, const std::string& name) {
     Drawn d;
     o->SetActive(false);
@@ -221,7 +244,7 @@ class BattleInAWindow : public ::testing::Test {
 TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLead) {
   // Goods and ground warnings come and go with the fight: each is checked at the first moment it
   // stands in view (goods drop beside the lead, out of the narrow view, and cross it flying in).
-  const auto inView = [&](const char* what, auto tags, float margin) {
+  const auto inView = [&](const char* what, auto tags, float margin, GameObject** seenOne = nullptr) {
     GameObject* shown = nullptr;
     const bool seen = RunUntil([&] { return (shown = OnScreenOne(tags())) != nullptr; }, 5000);
     ASSERT_TRUE(seen) << "no " << what << " came into view";
@@ -231,8 +254,35 @@ TEST_F(BattleInAWindow, MidBattleTheFightIsOnScreenAndADraggedJoystickWalksTheLe
     EXPECT_GT(d.count, 20) << what << " draws too little";
     EXPECT_TRUE(d.Near({p.x, p.y}, margin)) << what << " is drawn at " << d.box.x0 << "," << d.box.y0 << " to "
                                             << d.box.x1 << "," << d.box.y1 << ", not around " << p.x << "," << p.y;
+    if (seenOne) *seenOne = shown;
   };
-  inView("goods", [&] { return Active<GoodsDataTag>(); }, 80);
+  GameObject* goods = nullptr;
+  inView("goods", [&] { return Active<GoodsDataTag>(); }, 80, &goods);
+  ASSERT_NE(goods, nullptr);
+  {
+    // The goods wear their item's icon: its colour, not the template's, fills much of what they draw.
+    auto* marker = goods->GetComponentInChildren<engine::VisualMarker>();
+    ASSERT_NE(marker, nullptr);
+    auto* icons = Framework::Manager::IconSourceManager::Existing();
+    const engine::Sprite* icon = icons ? icons->GetIconSprite(marker->sprite) : nullptr;
+    ASSERT_NE(icon, nullptr) << "the goods show \"" << marker->sprite << "\", no icon of the atlases";
+    const std::set<int> colours = IconColours(*icon);
+    const testkit::Screenshot with = Shot("battle_window_goods");
+    goods->SetActive(false);
+    const testkit::Screenshot without = Shot("battle_window_no_goods");
+    goods->SetActive(true);
+    int drawn = 0, close = 0;
+    for (int y = 0; y < with.h; ++y)
+      for (int x = 0; x < with.w; ++x) {
+        const uint8_t* a = with.At(x, y);
+        const uint8_t* b = without.At(x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 24) continue;
+        ++drawn;
+        close += colours.count(Bin(a)) > 0;
+      }
+    EXPECT_GT(close, drawn / 3) << "of " << drawn << " pixels drawn by the goods, " << close << " have the colours of "
+                                << marker->sprite;
+  }
   inView("ground warning", [&] { return Active<WarningTipTag>(); }, 200);
 
   // The fight is on: enemies close by with their bars, a number in flight.
