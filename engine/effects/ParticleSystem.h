@@ -19,12 +19,13 @@
 #include "engine/core/UpdateOrder.h"
 #include "engine/math/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/EffectClock.h"
 #include "engine/render/WorldView.h"
 #include "engine/template/EnumNames.h"
 
 namespace engine {
 
-class ParticleSystem final : public Component {
+class ParticleSystem final : public Component, public EffectClock {
  public:
   enum class Shape { Circle, Box };
 
@@ -53,6 +54,8 @@ class ParticleSystem final : public Component {
   bool isPaused() const { return paused_; }
   bool isEmitting() const { return playing_ && emitting_; }
   float time() const { return time_; }  // seconds since the run started, the start delay included
+  bool EffectPlaying() const override { return playing_; }
+  float EffectTime() const override { return time_; }
   size_t particleCount() const { return alive_; }
 
   // Advances by `dt` seconds (the frame does this; tests may too).

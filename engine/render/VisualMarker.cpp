@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/effects/ParticleSystem.h"
+#include "engine/render/EffectClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/WorldView.h"
@@ -63,11 +63,14 @@ VisualMarker::Travel VisualMarker::TravelAt(double now) const {
   if (!(travelTime > 0.0f)) return out;
   if (!clockLooked_) {
     clockLooked_ = true;
-    if (ParticleSystem* p = gameObject()->GetComponentInParent<ParticleSystem>()) clock_ = Ref<ParticleSystem>(p);
+    if (EffectClock* c = gameObject()->GetComponentInParent<EffectClock>()) {
+      clockOwner_ = Ref<Component>(dynamic_cast<Component*>(c));
+      clock_ = c;
+    }
   }
-  if (const ParticleSystem* p = clock_.get()) {
-    out.shown = p->isPlaying();
-    out.clock = p->time();
+  if (const EffectClock* c = clockOwner_.get() ? clock_ : nullptr) {
+    out.shown = c->EffectPlaying();
+    out.clock = c->EffectTime();
   } else {
     out.clock = static_cast<float>(now - enabledAt_);
   }

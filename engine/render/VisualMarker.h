@@ -30,7 +30,7 @@ struct CameraProjection;
 struct DrawList;
 struct Sprite;
 class Animator;
-class ParticleSystem;
+class EffectClock;
 class Renderer;
 class WorldView;
 
@@ -84,7 +84,8 @@ class VisualMarker final : public Component {
   double enabledAt_ = 0;
   mutable Ref<Animator> animator_;
   mutable bool animatorLooked_ = false;
-  mutable Ref<ParticleSystem> clock_;
+  mutable Ref<Component> clockOwner_;  // the component that is clock_, watched for its life
+  mutable const EffectClock* clock_ = nullptr;
   mutable bool clockLooked_ = false;
 };
 
