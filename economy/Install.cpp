@@ -12,6 +12,12 @@
 #include "economy/Views/QuestItemView.h"
 #include "economy/Views/QuestView.h"
 #include "economy/Views/SignInView.h"
+#include "economy/Views/BiGuanShouYiView.h"
+#include "economy/Views/DoubleShouYiView.h"
+#include "economy/Views/GongXiHuoDeiView.h"
+#include "economy/Views/LiXianShouYiView.h"
+#include "economy/Views/MoveEffect.h"
+#include "economy/Views/ZengJiaTiLiView.h"
 #include "engine/core/Engine.h"
 #include "engine/template/Template.h"
 #include "framework/Common/StartupSequence.h"
@@ -36,6 +42,9 @@ void InstallEconomy(engine::Engine& engine) {
   Framework::Common::StartupSequence::Of(engine).Add(Framework::Common::StartupStage::LobbyStart, "unclaimed chest roll",
                                                      {.after = {"battle launcher"}},
                                                      [] { ChestClaim::SettleUnclaimed(); });
+  registry.Register<ZengJiaTiLiView>("ZengJiaTiLiView");
+  registry.Register<BiGuanShouYiView>("BiGuanShouYiView");
+  registry.Register<DoubleShouYiView>("DoubleShouYiView");
 }
 
 }  // namespace Game::Scripts::Economy

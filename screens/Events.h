@@ -22,5 +22,8 @@ inline constexpr EventKey<void> MyTargetUp{"MyTargetUp"};
 inline constexpr EventKey<void> BaoXiang_Time{"BaoXiang_Time"};
 // The player's level changed: the chest page rewrites the exchanges whose rewards grow with it.
 inline constexpr EventKey<void> BaoXiang_Upduihuan{"BaoXiang_Upduihuan"};
+// The skills' output or rates may have changed (double income, the qi tracks): every skill row
+// redraws.
+inline constexpr EventKey<void> Skill_UpAllSkill{"Skill_UpAllSkill"};
 
 }  // namespace Framework::Events

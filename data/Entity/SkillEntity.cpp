@@ -102,6 +102,7 @@ void SkillEntity::initByLocal(const std::string& key) {
   UnitEntity::initByLocal(key);
   StoreFightBlocks();
   const int today = TodayKey();
+  if (today <= 0) return;
   if (currentDay < today) {
     maxDayKillNum = 0;
     mPlayerPowerTime = 0;

@@ -1,0 +1,214 @@
+// The idle-economy pop-ups that pay for rewarded videos (stamina, seclusion, double income, qi
+// gathering), on their shipped templates over a small configuration and an in-memory save, with
+// the local advertising service answering.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Launch/Startup.h"
+#include "data/DataConfig/DataManager.h"
+#include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/PlayerBagEntity.h"
+#include "data/Entity/PlayerEntity.h"
+#include "data/Entity/SkillEntity.h"
+#include "economy/Views/GongXiHuoDeiView.h"
+#include "economy/Views/ZengJiaTiLiView.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "framework/Advertisement/AdvertisementManager.h"
+#include "framework/Events.h"
+#include "framework/Manager/UIManager.h"
+#include "screens/Views/RewardPopUp.h"
+#include "tests/kit/AssetWorld.h"
+
+namespace {
+
+using Framework::DataSource::LobbyDS;
+using Framework::Manager::AdvertisementManager;
+using Framework::Manager::UIManager;
+using Framework::Manager::UIRootLayer;
+using Game::Scripts::Game::UIViews::RewardPopUp;
+
+constexpr int kKey = 1005;
+constexpr int kPill = 1008;
+
+// Quest 100 pays five qi pills on the fifth stamina video, 101 jade on the fifth seclusion video,
+// 102 cultivation on the fifth double-income video. One school's slot 0 earns 10 cultivation per
+// two minutes; the qi tracks take 100 experience a level, 10 a pill.
+const char* kConfig = R"({
+  "itemList": [
+    {"itemId": 1001, "itemType": 3, "iconName": "item_1001", "itemName": "灵玉"},
+    {"itemId": 1002, "itemType": 1, "iconName": "item_1002", "itemName": "体力"},
+    {"itemId": 1003, "itemType": 2, "iconName": "item_1003", "itemName": "修为"},
+    {"itemId": 1005, "itemType": 5, "iconName": "item_1005", "itemName": "金钥匙", "maxItemNum": 9999},
+    {"itemId": 1008, "itemType": 5, "iconName": "item_1008", "itemName": "聚气丹", "maxItemNum": 9999,
+     "privateData": [10]}
+  ],
+  "questList": [
+    {"questId": 100, "Type": 5, "Reward": [1008, 5]},
+    {"questId": 101, "Type": 5, "Reward": [1001, 100]},
+    {"questId": 102, "Type": 5, "Reward": [1003, 2000]}
+  ],
+  "coefList": [{"coefId": "Role_Strength", "param1": 1, "param2": 300000, "param4": 100, "param5": []}],
+  "wizardList": [
+    {"wizardId": 1001, "type": 1, "lv": 1, "skillList": [11001, 12001, 13001, 14001]},
+    {"wizardId": 2001, "type": 2, "lv": 1, "skillList": [11001, 12001, 13001, 14001]},
+    {"wizardId": 3001, "type": 3, "lv": 1, "skillList": [11001, 12001, 13001, 14001]},
+    {"wizardId": 4001, "type": 4, "lv": 1, "skillList": [11001, 12001, 13001, 14001]}
+  ],
+  "skillList": [
+    {"skillId": 11001, "lv": 1, "nameSkill": "破军斩", "outputItemId": 1003, "outputNum": 10, "intervalTime": 120000},
+    {"skillId": 12001, "lv": 1, "nameSkill": "二", "outputItemId": 1001, "outputNum": 1, "intervalTime": 120000},
+    {"skillId": 13001, "lv": 1, "nameSkill": "三", "intervalTime": 120000},
+    {"skillId": 14001, "lv": 1, "nameSkill": "四", "intervalTime": 120000}
+  ],
+  "tiaoxiList": [
+    {"neigongupId": 101, "nextLv": 102, "type": 1, "lv": 1, "exp": 100, "skillName": "一", "itemId": 1008, "needVideo": 0},
+    {"neigongupId": 102, "type": 1, "lv": 2, "exp": 100, "skillName": "一", "itemId": 1008, "trainingTimeXw": 10},
+    {"neigongupId": 201, "type": 2, "lv": 1, "exp": 100, "itemId": 1008},
+    {"neigongupId": 301, "type": 3, "lv": 1, "exp": 100, "itemId": 1008},
+    {"neigongupId": 401, "type": 4, "lv": 1, "exp": 100, "itemId": 1008}
+  ]
+})";
+
+class IdlePopUpsTest : public fwtest::AssetWorldTest {
+ protected:
+  IdlePopUpsTest() : AssetWorldTest(&Framework::InstallGame) { Open(); }
+
+  void Open(const char* ads = "outcome=reward,ready=1,play=0.2", const char* clock = "2024-03-01T13:00:00") {
+    if (LobbyDS::Existing()) FreshWorld();
+    for (const char* t : {"GongXiHuodeView", "ZengJiaTiLiView", "MoveEffect", "AdvertLodView"})
+      CopyShipped(std::string("main/ui/") + t + ".prefab");
+    store = engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
+    ASSERT_TRUE(engine->clock().SetSimulatedLocal(clock));
+    layer = engine::GameObject::Create("Load", nullptr, true);
+    UIManager::Instance()->SetLayerContainers([this](UIRootLayer) { return layer.get(); });
+    shown.clear();
+    Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
+      if (e.EventName() == std::string("Lobby_ShowGo")) shown.push_back(e.PayloadJson());
+    });
+    ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(kConfig));
+    Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->Init();
+    LobbyDS::Instance()->InIt();
+    AdvertisementManager::Instance()->SetServiceOptions(ads);
+    AdvertisementManager::Instance()->Init("app", "key");
+  }
+  void Show(const char* view) {
+    Bus()->DispatchEvent(Framework::Events::Lobby_ShowGo,
+                         std::make_shared<Framework::Manager::ShowViewEventArgs>(UIRootLayer::Load, view, "main", ""));
+    engine->Step(3);
+  }
+  template <class V>
+  V* View(const char* name) {
+    const auto* m = UIManager::Instance()->Find(name);
+    return m && m->UI ? m->UI->GetComponent<V>() : nullptr;
+  }
+  int Opened(const char* name) const {
+    int n = 0;
+    for (const auto& s : shown) n += s.find(std::string("\"") + name + "\"") != std::string::npos;
+    return n;
+  }
+  Game::Scripts::Entity::PlayerEntity* Player() { return LobbyDS::Instance()->mainPlayer(); }
+  Game::Scripts::Entity::SkillEntity* Skills() { return LobbyDS::Instance()->skillData(); }
+  int Bag(int id) { return LobbyDS::Instance()->mainBag()->GetItemNumByItemID(id); }
+  int Videos() { return LobbyDS::Instance()->mainQuest()->mWatchPlayTime; }
+  nlohmann::json Stored(const char* key) { return nlohmann::json::parse(store->GetString(key, "{}")); }
+
+  engine::PreferenceStore* store = nullptr;
+  engine::Ref<engine::GameObject> layer;
+  std::vector<std::string> shown;
+};
+
+// A video pays 30 stamina past the cap; the fifth of a day adds quest 100's five pills and a
+// golden key, the tenth nothing more and leaves the button grey. Counter, stamina, bonus and the
+// watched video are in the store before the pop-up shows, which then credits nothing again.
+TEST_F(IdlePopUpsTest, AStaminaVideoPaysThirtyAndTheFifthItsBonus) {
+  struct Case {
+    const char* ads;
+    int before;  // videos already watched today
+    int pills, keys;
+    bool greyAfter;
+  };
+  const Case cases[] = {{"outcome=reward,ready=1,play=0.2", 0, 0, 0, false},
+                        {"outcome=reward,ready=1,play=0.2", 4, 5, 1, false},
+                        {"outcome=loadfail,load=0.2", 4, 5, 1, false},
+                        {"outcome=playfail,ready=1", 8, 0, 0, false},
+                        {"outcome=reward,ready=1,play=0.2,order=closefirst", 9, 0, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ads) + " after " + std::to_string(c.before));
+    Open(c.ads);
+    Skills()->mPlayerPowerTime = c.before;
+    Player()->coinPower = 100;  // at the cap
+    Show("ZengJiaTiLiView");
+    auto* view = View<ZengJiaTiLiView>("ZengJiaTiLiView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_LeaveTimeTxt->text(), "剩余：" + std::to_string(c.before) + "/10");
+    EXPECT_EQ(view->m_awardTxt->text(), "+30");
+    EXPECT_FLOAT_EQ(view->m_sliderImg->fillAmount(), std::min(1.0f, c.before / 5.0f));
+    view->OnClickPlay();
+    engine->Step(60);
+    EXPECT_EQ(Skills()->mPlayerPowerTime, c.before + 1);
+    EXPECT_EQ(Videos(), 1);
+    EXPECT_EQ(Player()->coinPower, 130);
+    EXPECT_EQ(Bag(kPill), c.pills);
+    EXPECT_EQ(Bag(kKey), c.keys);
+    EXPECT_EQ(Stored("PlayerSkill").value("mPlayerPowerTime", -1), c.before + 1);
+    EXPECT_EQ(Stored("PlayerMain").value("coinPower", -1), 130);
+    EXPECT_EQ(RewardPopUp::Record()->powerNum, 30);
+    EXPECT_EQ(RewardPopUp::Record()->lingqidanNum, c.pills);
+    EXPECT_TRUE(RewardPopUp::Credited());
+    ASSERT_EQ(Opened("GongXiHuodeView"), 1);
+    auto* popup = View<GongXiHuoDeiView>("GongXiHuodeView");
+    ASSERT_NE(popup, nullptr);
+    popup->OnClose();
+    engine->Step(150);
+    EXPECT_EQ(Player()->coinPower, 130) << "the fly-in only shows a paid grant";
+    EXPECT_EQ(Bag(kPill), c.pills);
+
+    Show("ZengJiaTiLiView");
+    EXPECT_EQ(view->m_LeaveTimeTxt->text(), "剩余：" + std::to_string(c.before + 1) + "/10");
+    EXPECT_EQ(view->m_playBtn->interactable(), !c.greyAfter);
+    EXPECT_EQ(view->m_playBtn->gameObject()->GetComponent<engine::Image>()->grey, c.greyAfter);
+  }
+}
+
+// A closed video pays nothing; so does the outcome of another view's request, or one that comes
+// after the pop-up was closed.
+TEST_F(IdlePopUpsTest, AStaminaVideoThatIsNotOwnOrNotWatchedPaysNothing) {
+  struct Case {
+    const char* what;
+    const char* ads;
+    int how;  // 0 watch, 1 another view asks, 2 the pop-up is closed meanwhile
+  };
+  const Case cases[] = {{"closed early", "outcome=close,ready=1,play=0.2", 0},
+                        {"another view's video", "outcome=reward,ready=1,play=0.2", 1},
+                        {"closed pop-up", "outcome=reward,ready=1,play=0.5", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.ads);
+    Show("ZengJiaTiLiView");
+    auto* view = View<ZengJiaTiLiView>("ZengJiaTiLiView");
+    ASSERT_NE(view, nullptr);
+    const int power = Player()->coinPower;
+    view->OnClickPlay();
+    if (c.how == 1) {
+      Framework::Common::ListenerOwner other;
+      AdvertisementManager::Instance()->Show(AdvertisementManager::Instance()->CommonPlacementId(), &other);
+      engine->Step(60);
+    } else {
+      if (c.how == 2) view->OnClickClose();
+      engine->Step(60);
+    }
+    EXPECT_EQ(Player()->coinPower, power);
+    EXPECT_EQ(Skills()->mPlayerPowerTime, 0);
+    EXPECT_EQ(Videos(), 0);
+    EXPECT_EQ(Opened("GongXiHuodeView"), 0);
+  }
+}
+
+}  // namespace
