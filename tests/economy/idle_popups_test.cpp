@@ -3,6 +3,7 @@
 // the local advertising service answering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,8 @@
 #include "data/Entity/PlayerBagEntity.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
+#include "economy/Views/BiGuanShouYiView.h"
+#include "economy/Views/DoubleShouYiView.h"
 #include "economy/Views/GongXiHuoDeiView.h"
 #include "economy/Views/ZengJiaTiLiView.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +26,7 @@
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Events.h"
 #include "framework/Manager/UIManager.h"
+#include "framework/Utilities/Utilities.h"
 #include "screens/Views/RewardPopUp.h"
 #include "tests/kit/AssetWorld.h"
 
@@ -82,14 +86,17 @@ class IdlePopUpsTest : public fwtest::AssetWorldTest {
 
   void Open(const char* ads = "outcome=reward,ready=1,play=0.2", const char* clock = "2024-03-01T13:00:00") {
     if (LobbyDS::Existing()) FreshWorld();
-    for (const char* t : {"GongXiHuodeView", "ZengJiaTiLiView", "MoveEffect", "AdvertLodView"})
+    for (const char* t : {"GongXiHuodeView", "ZengJiaTiLiView", "BiGuanShouYiView", "DoubleShouYiView", "MoveEffect",
+                          "AdvertLodView"})
       CopyShipped(std::string("main/ui/") + t + ".prefab");
     store = engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
     ASSERT_TRUE(engine->clock().SetSimulatedLocal(clock));
     layer = engine::GameObject::Create("Load", nullptr, true);
     UIManager::Instance()->SetLayerContainers([this](UIRootLayer) { return layer.get(); });
     shown.clear();
+    events.clear();
     Bus()->SetDeliveryObserver([this](const Framework::Manager::EventBase& e) {
+      events.emplace_back(e.EventName());
       if (e.EventName() == std::string("Lobby_ShowGo")) shown.push_back(e.PayloadJson());
     });
     ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(kConfig));
@@ -122,6 +129,7 @@ class IdlePopUpsTest : public fwtest::AssetWorldTest {
   engine::PreferenceStore* store = nullptr;
   engine::Ref<engine::GameObject> layer;
   std::vector<std::string> shown;
+  std::vector<std::string> events;
 };
 
 // A video pays 30 stamina past the cap; the fifth of a day adds quest 100's five pills and a
@@ -208,6 +216,136 @@ TEST_F(IdlePopUpsTest, AStaminaVideoThatIsNotOwnOrNotWatchedPaysNothing) {
     EXPECT_EQ(Skills()->mPlayerPowerTime, 0);
     EXPECT_EQ(Videos(), 0);
     EXPECT_EQ(Opened("GongXiHuodeView"), 0);
+  }
+}
+
+// Seclusion pays two hours of idle income a video; the fifth adds quest 101's jade, and from then
+// on the button is grey and a tap is refused. The quote follows the current rates.
+TEST_F(IdlePopUpsTest, SeclusionPaysTwoHoursAVideoAndTheFifthItsBonus) {
+  struct Case {
+    int before;
+    int bonusJade;
+    bool greyAfter;
+  };
+  const Case cases[] = {{0, 0, false}, {3, 0, false}, {4, 100, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Open();
+    Skills()->mPlayerDaZuoTime = c.before;
+    Show("BiGuanShouYiView");
+    auto* view = View<BiGuanShouYiView>("BiGuanShouYiView");
+    ASSERT_NE(view, nullptr);
+    const auto quote = Skills()->GetEanringsByTime(2 * 3600 * 1000);
+    ASSERT_GT(quote.magicNum, 0);
+    EXPECT_EQ(view->quote().magicNum, quote.magicNum);
+    EXPECT_EQ(view->m_xiuweiTxt->text(), Framework::Utilities::Utilities::FormatMoneyCount(quote.magicNum));
+    EXPECT_EQ(view->m_showTime->text(), "1");
+    EXPECT_EQ(view->m_LeaveTimeTxt->text(), "剩余：" + std::to_string(c.before) + "/5");
+    view->OnClickPlay();
+    engine->Step(60);
+    EXPECT_EQ(Skills()->mPlayerDaZuoTime, c.before + 1);
+    EXPECT_EQ(Player()->coinMagic, quote.magicNum);
+    EXPECT_EQ(Player()->coinJade, quote.jadeNum + c.bonusJade);
+    EXPECT_EQ(Videos(), 1);
+    EXPECT_EQ(Stored("PlayerSkill").value("mPlayerDaZuoTime", -1), c.before + 1);
+    EXPECT_EQ(Stored("PlayerMain").value("coinJade", -1), quote.jadeNum + c.bonusJade);
+    ASSERT_EQ(Opened("GongXiHuodeView"), 1);
+    EXPECT_TRUE(RewardPopUp::Credited());
+    EXPECT_EQ(RewardPopUp::Record()->titleName, "获得收益");
+    View<GongXiHuoDeiView>("GongXiHuodeView")->OnClose();
+    engine->Step(150);
+    EXPECT_EQ(Player()->coinJade, quote.jadeNum + c.bonusJade) << "paid once";
+
+    Show("BiGuanShouYiView");
+    EXPECT_EQ(view->m_LeaveTimeTxt->text(), "剩余：" + std::to_string(c.before + 1) + "/5");
+    EXPECT_EQ(view->m_playBtn->interactable(), !c.greyAfter);
+    if (!c.greyAfter) continue;
+    // Past the limit a tap asks for no video.
+    view->OnClickPlay();
+    engine->Step(60);
+    EXPECT_EQ(Skills()->mPlayerDaZuoTime, 5);
+    EXPECT_EQ(Videos(), 1);
+  }
+}
+
+// A double-income video adds an hour, which the view shows ticking down; only the fifth shows a
+// pop-up, with quest 102's cultivation alone.
+TEST_F(IdlePopUpsTest, DoubleIncomeAddsAnHourAVideoAndOnlyTheFifthShowsItsBonus) {
+  struct Case {
+    int before;
+    int32_t leftMs;
+    int bonusMagic;
+  };
+  const Case cases[] = {{0, 0, 0}, {4, 1800 * 1000, 2000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Open();
+    Skills()->mPlayerDoubleTime = c.before;
+    Skills()->mDoubleEarningsTime = c.leftMs;
+    Show("DoubleShouYiView");
+    auto* view = View<DoubleShouYiView>("DoubleShouYiView");
+    ASSERT_NE(view, nullptr);
+    view->OnClickPlay();
+    engine->Step(30);  // the video takes 0.2 s; the idle timer does not run here
+    EXPECT_EQ(Skills()->mPlayerDoubleTime, c.before + 1);
+    EXPECT_EQ(Skills()->mDoubleEarningsTime, c.leftMs + 3600 * 1000);
+    EXPECT_EQ(Stored("PlayerSkill").value("mDoubleEarningsTime", -1), c.leftMs + 3600 * 1000);
+    EXPECT_EQ(Videos(), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Skill_UpAllSkill"), 1);
+    EXPECT_EQ(Player()->coinMagic, c.bonusMagic);
+    EXPECT_EQ(Opened("GongXiHuodeView"), c.bonusMagic > 0 ? 1 : 0);
+    if (c.bonusMagic > 0) {
+      EXPECT_EQ(RewardPopUp::Record()->magicNum, c.bonusMagic);
+      EXPECT_EQ(RewardPopUp::Record()->jadeNum, 0);
+    }
+    Show("DoubleShouYiView");
+    EXPECT_EQ(view->m_timeTxt->text(), Framework::Utilities::Utilities::FormatSecondsToString(
+                                           (c.leftMs + 3600 * 1000) / 1000));
+    Skills()->mDoubleEarningsTime -= 1000;
+    engine->Step(1);
+    EXPECT_EQ(view->m_timeTxt->text(), Framework::Utilities::Utilities::FormatSecondsToString(
+                                           (c.leftMs + 3600 * 1000 - 1000) / 1000));
+  }
+  EXPECT_EQ(Framework::Utilities::Utilities::FormatSecondsToString(90061), "25:01:01");
+  EXPECT_EQ(Framework::Utilities::Utilities::FormatSecondsToString(3600), "01:00:00");
+}
+
+// The day's video counts reset on a later day only; a day stored ahead of the clock (a clock set
+// forward, then back) keeps today's counts and takes today as its day, so tomorrow resets them.
+TEST_F(IdlePopUpsTest, TheDaysVideoCountsResetOnALaterDayAndSurviveAClockSetBack) {
+  struct Start {
+    const char* clock;
+    int counts;  // the day's counts this start finds
+  };
+  struct Case {
+    const char* stored;  // the day the counts were made
+    std::vector<Start> starts;
+  };
+  const Case cases[] = {
+      {"2024-03-01T10:00:00", {{"2024-03-01T22:00:00", 3}, {"2024-03-02T08:00:00", 0}}},
+      {"2024-03-09T10:00:00", {{"2024-03-01T12:00:00", 3}, {"2024-03-01T20:00:00", 3}, {"2024-03-02T08:00:00", 0}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::shared_ptr<engine::PreferenceStore> kept = engine::OpenMemoryPreferences();
+    auto restart = [&](const char* clock) {
+      if (LobbyDS::Existing()) FreshWorld();
+      engine->Set<engine::PreferenceStore>(kept);
+      ASSERT_TRUE(engine->clock().SetSimulatedLocal(clock));
+      ASSERT_TRUE(Framework::DataConfig::DataManager::Instance()->Init(kConfig));
+      Game::Scripts::Game::Manager::GameLevelDataManager::Instance()->Init();
+      LobbyDS::Instance()->InIt();
+    };
+    restart(c.stored);
+    Skills()->mPlayerPowerTime = Skills()->mPlayerDaZuoTime = Skills()->mPlayerDoubleTime = 3;
+    Skills()->saveToLocal();
+    for (const Start& start : c.starts) {
+      SCOPED_TRACE(start.clock);
+      restart(start.clock);
+      EXPECT_EQ(Skills()->mPlayerPowerTime, start.counts);
+      EXPECT_EQ(Skills()->mPlayerDaZuoTime, start.counts);
+      EXPECT_EQ(Skills()->mPlayerDoubleTime, start.counts);
+      Skills()->saveToLocal();
+    }
   }
 }
 
