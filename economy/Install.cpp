@@ -17,6 +17,8 @@
 #include "economy/Views/GongXiHuoDeiView.h"
 #include "economy/Views/LiXianShouYiView.h"
 #include "economy/Views/MoveEffect.h"
+#include "economy/Views/TiaoXiItem.h"
+#include "economy/Views/TiaoXiView.h"
 #include "economy/Views/ZengJiaTiLiView.h"
 #include "engine/core/Engine.h"
 #include "engine/template/Template.h"
@@ -45,6 +47,8 @@ void InstallEconomy(engine::Engine& engine) {
   registry.Register<ZengJiaTiLiView>("ZengJiaTiLiView");
   registry.Register<BiGuanShouYiView>("BiGuanShouYiView");
   registry.Register<DoubleShouYiView>("DoubleShouYiView");
+  registry.Register<TiaoXiView>("TiaoXiView");
+  registry.Register<TiaoXiItem>("TiaoXiItem");
 }
 
 }  // namespace Game::Scripts::Economy

@@ -113,6 +113,9 @@ ICONS = {
     "head_boss_01": ("bear-head", "boss"), "head_boss_02": ("fox-head", "boss"),
     "head_boss_03": ("daemon-skull", "boss"), "head_yaonu_baby": ("imp", "#9a4a8a"),
     "npc": ("hood", "npc"), "npc_elder": ("wizard-staff", "npc"), "npc_boss": ("overlord-helm", "boss"),
+    # the four qi tracks of the qi gathering
+    "tiaoxi_1": ("lotus", "#7ad8f0"), "tiaoxi_2": ("yin-yang", "#b8a0f0"), "tiaoxi_3": ("whirlwind", "#70d8a0"),
+    "tiaoxi_4": ("fire-ring", "#f0a060"),
     # interface
     "icon_lock": ("padlock", "ui"), "shou1": ("pointing", None), "shou2": ("pointing", None),
     # the bottom bar's tabs: skills, character, main line, dungeons, chests
@@ -165,7 +168,8 @@ UI_SPRITES = list(QUALITY_FRAMES) + [
     "move_left", "move_middle", "move_right", "red_dot", "btn_common", "bg_panel", "icon_lock", "icon_gold",
     "icon_diamond", "icon_exp", "shou1", "shou2", "xiuwei", "lingyu", "strength", "goldenkey", "ticket", "juqi",
     "skillpoint", "tab_skill", "tab_player", "tab_war", "tab_jianghu", "tab_baoxiang", "baoxiang_mu",
-    "baoxiang_mu_open", "baoxiang_yin", "baoxiang_yin_open", "baoxiang_jin", "baoxiang_jin_open", "icon_video"]
+    "baoxiang_mu_open", "baoxiang_yin", "baoxiang_yin_open", "baoxiang_jin", "baoxiang_jin_open", "icon_video",
+    "tiaoxi_1", "tiaoxi_2", "tiaoxi_3", "tiaoxi_4"]
 BATTLE_SPRITES = ["xue1", "xue2", "touming", "joy_pad", "joy_knob", "joy_arrow"]
 VIGNETTES = {"xue1": ("#c81818", 0.59), "xue2": ("#eb0000", 0.88), "touming": ("#000000", 0.0)}
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]

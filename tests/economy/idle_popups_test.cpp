@@ -20,6 +20,10 @@
 #include "economy/Views/BiGuanShouYiView.h"
 #include "economy/Views/DoubleShouYiView.h"
 #include "economy/Views/GongXiHuoDeiView.h"
+#include "economy/Views/TiaoXiView.h"
+#include "data/DataSource/SettingManager.h"
+#include "data/Entity/TiaoXiEntity.h"
+#include "data/Manager/ItemManager.h"
 #include "economy/Views/ZengJiaTiLiView.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -51,7 +55,7 @@ const char* kConfig = R"({
     {"itemId": 1003, "itemType": 2, "iconName": "item_1003", "itemName": "修为"},
     {"itemId": 1005, "itemType": 5, "iconName": "item_1005", "itemName": "金钥匙", "maxItemNum": 9999},
     {"itemId": 1008, "itemType": 5, "iconName": "item_1008", "itemName": "聚气丹", "maxItemNum": 9999,
-     "privateData": [10]}
+     "privateData": [100]}
   ],
   "questList": [
     {"questId": 100, "Type": 5, "Reward": [1008, 5]},
@@ -72,11 +76,17 @@ const char* kConfig = R"({
     {"skillId": 14001, "lv": 1, "nameSkill": "四", "intervalTime": 120000}
   ],
   "tiaoxiList": [
-    {"neigongupId": 101, "nextLv": 102, "type": 1, "lv": 1, "exp": 100, "skillName": "一", "itemId": 1008, "needVideo": 0},
-    {"neigongupId": 102, "type": 1, "lv": 2, "exp": 100, "skillName": "一", "itemId": 1008, "trainingTimeXw": 10},
-    {"neigongupId": 201, "type": 2, "lv": 1, "exp": 100, "itemId": 1008},
-    {"neigongupId": 301, "type": 3, "lv": 1, "exp": 100, "itemId": 1008},
-    {"neigongupId": 401, "type": 4, "lv": 1, "exp": 100, "itemId": 1008}
+    {"neigongupId": 101, "nextLv": 102, "type": 1, "lv": 1, "exp": 1000, "skillName": "周天", "itemId": 1008,
+     "skillUpDescription": "缩短skill_1的产出间隔", "needVideo": 0, "adExp": 300, "nextTime": 60},
+    {"neigongupId": 102, "nextLv": 103, "type": 1, "lv": 2, "exp": 1000, "skillName": "周天", "itemId": 1008,
+     "trainingTimeXw": 10, "trainingTimeLy": 5, "needVideo": 2},
+    {"neigongupId": 103, "type": 1, "lv": 3, "exp": 1000, "skillName": "周天", "itemId": 1008, "trainingTimeXw": 20,
+     "trainingTimeLy": 10},
+    {"neigongupId": 201, "nextLv": 202, "type": 2, "lv": 1, "exp": 1000, "skillName": "吐纳", "itemId": 1008,
+     "needVideo": 1},
+    {"neigongupId": 202, "type": 2, "lv": 2, "exp": 1000, "skillName": "吐纳", "itemId": 1008},
+    {"neigongupId": 301, "type": 3, "lv": 1, "exp": 100, "skillName": "三", "itemId": 1008},
+    {"neigongupId": 401, "type": 4, "lv": 1, "exp": 100, "skillName": "四", "itemId": 1008}
   ]
 })";
 
@@ -86,7 +96,7 @@ class IdlePopUpsTest : public fwtest::AssetWorldTest {
 
   void Open(const char* ads = "outcome=reward,ready=1,play=0.2", const char* clock = "2024-03-01T13:00:00") {
     if (LobbyDS::Existing()) FreshWorld();
-    for (const char* t : {"GongXiHuodeView", "ZengJiaTiLiView", "BiGuanShouYiView", "DoubleShouYiView", "MoveEffect",
+    for (const char* t : {"GongXiHuodeView", "ZengJiaTiLiView", "BiGuanShouYiView", "DoubleShouYiView", "TiaoXiView", "MoveEffect",
                           "AdvertLodView"})
       CopyShipped(std::string("main/ui/") + t + ".prefab");
     store = engine->Set<engine::PreferenceStore>(engine::OpenMemoryPreferences());
@@ -347,6 +357,137 @@ TEST_F(IdlePopUpsTest, TheDaysVideoCountsResetOnALaterDayAndSurviveAClockSetBack
       Skills()->saveToLocal();
     }
   }
+}
+
+// Pills a tap uses: what fills the level, rounded down, at least one, never more than held; none
+// when a pill is worth nothing.
+TEST_F(IdlePopUpsTest, ATapUsesThePillsThatFillTheLevelRoundedDown) {
+  struct Case {
+    int have, missing, per, use;
+  };
+  const Case cases[] = {{10, 750, 100, 7}, {3, 50, 100, 1}, {3, 900, 100, 3}, {0, 900, 100, 0},
+                        {5, 900, 0, 0},    {5, 900, -4, 0}, {5, 100, 100, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.have) + " pills, " + std::to_string(c.missing) + " missing at " + std::to_string(c.per));
+    EXPECT_EQ(TiaoXiView::PillsToUse(c.have, c.missing, c.per), c.use);
+  }
+}
+
+class QiGatheringTest : public IdlePopUpsTest {
+ protected:
+  TiaoXiView* OpenQi(int pills) {
+    if (pills > 0) {
+      Framework::DataSource::Ledger::Action gift("test pills");
+      Game::Scripts::Game::Manager::ItemManager::Instance()->AddPlayerCoinByID(kPill, pills);
+    }
+    Show("TiaoXiView");
+    return View<TiaoXiView>("TiaoXiView");
+  }
+  Game::Scripts::Entity::TiaoXiInfo& Track(int i) { return LobbyDS::Instance()->tiaoxiEntity()->tiaoxiList[i]; }
+};
+
+// 250 of 1000 and ten pills of 100: seven go in (950), the next tap takes one and fills the level,
+// which offers the free breakthrough; every tap lands in the store with the qi counter.
+TEST_F(QiGatheringTest, PillsFillTheLevelAndTheFullLevelOffersItsBreakthrough) {
+  Track(0).currentExp = 250;
+  auto* view = OpenQi(10);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->m_percentTxt->text(), "250/1000");
+  EXPECT_EQ(view->m_haveTxt->text(), "(拥有10)");
+  EXPECT_EQ(view->m_infoTxt->text(), "缩短破军斩的产出间隔");
+  EXPECT_EQ(view->m_upgradeTxt->text(), "+15");
+  EXPECT_TRUE(view->tips->activeSelf()) << "the first-use hint";
+  view->OnClickUpgrade();
+  EXPECT_EQ(Track(0).currentExp, 950);
+  EXPECT_EQ(Bag(kPill), 3);
+  EXPECT_EQ(view->m_percentTxt->text(), "950/1000");
+  EXPECT_FALSE(view->tips->activeSelf());
+  EXPECT_EQ(Framework::DataSource::SettingManager::Instance()->GetInt("yindao_juqi", 0), 1);
+  view->OnClickUpgrade();
+  EXPECT_EQ(Track(0).currentExp, 1000);
+  EXPECT_TRUE(Track(0).isNeedTupo);
+  EXPECT_EQ(Bag(kPill), 2);
+  EXPECT_EQ(LobbyDS::Instance()->mainQuest()->juqiNum, 2);
+  EXPECT_EQ(Stored("MainQuest").value("juqiNum", -1), 2);
+  EXPECT_NE(store->GetString("tiaoxi", "").find("\"currentExp\":1000"), std::string::npos);
+  EXPECT_FALSE(view->m_upgradeBtn->gameObject()->activeSelf());
+  EXPECT_TRUE(view->m_tpBtn->gameObject()->activeSelf()) << "needVideo 0: free";
+  EXPECT_FALSE(view->m_topuBtn->gameObject()->activeSelf());
+  // A tap on the full level would use nothing.
+  view->OnClickUpgrade();
+  EXPECT_EQ(Bag(kPill), 2);
+
+  // The free breakthrough counts a watched video, as it always has.
+  view->OnClickTp();
+  EXPECT_EQ(Track(0).mCsvTiaoxi.lv, 2);
+  EXPECT_EQ(Track(0).currentExp, 0);
+  EXPECT_EQ(Videos(), 1);
+  EXPECT_EQ(view->m_itemList[0]->m_levelTxt->text(), "2/3");
+  EXPECT_EQ(view->m_ballName->text(), "周天 Lv2");
+}
+
+// The level's row decides the breakthrough: needVideo 2 asks for a video, which goes to the track
+// it was asked for even when another is selected by then; onto the last row the track reads
+// "已满级" and loses its buttons.
+TEST_F(QiGatheringTest, AVideoBreakthroughGoesToTheTrackItWasAskedFor) {
+  ASSERT_TRUE(Track(0).UpgradeByItemID(kPill, 10));
+  ASSERT_TRUE(Track(0).TiaoxiTupo());
+  ASSERT_TRUE(Track(0).UpgradeByItemID(kPill, 10));  // level 2 full, its row needs a video
+  auto* view = OpenQi(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->m_topuBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(view->m_tpBtn->gameObject()->activeSelf());
+  view->OnClickTopu();
+  EXPECT_EQ(view->breakthroughVideo().PlacementId(), "b5a1e9c3f7d042");
+  view->m_itemList[1]->OnClickBtn();  // another track selected while the video plays
+  engine->Step(1);
+  EXPECT_EQ(view->selected(), 1);
+  engine->Step(60);
+  EXPECT_EQ(Track(0).mCsvTiaoxi.lv, 3);
+  EXPECT_TRUE(Track(0).isMaxLevel || Track(0).mCsvTiaoxi.nextLv <= 0);
+  EXPECT_EQ(Track(1).mCsvTiaoxi.lv, 1) << "the selected track is untouched";
+  EXPECT_EQ(Videos(), 1);
+  EXPECT_EQ(view->m_itemList[0]->m_levelTxt->text(), "3/3");
+  EXPECT_EQ(view->selected(), 1);
+
+  view->m_itemList[0]->OnClickBtn();
+  engine->Step(1);
+  EXPECT_EQ(view->m_percentTxt->text(), "已满级");
+  EXPECT_EQ(view->m_ballName->text(), "周天 Lv3");
+  EXPECT_FALSE(view->m_btnGo->activeSelf());
+  EXPECT_TRUE(view->m_maxlevelGo->activeSelf());
+  EXPECT_FLOAT_EQ(view->m_percentImg->fillAmount(), 1.0f);
+}
+
+// No pills: the tip, nothing used. Closing asks the skill rows to redraw and the idle timer to
+// take the new intervals.
+TEST_F(QiGatheringTest, WithoutPillsNothingChangesAndClosingSendsBothEvents) {
+  auto* view = OpenQi(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->m_upgradeBtn->gameObject()->GetComponent<engine::Image>()->grey);
+  view->OnClickUpgrade();
+  engine->Step(1);
+  EXPECT_EQ(Track(0).currentExp, 0);
+  EXPECT_EQ(LobbyDS::Instance()->mainQuest()->juqiNum, 0);
+  EXPECT_NE(std::find(events.begin(), events.end(), "Lobby_SystemTips"), events.end());
+  EXPECT_EQ(Framework::DataSource::SettingManager::Instance()->GetInt("yindao_juqi", 0), 0);
+  view->OnClickClose();
+  engine->Step(3);
+  const auto redraw = std::find(events.begin(), events.end(), "Skill_UpAllSkill");
+  ASSERT_NE(redraw, events.end());
+  EXPECT_NE(std::find(redraw, events.end(), "Skill_CloseTiaoxi"), events.end());
+}
+
+// Experience by video: the row's adExp and its cooldown for the track asked for.
+TEST_F(QiGatheringTest, ExperienceByVideoAddsTheRowsShareAndItsCooldown) {
+  auto* view = OpenQi(0);
+  ASSERT_NE(view, nullptr);
+  view->OnClickPlayExp();
+  engine->Step(60);
+  EXPECT_EQ(Track(0).currentExp, 300);
+  EXPECT_EQ(LobbyDS::Instance()->tiaoxiEntity()->coolingTime, 60);
+  EXPECT_EQ(Videos(), 1);
+  EXPECT_EQ(view->m_percentTxt->text(), "300/1000");
 }
 
 }  // namespace
