@@ -16,8 +16,8 @@ using Manager::EventKey;
 // with the goals that send it (data/Events.h).
 // "YinDao", "Player_OpenFenjieView", "UpJhAndBxCanUse", "MyTargetUp" and "BaoXiang_Time" are
 // shared with the other screens (screens/Events.h).
-// A dungeon panel opened from the hub (the bottom bar shows its return bar); the line is not read.
-inline constexpr EventKey<int> Jianghu_ClickItem{"Jianghu_ClickItem"};
+// "Jianghu_ClickItem" (a panel opened over a tab: the bottom bar shows its return bar) is shared
+// with the skill page (screens/Events.h).
 // "Skill_Return" (back from a page opened over a tab) is declared with the battle coordinator that
 // listens to it (battle/Events.h).
 // "Player_AddPower" (the top bar shows the combat power again) is declared with the power-up

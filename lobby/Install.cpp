@@ -14,6 +14,7 @@
 #include "lobby/Views/MainTopView.h"
 #include "lobby/Views/RedTipView.h"
 #include "lobby/Views/WarView.h"
+#include "screens/Tutorial/TutorialPointer.h"
 
 namespace Game::Scripts::Game::UIViews {
 
@@ -42,6 +43,15 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<PianTouItem>("PianTouItem");
   registry.Register<PianTou2Item>("PianTou2Item");
   registry.Register<PianTou3Item>("PianTou3Item");
+  // The pointer overlay as the other screens ask for it.
+  auto& pointer = TutorialPointer::Of(engine);
+  pointer.show = [](const PointerHint& h) {
+    if (auto* tip = ShouShiTip::Instance())
+      tip->ShowShouShi_Time(h.size, h.di_pos, h.tips_pos, h.text, h.button, h.hand, h.presses, h.delay);
+  };
+  pointer.close = [] {
+    if (auto* tip = ShouShiTip::Instance()) tip->CloseView();
+  };
   auto& startup = Framework::Common::StartupSequence::Of(engine);
   // Both read the tutorial step, which the data's step may have moved on to its end.
   startup.Add(StartupStage::LobbyStart, "opening comic", {.after = {"tutorial finished by goals"}}, [] {

@@ -26,7 +26,7 @@ RATE = 11025
 CODE_SOUNDS = {
     "main": ["click", "bgm", "congratulations", "gamestar", "gamewins", "item_fly", "newfunction", "typing",
              "role_shengji", "boxreward_out", "boxreward_fly", "boxreward_end", "Zhangbeifenjie",
-             "zhangbeijinglian", "zhangbeiqianghua"],
+             "zhangbeijinglian", "zhangbeiqianghua", "role_jinengshengji"],
     "game": ["gamelost", "bosswarning", "drop_item", "drop_pickup", "lead_run", "lead_rush", "role_death"],
 }
 # Played as looping music.
@@ -245,6 +245,8 @@ def voice(module, name):
         "role_shengji": lambda: seq([(note(0, 523), 0.08, "square"), (note(4, 523), 0.08, "square"),
                                      (note(7, 523), 0.08, "square"), (note(12, 523), 0.08, "square"),
                                      (note(16, 523), 0.3, "triangle")]),
+        "role_jinengshengji": lambda: seq([(note(0, 659), 0.06, "triangle"), (note(7, 659), 0.06, "triangle"),
+                                           (note(12, 659), 0.2, "sine")]),
         "boxreward_out": lambda: mix(tone(180, 0.3, "saw", 1.6, release=0.15), noise(0.2, seed, 0.1, release=0.1),
                                      gains=[0.4, 0.5]),
         "boxreward_fly": lambda: tone(600, 0.3, "triangle", 1.8, release=0.15),

@@ -5,6 +5,7 @@
 #include "actors/Install.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "battle/Install.h"
+#include "character/Install.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
 #include "data/Install.h"
@@ -34,6 +35,7 @@ void InstallGame(engine::Engine& engine) {
   Game::Scripts::Game::UIViews::InstallScreens(engine);
   Game::Scripts::Game::UIViews::InstallLobby(engine);
   Game::Scripts::Economy::InstallEconomy(engine);
+  Game::Scripts::Game::UIViews::InstallCharacter(engine);
   Game::Scripts::Wizard::InstallPrototype(engine);
 
   auto& registry = engine::ComponentRegistry::Of(engine);

@@ -13,10 +13,11 @@
 #include "framework/Advertisement/RewardedVideoRequest.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
+#include "screens/Views/ViewKeys.h"
 
 class BiGuanShouYiView : public BaseView {
  public:
-  static constexpr Framework::Manager::ViewKey Key{"BiGuanShouYiView", "main", Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::UIViews::Keys::BiGuanShouYiView;
   static constexpr int kBonusQuest = 101;
   static constexpr int kMaxTime = 5;
 

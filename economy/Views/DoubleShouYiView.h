@@ -16,10 +16,11 @@
 #include "framework/Advertisement/RewardedVideoRequest.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
+#include "screens/Views/ViewKeys.h"
 
 class DoubleShouYiView : public BaseView {
  public:
-  static constexpr Framework::Manager::ViewKey Key{"DoubleShouYiView", "main", Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::UIViews::Keys::DoubleShouYiView;
   static constexpr int kBonusQuest = 102;
   static constexpr int kMaxTime = 5;
 

@@ -17,10 +17,11 @@
 #include "framework/Advertisement/RewardedVideoRequest.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
+#include "screens/Views/ViewKeys.h"
 
 class TiaoXiView : public BaseView {
  public:
-  static constexpr Framework::Manager::ViewKey Key{"TiaoXiView", "main", Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::UIViews::Keys::TiaoXiView;
   static constexpr int kPill = 1008;
   static constexpr const char* kFirstUseKey = "yindao_juqi";
 

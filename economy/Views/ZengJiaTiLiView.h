@@ -15,10 +15,11 @@
 #include "framework/Advertisement/RewardedVideoRequest.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Views/BaseView.h"
+#include "screens/Views/ViewKeys.h"
 
 class ZengJiaTiLiView : public BaseView {
  public:
-  static constexpr Framework::Manager::ViewKey Key{"ZengJiaTiLiView", "main", Framework::Manager::UIRootLayer::Load};
+  static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::UIViews::Keys::ZengJiaTiLiView;
   static constexpr int kBonusQuest = 100;
 
   engine::Ref<engine::Button> m_closeBtn;

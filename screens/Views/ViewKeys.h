@@ -28,5 +28,8 @@ inline constexpr ViewKey SignInView{"SignInView", "main", UIRootLayer::Load};
 inline constexpr ViewKey QuestView{"QuestView", "main", UIRootLayer::Load};
 inline constexpr ViewKey MyTargetView{"MyTargetView", "main", UIRootLayer::Load};
 inline constexpr ViewKey TiaoXiView{"TiaoXiView", "main", UIRootLayer::Load};
+// The skill page's income pop-ups: double income and seclusion.
+inline constexpr ViewKey DoubleShouYiView{"DoubleShouYiView", "main", UIRootLayer::Load};
+inline constexpr ViewKey BiGuanShouYiView{"BiGuanShouYiView", "main", UIRootLayer::Load};
 
 }  // namespace Game::Scripts::Game::UIViews::Keys

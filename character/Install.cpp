@@ -1,0 +1,20 @@
+#include "character/Install.h"
+
+#include "character/Views/SkillDialogeItem.h"
+#include "character/Views/SkillDialogeView.h"
+#include "character/Views/SkillItemView.h"
+#include "character/Views/SkillView.h"
+#include "engine/core/Engine.h"
+#include "engine/template/Template.h"
+
+namespace Game::Scripts::Game::UIViews {
+
+void InstallCharacter(engine::Engine& engine) {
+  auto& registry = engine::ComponentRegistry::Of(engine);
+  registry.Register<::SkillView>("SkillView");
+  registry.Register<::SkillItemView>("SkillItemView");
+  registry.Register<::SkillDialogeView>("SkillDialogeView");
+  registry.Register<::SkillDialogeItem>("SkillDialogeItem");
+}
+
+}  // namespace Game::Scripts::Game::UIViews
