@@ -194,4 +194,43 @@ TEST_F(StaminaRun, AKillNeverKeepsAVideosCountWithoutItsStamina) {
   EXPECT_GT(partial, 0) << "no kill landed between two videos";
 }
 
+// One double-income video from the skill page: an hour of double time, which the idle timer runs
+// down one second a second from the grant to the quit, and no reward pop-up.
+TEST_F(StaminaRun, ADoubleIncomeVideoAddsAnHourThatRunsDownOneSecondASecond) {
+  NewPlayer();
+  {
+    std::string error;
+    auto store = engine::OpenSqlitePreferences((data / "prefs.sqlite").string(), error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->SetInt("local_save_game_level", 10131));  // past the skill page's lock
+  }
+  const std::string script = Write("double.txt",
+                                   "wait 1\npress MainBottomView m_toggleList[0]\nwait 1\npress Main_SkillView m_shouyiBtn\n"
+                                   "wait 0.5\npress DoubleShouYiView m_playBtn\nwait 1\n");
+  const std::string trace = (dir / "trace.jsonl").string();
+  ASSERT_EQ(Run("--headless --frames 1200 --now 2026-03-01T10:00:20 --ads outcome=reward,ready=1,play=0.3 --trace " +
+                trace + " --script " + script),
+            0)
+      << Output();
+  std::ifstream in(trace);
+  constexpr int kLast = 1200;
+  int granted = -1;
+  bool popUp = false;
+  for (std::string line; std::getline(in, line);) {
+    const json e = json::parse(line, nullptr, false);
+    if (!e.is_object() || !e.contains("frame")) continue;
+    const std::string payload = e.value("payload", json::object()).dump();
+    if (e.value("event", "") == "Lobby_CloseDialog" && payload.find("DoubleShouYiView") != std::string::npos)
+      granted = e["frame"].get<int>();
+    if (payload.find("GongXiHuodeView") != std::string::npos) popUp = true;
+  }
+  ASSERT_GE(granted, 0) << "the video did not pay";
+  EXPECT_FALSE(popUp) << "the first four videos show no pop-up";
+  const Saved after = Read();
+  EXPECT_EQ(after.doubleMs % 1000, 0);
+  const double since = (kLast - granted) / 60.0;
+  EXPECT_NEAR(static_cast<double>(after.doubleMs), 3600000.0 - 1000.0 * since, 1500.0);
+  EXPECT_LT(after.doubleMs, 3600000 - 10000) << "the time runs down";
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "framework/Events.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Utilities/Utilities.h"
+#include "screens/Tutorial/TutorialPointer.h"
 #include "tests/kit/AssetWorld.h"
 
 namespace {
@@ -351,6 +352,48 @@ TEST_F(SkillPageTest, ACurrentSchoolWithoutAPageShowsItsSkillsInUse) {
     EXPECT_EQ(page->m_currentLeadTxt->text(), school == 3 ? "当前妖奴" : "当前飞剑");
     panel->OnClickChange();
     EXPECT_EQ(Skills()->MCurrentLeadSkillType, static_cast<LeadSkillType>(school));
+  }
+}
+
+// Tutorial step 18 on the page's first build: slot 0 above level 4 moves on to 19 at once;
+// below, the pointer shows on slot 0's button, and the upgrade to level 5 moves on.
+TEST_F(SkillPageTest, TutorialStep18PointsAtTheFirstSkillUntilItReachesLevelFive) {
+  struct Case {
+    int skill1;
+    bool pointer;
+  };
+  const Case cases[] = {{5, false}, {4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skill1);
+    Setup();
+    Player()->YinDaoNum = 18;
+    Skills()->skill_1 = c.skill1;
+    std::vector<Game::Scripts::Game::UIViews::PointerHint> hints;
+    int closes = 0;
+    auto& pointer = Game::Scripts::Game::UIViews::TutorialPointer::Of(*engine);
+    pointer.show = [&hints](const Game::Scripts::Game::UIViews::PointerHint& h) { hints.push_back(h); };
+    pointer.close = [&closes] { ++closes; };
+    auto* page = Page();
+    ASSERT_NE(page, nullptr);
+    engine->Step(2);
+    auto* row = Rows(page).at(0);
+    if (!c.pointer) {
+      EXPECT_EQ(Player()->YinDaoNum, 19);
+      EXPECT_TRUE(hints.empty());
+      EXPECT_EQ(closes, 1);
+      EXPECT_EQ(Count("YinDao"), 1);
+      continue;
+    }
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0].button, row->m_clickBtn.get());
+    EXPECT_EQ(hints[0].text, "技能等级影响技能产出资源数量以及技能伤害");
+    EXPECT_FLOAT_EQ(hints[0].delay, 0.8f);
+    EXPECT_EQ(hints[0].presses, 4);
+    EXPECT_EQ(Player()->YinDaoNum, 18);
+    row->OnClickBtn();
+    EXPECT_EQ(Skills()->skill_1, 5);
+    EXPECT_EQ(Player()->YinDaoNum, 19);
+    EXPECT_EQ(closes, 1);
   }
 }
 
