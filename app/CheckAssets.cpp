@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Common/World.h"
+#include "framework/Utilities/AssetUtility.h"
 #include "screens/Items/ItemIcon.h"
 #include "lobby/Tutorial/TutorialAssetCheck.h"
 #include "lobby/Views/WarView.h"
@@ -46,6 +47,26 @@ void CheckScreenAssets(engine::AssetStore& store, std::vector<std::string>& prob
   }
 }
 
+// The lobby effects and sounds the skill page and the idle-income pop-ups name by themselves (module
+// "main"): a missing one would only log when the control is pressed.
+std::vector<std::string> CheckLobbyEffectsAndSounds(engine::Engine& engine) {
+  static constexpr const char* kEffects[] = {"fx_skillsf", "fx_skilljingdu", "fx_anniu", "fx_tiaoxi",
+                                             "fx_skill_jinzhan", "fx_skill_fuzhou", "fx_skill_yaonu", "fx_skill_feijian"};
+  static constexpr const char* kSounds[] = {"role_jinengshengji"};
+  std::vector<std::string> problems;
+  auto* store = engine.Get<engine::AssetStore>();
+  if (!store) return problems;
+  for (const char* name : kEffects) {
+    const std::string path = Framework::Utilities::AssetUtility::GetVFXPath("main", name);
+    if (!store->Exists(path)) problems.push_back(path + ": the effect \"" + std::string(name) + "\" is missing");
+  }
+  for (const char* name : kSounds) {
+    const std::string path = Framework::Utilities::AssetUtility::GetSoundPath("main", name);
+    if (!store->Exists(path)) problems.push_back(path + ": the sound \"" + std::string(name) + "\" is missing");
+  }
+  return problems;
+}
+
 }  // namespace
 
 int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
@@ -66,6 +87,7 @@ int RunCheckAssets(const std::string& assetsDir, std::ostream& out) {
       problems.push_back(std::move(p));
     for (std::string& p : Framework::CheckAssetFiles(engine, assetsDir)) problems.push_back(std::move(p));
     if (store) CheckScreenAssets(*store, problems);
+    for (std::string& p : CheckLobbyEffectsAndSounds(engine)) problems.push_back(std::move(p));
     Framework::ResetWorld();
   }
   for (const std::string& p : problems) out << p << "\n";
