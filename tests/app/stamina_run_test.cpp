@@ -61,7 +61,7 @@ class StaminaRun : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // A first session makes the save; the player is past the tutorial and holds `power` stamina.
+  // A first run makes the save; then the player is past the tutorial with the day's counts at 0.
   void NewPlayer() {
     ASSERT_EQ(Run(std::string("--headless --frames 120 --now ") + kDay), 0) << Output();
     Reset();
