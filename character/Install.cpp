@@ -1,5 +1,9 @@
 #include "character/Install.h"
 
+#include "character/Items/EquiptIcon.h"
+#include "character/Views/PlayerEquipment.h"
+#include "character/Views/PlayerEquiptView.h"
+#include "character/Views/PlayerView.h"
 #include "character/Views/SkillDialogeItem.h"
 #include "character/Views/SkillDialogeView.h"
 #include "character/Views/SkillItemView.h"
@@ -15,6 +19,11 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<::SkillItemView>("SkillItemView");
   registry.Register<::SkillDialogeView>("SkillDialogeView");
   registry.Register<::SkillDialogeItem>("SkillDialogeItem");
+  registry.Register<EquiptIcon>("EquiptIcon");
+  registry.Register<EquiptCompIcon>("EquiptCompIcon");
+  registry.Register<PlayerEquipment>("PlayerEquipment");
+  registry.Register<::PlayerView>("PlayerView");
+  registry.Register<::PlayerEquiptView>("PlayerEquiptView");
 }
 
 }  // namespace Game::Scripts::Game::UIViews

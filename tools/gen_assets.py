@@ -13,6 +13,7 @@ rewrites, under assets/:
   main/vfx/fx_18_UI_zhandouli.prefab       the power-up effect's burst
   main/vfx/fx_17_UI_shengli.prefab         the victory screen's title effect
   main/vfx/fx_16_UI_shibai.prefab          the defeat screen's effect
+  main/vfx/fx_23_UI_jueseshengji, fx_tupolg, fx_tupolg_01, fx_tupocg   the character screen's effects
   game/ui/<view>.prefab                    the battle's views
   maps/10001/10001.prefab                  the map prototype's map: "Lead" and ten "EnemyPoint"s
   prototype/ui/WizardHpBar.prefab          the prototype's HP bar
@@ -1201,6 +1202,12 @@ def main():
     write("main/vfx/fx_13_UI_killAll.prefab", effect("fx_13_UI_killAll", "Ring", "#FFD24AC0", 3.0, 1.2))
     write("main/vfx/fx_17_UI_shengli.prefab", effect("fx_17_UI_shengli", "Ring", "#FFD24AC0", 2.0, 1.0))
     write("main/vfx/fx_16_UI_shibai.prefab", effect("fx_16_UI_shibai", "Ring", "#8080A0C0", 2.0, 1.0))
+    # The character screen: the paper doll's level-up burst, the breakthrough button's loop, the
+    # level-up button's flash and the breakthrough's success.
+    write("main/vfx/fx_23_UI_jueseshengji.prefab", effect("fx_23_UI_jueseshengji", "Ring", "#FFD24AC0", 2.5, 1.5))
+    write("main/vfx/fx_tupolg.prefab", effect("fx_tupolg", "Ring", "#7AC8FFC0", 1.6, 1.0, loop=True))
+    write("main/vfx/fx_tupolg_01.prefab", effect("fx_tupolg_01", "Ring", "#FFE27AC0", 1.4, 0.8))
+    write("main/vfx/fx_tupocg.prefab", effect("fx_tupocg", "Ring", "#FF9A2EC0", 3.0, 1.5))
 
     # Maps: birth points cover the largest enemy total of every level on the map.
     totals, types, by_map = {}, {}, {}

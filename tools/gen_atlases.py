@@ -52,6 +52,7 @@ KIND = {  # ground colours of the item kinds and the other groups
     "diamond": "#40b8e0", "exp": "#60b040", "buff": "#30a090", "chest": "#8a5a30", "enemy": "#7a4a3a",
     "elite": "#a05a20", "boss": "#a02a2a", "lead": "#3a5a8a", "npc": "#4a6a5a", "ui": "#4a5378",
     "feature": "#c0782a",
+    "slot": "#4a5062", "better": "#3aa04a", "worse": "#c83838",
 }
 
 
@@ -128,6 +129,11 @@ ICONS = {
     "zmt": ("tower-flag", "feature"), "qiandao": ("calendar", "feature"), "renwu": ("scroll-quill", "feature"),
     "qianghua": ("anvil-impact", "feature"), "jinglian": ("crystal-growth", "feature"),
     "xilian": ("cycle", "feature"),
+    # empty equipment slots of the paper doll: weapon, helmet, chest, belt, bracers, boots
+    "wuqi": ("broadsword", "slot"), "maozi": ("light-helm", "slot"), "yifu": ("chest-armor", "slot"),
+    "huwan": ("belt", "slot"), "jiezi": ("gloves", "slot"), "xuezi": ("boots", "slot"),
+    # an attribute better or worse than the worn item's
+    "shang": ("upgrade", "better"), "xia": ("armor-downgrade", "worse"),
 }
 # The new-feature notice's pictures, in their own atlas.
 FEATURE_SPRITES = ["baoxing", "juese", "shenfa", "jianghu", "slzd", "swwld", "gumu", "zmt", "qiandao", "renwu",
@@ -169,7 +175,8 @@ UI_SPRITES = list(QUALITY_FRAMES) + [
     "icon_diamond", "icon_exp", "shou1", "shou2", "xiuwei", "lingyu", "strength", "goldenkey", "ticket", "juqi",
     "skillpoint", "tab_skill", "tab_player", "tab_war", "tab_jianghu", "tab_baoxiang", "baoxiang_mu",
     "baoxiang_mu_open", "baoxiang_yin", "baoxiang_yin_open", "baoxiang_jin", "baoxiang_jin_open", "icon_video",
-    "tiaoxi_1", "tiaoxi_2", "tiaoxi_3", "tiaoxi_4"]
+    "tiaoxi_1", "tiaoxi_2", "tiaoxi_3", "tiaoxi_4",
+    "wuqi", "maozi", "yifu", "huwan", "jiezi", "xuezi", "shang", "xia"]
 BATTLE_SPRITES = ["xue1", "xue2", "touming", "joy_pad", "joy_knob", "joy_arrow"]
 VIGNETTES = {"xue1": ("#c81818", 0.59), "xue2": ("#eb0000", 0.88), "touming": ("#000000", 0.0)}
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]
