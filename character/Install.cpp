@@ -3,6 +3,7 @@
 #include "character/Items/EquiptIcon.h"
 #include "character/Views/PlayerEquipment.h"
 #include "character/Views/PlayerEquiptView.h"
+#include "character/Views/PlayerUpgradeView.h"
 #include "character/Views/PlayerView.h"
 #include "character/Views/SkillDialogeItem.h"
 #include "character/Views/SkillDialogeView.h"
@@ -24,6 +25,7 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<PlayerEquipment>("PlayerEquipment");
   registry.Register<::PlayerView>("PlayerView");
   registry.Register<::PlayerEquiptView>("PlayerEquiptView");
+  registry.Register<::PlayerUpgradeView>("PlayerUpgradeView");
 }
 
 }  // namespace Game::Scripts::Game::UIViews

@@ -78,7 +78,15 @@ struct ScriptPlayer::State {
   // The component TARGET names; null with `why` when there is none (yet).
   engine::Component* Owner(const ScriptStep& s, std::string& why) const {
     auto& registry = engine::ComponentRegistry::Of(*engine);
-    if (s.ordinal == 0) {
+    int ordinal = s.ordinal;
+    if (ordinal == 0) {
+      auto* views = Manager::UIManager::Existing();
+      const Manager::UIManagerModel* model = views ? views->Find(s.target) : nullptr;
+      // A view that another view keeps (a tab of a page) is not the view manager's: a name it
+      // never opened that is a registered class names its first shown component.
+      if (!model && registry.Find(s.target)) ordinal = 1;
+    }
+    if (ordinal == 0) {
       auto* views = Manager::UIManager::Existing();
       const Manager::UIManagerModel* model = views ? views->Find(s.target) : nullptr;
       engine::GameObject* root = model && !model->IsLoading ? model->UI.get() : nullptr;
@@ -111,11 +119,11 @@ struct ScriptPlayer::State {
     }
     std::vector<engine::Component*> shown;
     for (const auto& root : engine->scene().roots()) CollectShown(root.get(), entry->type, shown);
-    if (shown.size() < static_cast<size_t>(s.ordinal)) {
-      why = std::to_string(shown.size()) + " shown " + s.target + ", none #" + std::to_string(s.ordinal);
+    if (shown.size() < static_cast<size_t>(ordinal)) {
+      why = std::to_string(shown.size()) + " shown " + s.target + ", none #" + std::to_string(ordinal);
       return nullptr;
     }
-    return shown[static_cast<size_t>(s.ordinal) - 1];
+    return shown[static_cast<size_t>(ordinal) - 1];
   }
 
   // The shown object of the control FIELD names; null with `why` otherwise.
