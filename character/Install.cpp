@@ -3,6 +3,10 @@
 #include "character/Items/EquiptIcon.h"
 #include "character/Views/PlayerEquipment.h"
 #include "character/Views/PlayerEquiptView.h"
+#include "character/Items/PropertyItem.h"
+#include "character/Views/PlayerEquiptView.h"
+#include "character/Views/PlayerEquipment.h"
+#include "character/Views/PlayerPropertyView.h"
 #include "character/Views/PlayerUpgradeView.h"
 #include "character/Views/PlayerView.h"
 #include "character/Views/SkillDialogeItem.h"
@@ -23,9 +27,12 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<EquiptIcon>("EquiptIcon");
   registry.Register<EquiptCompIcon>("EquiptCompIcon");
   registry.Register<PlayerEquipment>("PlayerEquipment");
+  registry.Register<PropertyItem>("PropertyItem");
+  registry.Register<PropertyCompItem>("PropertyCompItem");
   registry.Register<::PlayerView>("PlayerView");
   registry.Register<::PlayerEquiptView>("PlayerEquiptView");
   registry.Register<::PlayerUpgradeView>("PlayerUpgradeView");
+  registry.Register<::PlayerPropertyView>("PlayerPropertyView");
 }
 
 }  // namespace Game::Scripts::Game::UIViews

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/DataConfig/CsvRows.h"
 
@@ -16,6 +17,23 @@ struct PropertyItemInfo {
   int32_t NextValue = 0;
   bool isShowUp = false;  // the row compares with another item
 };
+
+// How an attribute row looks, by the attribute's display name: its colour as a rich-text code
+// and as bytes, and whether its value is a percentage (stored times 100). One table for every
+// screen that shows the rows (the attribute list, the item tips, the equipment screens).
+struct PropertyLook {
+  std::string nameColor;
+  uint8_t r = 28, g = 63, b = 116;
+  bool isPercent = false;
+};
+// The colour the item tips give their base-attribute rows.
+inline constexpr const char* kTipsDefaultColor = "#7DB9E7FF";
+// Names are compared exactly; any other name (the base attack and resistance names among them)
+// is dark blue and not a percentage.
+PropertyLook LookOfProperty(std::string_view name);
+// A value as the rows show it: a percentage with two decimals and "%", any other value through
+// Utilities::FormatMoneyCount.
+std::string PropertyValueText(int32_t value, bool isPercent);
 
 // A multi-level upgrade quote.
 struct EquiptUpgradeInfo {
