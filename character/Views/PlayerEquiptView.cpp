@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlayerEntity.h"
 #include "data/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
@@ -11,6 +12,7 @@
 #include "framework/Manager/TipsManager.h"
 #include "screens/Events.h"
 #include "screens/Items/ItemIcon.h"
+#include "screens/Tutorial/TutorialPointer.h"
 
 using Framework::Manager::EventManager;
 using Game::Scripts::Entity::ItemSort;
@@ -55,6 +57,14 @@ void PlayerEquiptView::Awake() {
       m_paixuBtnTxt = engine::Ref<engine::Text>(child->GetComponent<engine::Text>());
   }
   SetBtnText();
+  // The tutorial's clean-up step points at decomposition once, when the tab is made; the first
+  // tap there presses the button and closes the pointer.
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  using Game::Scripts::Game::UIViews::TutorialPointer;
+  if (player && player->YinDaoNum == kTutorialStep && m_ButtonList.size() > 1 && m_ButtonList[1])
+    TutorialPointer::Show({{340, 180}, {95.5f, -29.9f, 0}, {-100, 200, 0}, "装备太多，需要清理清理。", m_ButtonList[1].get(),
+                           {120, -50, 0}, 0, 0.8f});
 }
 
 void PlayerEquiptView::OnEnable() {

@@ -19,6 +19,8 @@ class PlayerEquiptView : public BaseView {
  public:
   static constexpr Framework::Manager::ViewKey Key{"PlayerEquiptView", "main", Framework::Manager::UIRootLayer::Content};
   static constexpr const char* kEmptyBagTip = "您的身上暂无装备，无法打开界面";
+  // The tutorial step that sends the player to decomposition.
+  static constexpr int kTutorialStep = 28;
 
   engine::Ref<engine::Text> m_IconTxt;                 // "n/200"
   std::vector<engine::Ref<engine::Button>> m_ButtonList;  // [0] sort, [1] decomposition

@@ -28,6 +28,7 @@
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utilities.h"
 #include "screens/Events.h"
+#include "screens/Tutorial/TutorialPointer.h"
 
 using Framework::Manager::EventManager;
 using Framework::Manager::TipsManager;
@@ -109,6 +110,35 @@ void PlayerUpgradeView::Init() {
     doll->PlayShowEffect();
   }
   InitLevel();
+  ShowTutorial();
+}
+
+void PlayerUpgradeView::ShowTutorial() {
+  auto* player = Player();
+  using Game::Scripts::Game::UIViews::TutorialPointer;
+  if (!player) return;
+  const int step = player->YinDaoNum;
+  if (step != kTutorialLevelFive && step != kTutorialLevelTen) return;
+  const bool five = step == kTutorialLevelFive;
+  if (player->lvPlayer >= (five ? 5 : 10)) {
+    AdvanceTutorial(step + 1);
+    return;
+  }
+  if (!m_upgradeBtn) return;
+  if (five)
+    TutorialPointer::Show({{480, 180}, {0, -29.9f, 0}, {0, 230, 0}, "修为管够，快提升等级。", m_upgradeBtn.get(), {200, -50, 0}, 4,
+                           kTutorialDelay});
+  else
+    TutorialPointer::Show({{0, 0}, {0, 0, 0}, {0, 0, 0}, "", m_upgradeBtn.get(), {200, -50, 0}, 5, kTutorialDelay});
+}
+
+void PlayerUpgradeView::AdvanceTutorial(int step) {
+  auto* player = Player();
+  if (!player) return;
+  player->YinDaoNum = step;
+  player->saveToLocal();
+  Game::Scripts::Game::UIViews::TutorialPointer::Close();
+  Dispatch(Framework::Events::YinDao);
 }
 
 void PlayerUpgradeView::FindButtonParts() {
@@ -241,6 +271,10 @@ void PlayerUpgradeView::OnClickUpgrade() {
     flashInvoke_ = Invoke([this] { StopEffect(); }, kFlashSeconds);
     Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight);
     InitLevel();
+    // The tutorial's level steps end with the level they ask for, in the same save.
+    const int step = player->YinDaoNum;
+    if ((step == kTutorialLevelFive && player->lvPlayer == 5) || (step == kTutorialLevelTen && player->lvPlayer == 10))
+      AdvanceTutorial(step + 1);
     action.Close();
   }
   Dispatch(Framework::Events::BaoXiang_Upduihuan);

@@ -27,6 +27,10 @@ class PlayerUpgradeView : public BaseView {
   static constexpr const char* kShortTip = "您的修为不够，无法升级！";
   static constexpr const char* kGateSuffix = ", 继续战斗吧！";
   static constexpr const char* kSound = "role_shengji";
+  // The tutorial steps that ask for level 5 and level 10, and the wait before their pointer.
+  static constexpr int kTutorialLevelFive = 14;
+  static constexpr int kTutorialLevelTen = 24;
+  static constexpr float kTutorialDelay = 0.8f;
   // Seconds the level-up button's flash shows.
   static constexpr float kFlashSeconds = 0.8f;
 
@@ -89,6 +93,7 @@ class PlayerUpgradeView : public BaseView {
  private:
   void FindButtonParts();
   void ShowTutorial();
+  void AdvanceTutorial(int step);
   void SetGrey(bool grey);
   engine::GameObject* MakeEffect(const char* name, engine::GameObject* parent, engine::Vector3 at);
 

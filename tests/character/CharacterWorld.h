@@ -4,6 +4,7 @@
 // manager placing views on the canvas, and a probe view standing in for tabs whose screens are
 // built elsewhere.
 #include <string>
+#include <vector>
 
 #include "character/Install.h"
 #include "engine/template/FieldTable.h"
@@ -11,6 +12,7 @@
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Views/BaseView.h"
+#include "screens/Tutorial/TutorialPointer.h"
 #include "tests/screens/ScreensWorld.h"
 
 namespace charactertest {
@@ -72,6 +74,30 @@ class CharacterWorldTest : public screenstest::ScreensWorldTest {
   }
 
   std::string config_;
+};
+
+}  // namespace charactertest
+
+namespace charactertest {
+
+// What the screens asked of the tutorial's pointer overlay.
+struct PointerRecord {
+  struct Hint {
+    std::string text;
+    engine::Button* button = nullptr;
+    int presses = 0;
+    float delay = 0;
+  };
+  std::vector<Hint> shown;
+  int closed = 0;
+
+  void Install(engine::Engine& e) {
+    auto& pointer = Game::Scripts::Game::UIViews::TutorialPointer::Of(e);
+    pointer.show = [this](const Game::Scripts::Game::UIViews::PointerHint& h) {
+      shown.push_back({h.text, h.button, h.presses, h.delay});
+    };
+    pointer.close = [this] { ++closed; };
+  }
 };
 
 }  // namespace charactertest

@@ -313,3 +313,28 @@ TEST_F(BagTabTest, TheDollShowsTheLevelAndTheFigureOfEachSchool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BagTabTest, TheCleanUpStepPointsAtDecompositionWhenTheTabIsMade) {
+  for (int step : {27, 28, 29}) {
+    SCOPED_TRACE(step);
+    Restart();
+    SetUp();
+    charactertest::PointerRecord pointer;
+    pointer.Install(*engine);
+    Player()->YinDaoNum = step;
+    auto* view = MakeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(pointer.shown.size(), step == 28 ? 1u : 0u);
+    if (step == 28) {
+      EXPECT_EQ(pointer.shown[0].text, "装备太多，需要清理清理。");
+      EXPECT_EQ(pointer.shown[0].button, view->m_ButtonList[1].get());
+      EXPECT_EQ(pointer.shown[0].presses, 0);
+    }
+    view->Init();
+    EXPECT_EQ(pointer.shown.size(), step == 28 ? 1u : 0u) << "only at the tab's creation";
+  }
+}
+
+}  // namespace

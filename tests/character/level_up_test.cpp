@@ -301,3 +301,53 @@ TEST_F(LevelUpTest, ALevelUpTellsTheLobbyInOrderAndPlaysItsSound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelUpTest, TheLevelStepsOfTheTutorialPointAtTheButtonAndEndAtTheirLevel) {
+  struct Case {
+    const char* what;
+    int step, level;
+    bool pointer;    // shown at the opening
+    int afterOpen;   // the step once the tab is open
+    int afterPress;  // the step after one level-up
+    const char* text;
+    int presses;
+  };
+  const Case cases[] = {
+      {"level 5 reached already", 14, 5, false, 15, 15, "", 0},
+      {"level 4: pointer, the press ends it", 14, 4, true, 14, 15, "修为管够，快提升等级。", 4},
+      {"level 3: the press is not enough", 14, 3, true, 14, 14, "修为管够，快提升等级。", 4},
+      {"level 10 reached already", 24, 12, false, 25, 25, "", 0},
+      {"level 9: pointer, the press ends it", 24, 9, true, 24, 25, "", 5},
+      {"another step", 20, 4, false, 20, 20, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    SetUp();
+    charactertest::PointerRecord pointer;
+    pointer.Install(*engine);
+    LoadPlayer(10001, config_.c_str());
+    Player()->YinDaoNum = c.step;
+    auto* view = Open(c.level);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Player()->YinDaoNum, c.afterOpen);
+    ASSERT_EQ(pointer.shown.size(), c.pointer ? 1u : 0u);
+    if (c.pointer) {
+      EXPECT_EQ(pointer.shown[0].text, c.text);
+      EXPECT_EQ(pointer.shown[0].button, view->m_upgradeBtn.get());
+      EXPECT_EQ(pointer.shown[0].presses, c.presses);
+      EXPECT_FLOAT_EQ(pointer.shown[0].delay, 0.8f);
+    }
+    const int closedBefore = pointer.closed;
+    Press(view->m_upgradeBtn.get());
+    EXPECT_EQ(Player()->YinDaoNum, c.afterPress);
+    EXPECT_EQ(pointer.closed - closedBefore, c.afterPress != c.afterOpen ? 1 : 0);
+    if (c.afterPress != c.step) {
+      EXPECT_NE(Stored("PlayerMain").find("\"YinDaoNum\":" + std::to_string(c.afterPress)), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
