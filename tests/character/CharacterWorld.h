@@ -29,9 +29,14 @@ class ProbeTabView : public BaseView {
 };
 
 // The screens' configuration with rules for the three equipment tabs: enhance at player level 5,
-// refine after the second level of chapter 1, re-roll never.
+// refine after the second level of chapter 1, re-roll never; the weapon slot's first enhance step
+// costs 10 cultivation.
 inline std::string CharacterConfig() {
   std::string config = screenstest::kScreensConfig;
+  const std::string steps = R"("equipupList": [])";
+  config.replace(config.find(steps), steps.size(),
+                 R"("equipupList": [{"equipupId": 1, "nextID": 2, "lv": 0, "itemType": 10},
+                                    {"equipupId": 2, "nextID": 0, "lv": 1, "itemType": 10, "itemId": 1003, "needNum": 10}])");
   const std::string anchor = R"({"coefId": "Function_Role", "param1": 0, "param2": 5},)";
   config.replace(config.find(anchor), anchor.size(),
                  anchor + R"(

@@ -183,6 +183,7 @@ TEST_F(CharacterScreenTest, ALevelUpLiftsTheGreyAtOnceWhileTheDotsWaitForTheNext
   // tab opens.
   Wear(2001);
   Player()->lvPlayer = 4;
+  Player()->coinMagic = 100;
   Open(1);
   EXPECT_TRUE(Grey(2));
   EXPECT_TRUE(Grey(3));
@@ -195,6 +196,19 @@ TEST_F(CharacterScreenTest, ALevelUpLiftsTheGreyAtOnceWhileTheDotsWaitForTheNext
   EXPECT_FALSE(Grey(2)) << "enhance opens at level 5";
   EXPECT_TRUE(Grey(3));
   EXPECT_EQ(Page()->redTip_qh->gameObject()->activeSelf(), dotBefore) << "the dot waits";
+  // The next showing sets the dots by their rules.
+  Framework::Manager::CloseView(PlayerView::Key);
+  Drain();
+  Open(1);
+  EXPECT_TRUE(Page()->redTip_qh->gameObject()->activeSelf());
+  EXPECT_FALSE(Page()->redTip_jl->gameObject()->activeSelf()) << "refining is still locked";
+  // Choosing the enhance tab hides its dot; a new showing on that tab shows it again.
+  Tap(2);
+  EXPECT_FALSE(Page()->redTip_qh->gameObject()->activeSelf());
+  Framework::Manager::CloseView(PlayerView::Key);
+  Drain();
+  Open(2);
+  EXPECT_TRUE(Page()->redTip_qh->gameObject()->activeSelf());
   // Hidden, the page hears nothing more.
   Framework::Manager::CloseView(PlayerView::Key);
   Drain();
