@@ -2,16 +2,20 @@
 // by its own countdown, the fight by automatic battle, the clear.
 //   WholeLevel: a new player's first level from start-up to its clear; the figure is frames of
 //     game per second of wall time (goal: 5,000 or more).
-//   BattleFrame30: one frame of a level holding 30 enemies fighting the lead, with effects,
-//     damage numbers and life bars (goal: 0.5 ms or less, and no allocation while no one spawns).
-//     The level is the first one with its enemies raised to 30 in one batch, made tough enough
-//     that nobody dies while it is measured; the lead's life is raised too once it stands in the
-//     level (at its own life it falls within the warm-up, and a fallen lead leaves a battle with
-//     no hits at all to measure). `allocating_frames_per_1000` tells a steady trickle from a rare
-//     burst: the player data's autosave, every 10 s, serialises and writes the changed entities,
-//     and is the one thing of the fight that still allocates.
+//   BattleFrame/N: one frame of a level holding N enemies (10, 30, 100, 300) fighting the lead,
+//     with effects, damage numbers and life bars (goals at 30: 60 µs or less; at 100: 200 µs; at
+//     300: 0.8 ms; no allocation in any frame, the autosave's included). The level is the first
+//     one with its enemies raised to N in one batch, made tough enough that nobody dies while it
+//     is measured; the lead's life is raised too as soon as it stands in the level (at its own
+//     life it falls while the crowd comes, and a fallen lead leaves a battle with no hits at all
+//     to measure). `allocating_frames_per_1000` tells a steady trickle from a rare burst.
+//   BattleFrameDying/N: the same crowd, but the enemies fall to the lead's blows and come back in
+//     waves (a fifth of the crowd at a time whenever that many have fallen), so the frames carry
+//     deaths, dissolves, drops, goods flying in and the kill's slow motion (goal: 1.5 times the
+//     steady frame or less). `kills_per_second` is of game time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "actors/Manager/GameSceneEnemyDataManager.h"
 #include "actors/Manager/GameSceneLeadDataManager.h"
@@ -81,36 +86,51 @@ struct GameRun {
   }
 };
 
-// The shipped assets with the first level holding 30 tough enemies that barely hurt, in one
-// batch released at once; made once per run of the program.
-const std::string& CrowdedAssets() {
-  static const std::string dir = [] {
-    const fs::path to = fs::temp_directory_path() / ("level_bench_assets_" + std::to_string(::getpid()));
-    fs::remove_all(to);
-    fs::copy(GAME_ASSET_DIR, to, fs::copy_options::recursive);
-    std::ifstream in(to / "Csv" / "csv.json");
-    nlohmann::json config = nlohmann::json::parse(in);
-    int enemy = 0;
-    for (auto& row : config["towerList"])
-      if (row["towerId"] == kFirstLevel) {
-        enemy = row["mosterList"][0];
-        row["mosterList"] = {enemy, 30};
-        row["batchList"] = {30};
-        row["birthType"] = {30, 50};
+// The shipped assets with the first level holding `crowd` enemies that barely hurt; made once per
+// crowd and kind in each run of the program. Tough: one batch of all, released at once, that
+// nobody kills. Dying: enemies of five times their life in waves: the whole crowd first, then a fifth of it
+// released whenever the live count has fallen by a wave, and enough waves for any measurement.
+std::string CrowdedAssets(int crowd, bool dying) {
+  static std::vector<std::string> made;
+  const std::string name = "level_bench_assets_" + std::to_string(::getpid()) + "_" + std::to_string(crowd) +
+                           (dying ? "_dying" : "");
+  const fs::path to = fs::temp_directory_path() / name;
+  if (std::find(made.begin(), made.end(), name) != made.end()) return to.string();
+  fs::remove_all(to);
+  fs::copy(GAME_ASSET_DIR, to, fs::copy_options::recursive);
+  std::ifstream in(to / "Csv" / "csv.json");
+  nlohmann::json config = nlohmann::json::parse(in);
+  int enemy = 0;
+  for (auto& row : config["towerList"])
+    if (row["towerId"] == kFirstLevel) {
+      enemy = row["mosterList"][0];
+      if (dying) {
+        const int wave = std::max(1, crowd / 5);
+        const int waves = 6000 / wave + 40;
+        std::vector<int> batches(static_cast<size_t>(waves), wave);
+        batches[0] = crowd;
+        row["mosterList"] = {enemy, crowd + wave * (waves - 1)};
+        row["batchList"] = batches;
+        row["birthType"] = {crowd - wave, 20};
+      } else {
+        row["mosterList"] = {enemy, crowd};
+        row["batchList"] = {crowd};
+        row["birthType"] = {crowd, 50};
       }
-    for (auto& row : config["wizardList"])
-      if (row["wizardId"] == enemy) {
-        row["hpTop"] = 1000000000;
-        row["attackPhys"] = 1;
-      }
-    std::ofstream(to / "Csv" / "csv.json") << config.dump();
+    }
+  for (auto& row : config["wizardList"])
+    if (row["wizardId"] == enemy) {
+      row["hpTop"] = dying ? row["hpTop"].get<int>() * 5 : 1000000000;
+      row["attackPhys"] = 1;
+    }
+  std::ofstream(to / "Csv" / "csv.json") << config.dump();
+  if (made.empty())
     std::atexit([] {
       std::error_code ec;
-      fs::remove_all(fs::temp_directory_path() / ("level_bench_assets_" + std::to_string(::getpid())), ec);
+      for (const std::string& dir : made) fs::remove_all(fs::temp_directory_path() / dir, ec);
     });
-    return to.string();
-  }();
-  return dir;
+  made.push_back(name);
+  return to.string();
 }
 
 void WholeLevel(benchmark::State& state) {
@@ -130,21 +150,34 @@ void WholeLevel(benchmark::State& state) {
 }
 BENCHMARK(WholeLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BattleFrame30(benchmark::State& state) {
-  GameRun game(CrowdedAssets());
+// Plays a crowded level up to its fight and measures frames of it.
+void CrowdFrames(benchmark::State& state, bool dying) {
+  const int crowd = static_cast<int>(state.range(0));
+  GameRun game(CrowdedAssets(crowd, dying));
   // The story ends by its countdown, then the batch spawns one enemy every 50 ms; let them come
-  // at the lead and settle into fighting.
-  for (int n = 0; n < kMaxFrames && game.LiveEnemies() < 30; ++n) game.engine->Frame();
-  if (game.LiveEnemies() < 30) {
-    state.SkipWithError("the 30 enemies did not all spawn");
+  // at the lead and settle into fighting. A dying crowd never stands full: most of it will do.
+  const int standing = dying ? crowd * 4 / 5 : crowd;
+  // The lead is made tough as soon as it stands: a large crowd would bring it down before the
+  // last of it has come.
+  bool tough = false;
+  for (int n = 0; n < kMaxFrames && (!tough || game.LiveEnemies() < standing); ++n) {
+    game.engine->Frame();
+    if (!tough && game.LiveEnemies() > 0) tough = game.MakeLeadTough();
+  }
+  if (!tough) {
+    state.SkipWithError("the level has no lead");
     return;
   }
-  if (!game.MakeLeadTough()) {
-    state.SkipWithError("the level has no lead");
+  if (game.LiveEnemies() < standing) {
+    const std::string what = "the crowd did not spawn: " + std::to_string(game.LiveEnemies()) + " of " + std::to_string(standing);
+    state.SkipWithError(what.c_str());
     return;
   }
   // Long enough for the pools of numbers, bars and effects to reach what the crowd keeps in use.
   for (int n = 0; n < 1200; ++n) game.engine->Frame();
+  auto* enemies = GameSceneEnemyDataManager::Instance();
+  const int killedBefore = enemies ? enemies->DeadedCount() : 0;
+  const double gameTimeBefore = game.engine->time().time;
   const uint64_t before = AllocationCount();
   uint64_t last = before;
   int64_t frames = 0, allocating = 0;
@@ -158,10 +191,21 @@ void BattleFrame30(benchmark::State& state) {
   state.counters["allocations_per_frame"] = AllocationsPer(before, static_cast<double>(frames));
   state.counters["allocating_frames_per_1000"] = frames > 0 ? 1000.0 * static_cast<double>(allocating) / static_cast<double>(frames) : 0.0;
   state.counters["live_enemies"] = game.LiveEnemies();
+  if (dying) {
+    const double gameTime = game.engine->time().time - gameTimeBefore;
+    const int killed = (enemies ? enemies->DeadedCount() : 0) - killedBefore;
+    state.counters["kills_per_second"] = gameTime > 0 ? killed / gameTime : 0.0;
+    if (game.Cleared()) state.SkipWithError("the level ran out of enemies");
+  }
   if (auto* leads = Game::Scripts::Game::Manager::GameSceneLeadDataManager::Instance())
     if (auto unit = leads->GetWizardEntity(); !unit || unit->HpNow() <= 0) state.SkipWithError("the lead fell");
 }
-BENCHMARK(BattleFrame30)->Unit(benchmark::kMicrosecond);
+
+void BattleFrame(benchmark::State& state) { CrowdFrames(state, false); }
+BENCHMARK(BattleFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BattleFrameDying(benchmark::State& state) { CrowdFrames(state, true); }
+BENCHMARK(BattleFrameDying)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
