@@ -99,7 +99,8 @@ int Run(Engine& engine, const PlatformOptions& options, const std::function<void
       engine.Frame();
     }
     if (perFrame) perFrame();
-    backend->Draw(ui.drawList(), i == shotAt ? options.screenshotPath : std::string());
+    // Headless, only the screenshot's frame is drawn: the others build no draw list at all.
+    if (windowed || i == shotAt) backend->Draw(ui.drawList(), i == shotAt ? options.screenshotPath : std::string());
     if (windowed) {
       if (options.seconds >= 0 && std::chrono::duration<double>(Clock::now() - started).count() >= options.seconds)
         break;

@@ -27,9 +27,10 @@ namespace engine {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), metrics_(&engine.GetOrAdd<TextMetrics>()) {
   inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, HookOrder::kUiInput);
-  renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { Prepare(); }, HookOrder::kUiPrepare);
+  renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { EndFrame(); }, HookOrder::kUiPrepare);
   draw_.items.reserve(256);
   hits_.reserve(256);
+  walked_.reserve(16);
 }
 
 // The engine drops its services after its hooks are gone for good, so nothing to unhook here.
@@ -62,11 +63,13 @@ void UiSystem::AddCanvas(Canvas* c) {
   if (c->order_ == 0) c->order_ = nextOrder_++;
   canvases_.push_back(c);
   stale_ = true;
+  ++canvasChanges_;
 }
 
 void UiSystem::RemoveCanvas(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
   stale_ = true;
+  ++canvasChanges_;
 }
 
 void UiSystem::FitCanvas(Canvas* c, const ScreenSize& screen) {
@@ -108,13 +111,70 @@ void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
   builder.Finish();
 }
 
-void UiSystem::Prepare() {
+void UiSystem::Prepare() { PrepareWith(true); }
+
+// A frame nobody draws or hits walks only what changed in it, for the layouts that fell due: what
+// the game reads of a placement is laid out in the frame it changed, drawn or not.
+void UiSystem::EndFrame() {
+  drawBuilt_ = false;
+  const ScreenSize screen = Screen::SizeOf(engine_);
+  // A new screen, new metrics or another set of canvases lay out everything again.
+  const bool all = screen.width != laidOutWidth_ || screen.height != laidOutHeight_ ||
+                   metrics_->generation() != laidOutMetrics_ || canvasChanges_ != laidOutCanvasChanges_;
+  walked_.clear();
+  const uint64_t passesBefore = layoutPasses_;
+  SortCanvases();
+  for (Canvas* c : canvases_) {
+    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    GameObject* o = c->gameObject();
+    if (!all && !o->transform()->changed()) continue;
+    const Vector3& sc = o->transform()->localScale();
+    if (sc.x == 0.0f || sc.y == 0.0f) continue;
+    FitCanvas(c, screen);
+    RunLayouts(o, all);
+    walked_.push_back(c);
+  }
+  NoteLaidOut(screen);
+  // The walked canvases' marks are cleared so that the next frame walks only its own changes (the
+  // hits, which had not seen them, are built again when asked for), unless a layout ran: the
+  // placement may still settle, and is walked again next frame. A hidden canvas keeps its marks,
+  // which lead the walk to what changed while it was hidden once it shows.
+  if (walked_.empty() || layoutPasses_ != passesBefore) return;
+  hitsStale_ = true;
+  for (Canvas* c : walked_) c->gameObject()->transform()->ClearChanged();
+}
+
+void UiSystem::NoteLaidOut(const ScreenSize& screen) {
+  laidOutWidth_ = screen.width;
+  laidOutHeight_ = screen.height;
+  laidOutMetrics_ = metrics_->generation();
+  laidOutCanvasChanges_ = canvasChanges_;
+}
+
+void UiSystem::RunLayouts(GameObject* o, bool all) {
+  if (!o->activeInHierarchy()) return;
+  Transform* t = o->transform();
+  if (!all && !t->changed()) return;  // nothing changed at or below it
+  const Vector3& sc = t->localScale();
+  if (sc.x == 0.0f || sc.y == 0.0f) return;
+  UiNode& node = UiNodeOf(o);
+  for (LayoutGroup* l : node.layouts)
+    if (l->enabled()) l->LayoutIfDirty(*metrics_);
+  for (size_t i = 0; i < o->childCount(); ++i) RunLayouts(o->GetChild(i), all);
+}
+
+const DrawList& UiSystem::drawList() {
+  if (!drawBuilt_) PrepareWith(true);
+  return draw_;
+}
+
+void UiSystem::PrepareWith(bool draw) {
   draw_.Clear();
   hits_.clear();
   groupsSeen_.clear();
   SortCanvases();
   const ScreenSize screen = Screen::SizeOf(engine_);
-  AppendWorldShapes(screen);
+  if (draw) AppendWorldShapes(screen);
   const uint64_t passesBefore = layoutPasses_;
   const SpriteRegistry* sprites = engine_.Get<SpriteRegistry>();
   for (Canvas* c : canvases_) {
@@ -123,7 +183,7 @@ void UiSystem::Prepare() {
     const Vector3& sc = o->transform()->localScale();
     if (sc.x == 0.0f || sc.y == 0.0f) continue;  // hidden by scale: leave it so
     FitCanvas(c, screen);
-    Walk(o, GroupState{}, sprites);
+    Walk(o, GroupState{}, sprites, draw);
   }
   for (Canvas* c : canvases_) c->gameObject()->transform()->ClearChanged();
   preparedWidth_ = screen.width;
@@ -134,11 +194,15 @@ void UiSystem::Prepare() {
   // A layout that ran may have resized what an enclosing layout already placed; until a pass runs
   // none, the next raycast prepares again, as the placement may still settle.
   stale_ = layoutPasses_ != passesBefore;
+  hitsStale_ = false;
+  NoteLaidOut(screen);
+  drawBuilt_ = draw;
+  drawBuilds_ += draw;
 }
 
 bool UiSystem::PreparedIsCurrent() const {
   const ScreenSize screen = Screen::SizeOf(engine_);
-  if (stale_ || screen.width != preparedWidth_ || screen.height != preparedHeight_ ||
+  if (stale_ || hitsStale_ || screen.width != preparedWidth_ || screen.height != preparedHeight_ ||
       metrics_->generation() != preparedMetrics_)
     return false;
   // The trees first: a changed tree may hold a destroyed group that the check below would read.
@@ -156,7 +220,7 @@ bool UiSystem::PreparedIsCurrent() const {
   return true;
 }
 
-void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites) {
+void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites, bool draw) {
   if (!o->activeInHierarchy()) return;
   Transform* t = o->transform();
   const Vector3& sc = t->localScale();
@@ -178,7 +242,7 @@ void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites)
     const RectTransform* rt = t->asRect();
     for (Graphic* g : node.graphics) {
       if (!g->enabled() || g->IsDestroying()) continue;
-      g->Populate(ctx);
+      if (draw) g->Populate(ctx);
       // Hits lie inside the rectangle: a graphic without one is never hit. Whether it is a target
       // is read when hit, so switching that needs no new preparation.
       if (!st.blocks || !rt) continue;
@@ -199,11 +263,11 @@ void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites)
       }
     }
   }
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st, sprites);
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st, sprites, draw);
 }
 
 GameObject* UiSystem::Raycast(const Vector2& screen) {
-  if (!PreparedIsCurrent()) Prepare();
+  if (!PreparedIsCurrent()) PrepareWith(false);
   for (size_t i = hits_.size(); i-- > 0;) {
     const Hit& h = hits_[i];
     if (screen.x < h.lo.x || screen.y < h.lo.y || screen.x > h.hi.x || screen.y > h.hi.y) continue;

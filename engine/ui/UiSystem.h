@@ -8,6 +8,11 @@
 // the raycast targets are kept in drawing order with their screen bounds. A raycast uses that
 // list while nothing it depends on changed since (the canvases' trees, the screen, the metrics,
 // the canvases' order and scale, the canvas groups' blocking); otherwise it prepares first.
+//
+// Only a frame that is drawn builds the draw list, the world's shapes with it: when a backend or a
+// test asks for it (`drawList()`), once per frame. The hit list is built when a raycast asks for it
+// and something changed since. Every frame runs the layouts that fell due, walking only the nodes
+// that changed in it, so a frame that is neither drawn nor hit costs what changed.
 #include <cstdint>
 #include <vector>
 
@@ -47,14 +52,17 @@ class UiSystem {
   void RemoveCanvas(Canvas* c);
   size_t canvasCount() const { return canvases_.size(); }
 
-  // Runs due layouts and rebuilds the draw list and the hit list. The Render phase calls it; so does
-  // a raycast when something changed since, so hits always see the current placement.
+  // Runs due layouts and rebuilds the draw list and the hit list.
   void Prepare();
-  // Whether the last Prepare still describes what would be drawn and hit.
+  // Whether the last preparation still describes what would be hit (and drawn, when the draw list
+  // was built since the frame began).
   bool PreparedIsCurrent() const;
-  const DrawList& drawList() const { return draw_; }
-  // Graphics drawn in the last Prepare.
-  size_t visibleGraphicCount() const { return draw_.size(); }
+  // The frame's draw list, built on the first call of a frame (a frame nobody draws builds none).
+  const DrawList& drawList();
+  // Graphics in the frame's draw list.
+  size_t visibleGraphicCount() { return drawList().size(); }
+  // Draw lists built so far: one per drawn frame (and per explicit Prepare).
+  uint64_t drawListBuilds() const { return drawBuilds_; }
 
   // The object of the topmost raycast-target graphic under a screen point; null when none.
   GameObject* Raycast(const Vector2& screen);
@@ -113,7 +121,14 @@ class UiSystem {
     Ref<GameObject> enter, press, rawPress, drag;
   };
 
-  void Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites);
+  // `draw`: the graphics add their drawing too (otherwise only the layouts run and the hits are kept).
+  void Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites, bool draw);
+  void PrepareWith(bool draw);
+  // The Render phase: the due layouts run; a new frame's draw list is due when asked for.
+  void EndFrame();
+  // Runs the due layouts at and below `o`: of every node (`all`) or of those marked changed.
+  void RunLayouts(GameObject* o, bool all);
+  void NoteLaidOut(const ScreenSize& screen);
   void FitCanvas(Canvas* c, const ScreenSize& screen);
   void SortCanvases();
   void AppendWorldShapes(const ScreenSize& screen);
@@ -123,6 +138,7 @@ class UiSystem {
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> walked_;  // the canvases the last frame's layout pass walked
   uint64_t nextOrder_ = 1;
   DrawList draw_;
   std::vector<Hit> hits_;
@@ -139,6 +155,12 @@ class UiSystem {
   Ref<GameObject> lastClicked_;
   uint64_t inputHook_ = 0, renderHook_ = 0;
   uint64_t layoutPasses_ = 0;
+  bool drawBuilt_ = false;  // the draw list describes this frame
+  bool hitsStale_ = false;  // the frame's layout pass cleared marks the hits had not seen
+  // What the last layout pass saw: screen, metrics and canvases (changes counted).
+  int laidOutWidth_ = -1, laidOutHeight_ = -1;
+  uint64_t laidOutMetrics_ = 0, canvasChanges_ = 0, laidOutCanvasChanges_ = ~0ull;
+  uint64_t drawBuilds_ = 0;
 };
 
 }  // namespace engine
