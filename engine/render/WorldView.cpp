@@ -70,6 +70,81 @@ float WorldView::PixelsOf(float worldLength, float depth) const {
   return worldLength / (std::max(depth, 1e-3f) * view_.tanHalfFov) * view_.height * 0.5f;
 }
 
+bool WorldView::InView(const Vector3& centre, float radius) const {
+  constexpr float kLabelRoom = 200.0f;  // pixels a label may reach beyond its shape
+  const Vector3 v = view_.ToView(centre);
+  const float aspect = view_.width / std::max(view_.height, 1e-6f);
+  if (view_.orthographic) {
+    const float halfH = std::max(view_.orthographicSize, 1e-6f);
+    const float r = radius + kLabelRoom * halfH * 2.0f / std::max(view_.height, 1.0f);
+    return std::abs(v.x) - r <= halfH * aspect && std::abs(v.y) - r <= halfH;
+  }
+  if (v.z + radius < view_.nearPlane) return false;  // wholly behind the near plane
+  // Against the four side planes through the eye (x = ±z tx, y = ±z ty), the sphere grown by the
+  // label's room at its far side.
+  const float r = radius + kLabelRoom * std::max(v.z + radius, view_.nearPlane) / pixelsPerY_;
+  const float ty = view_.tanHalfFov, tx = ty * aspect;
+  const float nx = 1.0f / std::sqrt(1.0f + tx * tx), ny = 1.0f / std::sqrt(1.0f + ty * ty);
+  return (std::abs(v.x) - v.z * tx) * nx <= r && (std::abs(v.y) - v.z * ty) * ny <= r;
+}
+
+bool WorldView::MayShow(const VisualMarker& m, Vector3 travelled) const {
+  const Transform* t = m.transform();
+  const Vector3 s = glm::abs(t->lossyScale());
+  const float big = std::max({s.x, s.y, s.z});
+  const Vector3 at = t->position() + travelled;
+  switch (m.shape) {
+    case VisualMarker::Shape::Ground: return true;
+    case VisualMarker::Shape::Figure:
+    case VisualMarker::Shape::Shrine: {
+      // A lunge, a fall, a boss's ring and a skill's glow all stay within this.
+      const float height = std::max(m.height * s.y, 0.1f), across = std::max(s.x, s.z) * m.size;
+      return InView(at + Vector3(0.0f, height * 0.5f, 0.0f), height * 1.5f + across * 2.0f);
+    }
+    case VisualMarker::Shape::Bullet:
+    case VisualMarker::Shape::Goods: return InView(at, big * m.size * 1.5f + 0.5f);
+    case VisualMarker::Shape::Portal: return InView(at, big * m.size * 1.5f + 0.5f);
+    default: return InView(at, (m.size + m.length) * big + 0.5f);
+  }
+}
+
+void WorldView::Band(const Vector3* outerRim, const Vector3* innerRim, int n) {
+  if (current_ == SIZE_MAX || n < 1) return;
+  std::array<Vector3, 37> outer, inner;
+  n = std::min(n, 36);
+  bool inFront = true;
+  const float near = view_.orthographic ? -1e30f : view_.nearPlane;
+  for (int i = 0; i <= n; ++i) {
+    outer[i] = view_.ToView(outerRim[i]);
+    inner[i] = view_.ToView(innerRim[i]);
+    inFront = inFront && outer[i].z >= near && inner[i].z >= near;
+  }
+  if (!inFront) {
+    // Cut by the near plane: each quad is clipped on its own.
+    for (int i = 0; i < n; ++i) {
+      const Vector3 q[4] = {outer[i], outer[i + 1], inner[i + 1], inner[i]};
+      ViewPolygon(q, 4);
+    }
+    return;
+  }
+  // The same triangles as quads one by one (a fan from each quad's first outer point), over
+  // shared points: outer rim first, then the inner one.
+  WorldShape& shape = list_.shapes[current_];
+  const int base = static_cast<int>(list_.worldVertices.size() - shape.first);
+  for (const auto* rim : {&outer, &inner})
+    for (int i = 0; i <= n; ++i) {
+      const Vector3 p = view_.ViewToScreen((*rim)[i]);
+      list_.worldVertices.emplace_back(p.x, p.y);
+      list_.worldAlpha.push_back(1.0f);
+      list_.worldUv.emplace_back(0.0f);
+    }
+  const int in = base + n + 1;
+  for (int i = 0; i < n; ++i) {
+    const int q[4] = {base + i, base + i + 1, in + i + 1, in + i};
+    list_.worldIndices.insert(list_.worldIndices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+  }
+}
+
 void WorldView::Begin(WorldShape::Kind kind, uint8_t layer, const Color& color, const Vector3& anchor,
                       float worldRadius) {
   WorldShape& s = list_.shapes.emplace_back();
@@ -193,6 +268,7 @@ void WorldView::Add(const VisualMarker& m) {
   const VisualMarker::Travel travel = m.TravelAt(now_);
   if (!travel.shown) return;
   travel_ = travel;
+  if (!MayShow(m, travel.offset)) return;
   source_ = &m;
   const size_t first = list_.shapes.size();
   switch (m.shape) {
@@ -334,10 +410,7 @@ void WorldView::Decal(const VisualMarker& m, const Color& c) {
         outerRim[i] = local(unit[i].x * r, unit[i].y * r);
         innerRim[i] = local(unit[i].x * inner, unit[i].y * inner);
       }
-      for (int i = 0; i < 36; ++i) {
-        const Vector3 q[4] = {outerRim[i], outerRim[i + 1], innerRim[i + 1], innerRim[i]};
-        Polygon(q, 4);
-      }
+      Band(outerRim.data(), innerRim.data(), 36);
       break;
     }
     case VisualMarker::Shape::Sector:
@@ -426,13 +499,12 @@ void WorldView::Figure(const VisualMarker& m, const Color& c) {
     Begin(WorldShape::Kind::Ring, 1, WithAlpha(Color(1.0f, 0.25f, 0.15f, c.a), 0.55f + 0.35f * pulse), feet, across);
     const Vector2* unit = CircleOf(36);
     const float outer = across * 0.85f, inner = across * 0.72f;
-    for (int i = 0; i < 36; ++i) {
-      const Vector3 q[4] = {feet + Vector3(unit[i].x * outer, 0.01f, unit[i].y * outer),
-                            feet + Vector3(unit[i + 1].x * outer, 0.01f, unit[i + 1].y * outer),
-                            feet + Vector3(unit[i + 1].x * inner, 0.01f, unit[i + 1].y * inner),
-                            feet + Vector3(unit[i].x * inner, 0.01f, unit[i].y * inner)};
-      Polygon(q, 4);
+    std::array<Vector3, 37> outerRim, innerRim;
+    for (int i = 0; i <= 36; ++i) {
+      outerRim[i] = feet + Vector3(unit[i].x * outer, 0.01f, unit[i].y * outer);
+      innerRim[i] = feet + Vector3(unit[i].x * inner, 0.01f, unit[i].y * inner);
     }
+    Band(outerRim.data(), innerRim.data(), 36);
     End();
   }
   if (pose.glow > 0.0f) {

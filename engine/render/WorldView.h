@@ -29,7 +29,14 @@ class WorldView {
   float PixelsOf(float worldLength, float depth) const;
 
  private:
+  // Whether a sphere of the world (with room for a label beside it) may show on the screen.
+  bool InView(const Vector3& centre, float radius) const;
+  // Whether `m`'s shapes may show: its bound against the camera's view (the ground always).
+  bool MayShow(const VisualMarker& m, Vector3 travelled) const;
   void Begin(WorldShape::Kind kind, uint8_t layer, const Color& color, const Vector3& anchor, float worldRadius);
+  // A band between two rims of `n` + 1 points each (the last equal to the first), as `n` quads:
+  // each point is projected once, and when all lie beyond the near plane the quads share them.
+  void Band(const Vector3* outerRim, const Vector3* innerRim, int n);
   // `uv`: texture coordinates per point (null: none).
   void Polygon(const Vector3* world, int n, const Vector2* uv = nullptr);
   void ViewPolygon(const Vector3* view, int n, const Vector2* uv = nullptr);

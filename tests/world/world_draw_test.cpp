@@ -153,6 +153,41 @@ TEST_F(Battlefield, EveryKindOfShapeIsInTheDrawListInPaintersOrder) {
   EXPECT_NEAR(reach / areaReach, 0.5f, 0.02f);
 }
 
+TEST_F(Battlefield, WhatLiesOutsideTheViewAddsNothingAndWhatReachesIntoItStays) {
+  Frame();
+  const Camera* cam = Camera::main(*engine);
+  ASSERT_NE(cam, nullptr);
+  // Where the ground meets the ray through a screen point.
+  auto ground = [&](Vector2 screen) {
+    Vector3 origin, direction;
+    cam->ScreenPointToRay(screen, origin, direction);
+    return origin + direction * (-origin.y / direction.y);
+  };
+  VisualMarker* aside = Mark("Enemy_2", ground({-1500, 200}), VisualMarker::Shape::Figure, kEnemyRed, 0.9f);
+  aside->label = "远处";
+  VisualMarker* behind = Mark("Behind", cam->transform()->position() - cam->transform()->forward() * 20.0f,
+                              VisualMarker::Shape::Circle, kEnemyRed, 1);
+  // A ring whose centre is off the left edge, but whose band reaches into the screen.
+  VisualMarker* edge = Mark("EdgeRing", ground({-40, 200}), VisualMarker::Shape::Ring, {1, 1, 1, 1}, 4);
+  // A figure just off the right edge: its label, under its feet, still reaches in.
+  VisualMarker* labelled = Mark("Enemy_3", ground({1280 + 30, 200}), VisualMarker::Shape::Figure, kEnemyRed, 0.5f);
+  labelled->label = "边上的妖兽";
+  Frame();
+  EXPECT_TRUE(Of(aside).empty());
+  EXPECT_TRUE(Of(behind).empty());
+  ASSERT_FALSE(Of(edge).empty());
+  bool reachesIn = false;
+  const DrawList& list = ui->drawList();
+  const WorldShape* band = Piece(edge, Kind::Ring);
+  ASSERT_NE(band, nullptr);
+  for (uint32_t i = 0; i < band->count; ++i) reachesIn = reachesIn || list.worldVertices[band->first + i].x > 0.0f;
+  EXPECT_TRUE(reachesIn);
+  EXPECT_FALSE(Of(labelled).empty());
+  // A band wholly in front of the camera projects each rim point once (36 quads over 2 × 37 points).
+  EXPECT_EQ(band->count, 74u);
+  EXPECT_EQ(band->indexCount, 36u * 6u);
+}
+
 TEST_F(Battlefield, EffectsEndWithTheirDurationsAndTheFollowRigKeepsTheLeadInTheMiddle) {
   EXPECT_FALSE(Of(ring).empty());
   const float fresh = Piece(sector, Kind::Sector)->color.a;
