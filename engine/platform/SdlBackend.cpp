@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -225,6 +226,8 @@ class SdlBackend final : public RenderBackend {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            shownValid_ = false;  // the picture must be drawn again
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             width_ = e.window.data1;
             height_ = e.window.data2;
@@ -278,16 +281,28 @@ class SdlBackend final : public RenderBackend {
     return open;
   }
 
+  uint64_t framesDrawn() const override { return frame_; }
+
   bool Draw(const DrawList& list, const std::string& shot) override {
+    // A frame that shows what the window already shows is neither drawn nor presented (most
+    // lobby frames): the window keeps its picture until it is exposed or resized.
+    // What lies under the last piece that covers the whole screen opaquely cannot show.
+    const size_t from = FirstUncovered(list);
+    if (shot.empty() && shownValid_ && ShowsTheSame(list, from)) return true;
     ++frame_;
-    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
-    SDL_RenderClear(renderer_);
-    for (const WorldShape& s : list.shapes) DrawShape(list, s);
-    for (const DrawItem& d : list.items) DrawOne(list, d);
+    if (from == 0) {
+      SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+      SDL_RenderClear(renderer_);
+      for (const WorldShape& s : list.shapes) DrawShape(list, s);
+    }
+    for (size_t i = from == 0 ? 0 : from - 1; i < list.items.size(); ++i) DrawOne(list, list.items[i]);
     bool ok = true;
     if (!shot.empty()) ok = Save(shot);
     if (window_) SDL_RenderPresent(renderer_);
     EvictTexts();
+    shown_ = list;
+    shownFrom_ = from;
+    shownValid_ = window_ != nullptr;
     return ok;
   }
 
@@ -301,6 +316,74 @@ class SdlBackend final : public RenderBackend {
   void fontsReset() { fonts_.reset(); }
 
   SDL_FPoint P(const Vector2& screen) const { return {screen.x, static_cast<float>(height_) - screen.y}; }
+
+  // Whether `list`, drawn from the item before `from` (everything when 0), shows what the window
+  // shows: what lies covered may change (a model idling under a full-screen panel) unseen.
+  bool ShowsTheSame(const DrawList& list, size_t from) const {
+    if (from != shownFrom_) return false;
+    if (from == 0) return list == shown_;
+    if (list.items.size() != shown_.items.size()) return false;
+    for (size_t i = from - 1; i < list.items.size(); ++i)
+      if (!SameItem(list, list.items[i], shown_, shown_.items[i])) return false;
+    return true;
+  }
+  // The same piece on the screen: its own fields, and the runs or triangles it draws by content
+  // (where they lie in the list's storage moves with what lies covered before them).
+  static bool SameItem(const DrawList& la, const DrawItem& a, const DrawList& lb, const DrawItem& b) {
+    if (a.kind != b.kind || a.grey != b.grey || a.vertexCount != b.vertexCount || a.texture != b.texture ||
+        a.color != b.color || a.count != b.count || a.indexCount != b.indexCount)
+      return false;
+    switch (a.kind) {
+      case DrawItem::Kind::Polygon:
+        return std::equal(a.pos, a.pos + a.vertexCount, b.pos) && std::equal(a.uv, a.uv + a.vertexCount, b.uv);
+      case DrawItem::Kind::Mesh:
+        if (a.first + a.count > la.meshVertices.size() || b.first + b.count > lb.meshVertices.size() ||
+            a.firstIndex + a.indexCount > la.meshIndices.size() || b.firstIndex + b.indexCount > lb.meshIndices.size())
+          return false;
+        return std::equal(la.meshVertices.begin() + a.first, la.meshVertices.begin() + a.first + a.count,
+                          lb.meshVertices.begin() + b.first) &&
+               std::equal(la.meshIndices.begin() + a.firstIndex, la.meshIndices.begin() + a.firstIndex + a.indexCount,
+                          lb.meshIndices.begin() + b.firstIndex);
+      case DrawItem::Kind::Text:
+        if (a.first + a.count > la.glyphRuns.size() || b.first + b.count > lb.glyphRuns.size()) return false;
+        for (uint32_t k = 0; k < a.count; ++k) {
+          const GlyphRun& ra = la.glyphRuns[a.first + k];
+          const GlyphRun& rb = lb.glyphRuns[b.first + k];
+          if (ra.topLeft != rb.topLeft || ra.pixelSize != rb.pixelSize || ra.color != rb.color ||
+              la.TextOf(ra) != lb.TextOf(rb))
+            return false;
+        }
+        return true;
+    }
+    return false;
+  }
+
+  // One past the last item that paints every pixel of the screen opaquely (an upright rectangle
+  // over the whole screen, fully opaque, flat or of a texture without a see-through pixel); 0 when
+  // none does, and the world and every item are drawn.
+  size_t FirstUncovered(const DrawList& list) {
+    for (size_t i = list.items.size(); i-- > 0;) {
+      const DrawItem& d = list.items[i];
+      if (d.kind != DrawItem::Kind::Polygon || d.vertexCount != 4 || ToSdl(d.color).a != 255) continue;
+      Vector2 lo = d.pos[0], hi = d.pos[0];
+      for (int k = 1; k < 4; ++k) {
+        lo = glm::min(lo, d.pos[k]);
+        hi = glm::max(hi, d.pos[k]);
+      }
+      if (lo.x > 0.0f || lo.y > 0.0f || hi.x < static_cast<float>(width_) || hi.y < static_cast<float>(height_)) continue;
+      // Upright: every corner on the rectangle's edges, so the quad is the rectangle itself.
+      bool upright = true;
+      for (int k = 0; k < 4 && upright; ++k)
+        upright = (d.pos[k].x == lo.x || d.pos[k].x == hi.x) && (d.pos[k].y == lo.y || d.pos[k].y == hi.y);
+      if (!upright) continue;
+      if (d.texture && d.texture->valid()) {
+        SDL_Texture* tex = TextureFor(*d.texture, d.grey);
+        if (!tex || !opaque_.count(tex)) continue;
+      }
+      return i + 1;
+    }
+    return 0;
+  }
 
   SDL_Texture* TextureFor(const TextureRef& t, bool grey) {
     auto& map = grey ? greyTextures_ : textures_;
@@ -511,6 +594,9 @@ class SdlBackend final : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   int width_ = 0, height_ = 0;
   uint64_t frame_ = 0;
+  DrawList shown_;  // what the window shows, when `shownValid_`
+  size_t shownFrom_ = 0;  // as FirstUncovered answered for it
+  bool shownValid_ = false;
   std::unordered_map<const uint8_t*, SDL_Texture*> textures_, greyTextures_;
   std::unordered_set<SDL_Texture*> opaque_;
   std::unordered_map<std::string, TextEntry> texts_;

@@ -32,6 +32,8 @@ struct DrawItem {
   Vector2 uv[8];  // texture coordinates, v from the top
   // What made the item, so tests and tools can tell items apart; backends never read it.
   const void* source = nullptr;
+
+  bool operator==(const DrawItem&) const = default;
 };
 
 // A piece of one line of text in one colour: the backend renders the text at the pixel size and
@@ -41,6 +43,8 @@ struct GlyphRun {
   Vector2 topLeft{0.0f};                   // screen pixels (y up)
   int pixelSize = 1;
   Color color;  // final: the run's own colour, the tint and the canvas groups' alpha
+
+  bool operator==(const GlyphRun&) const = default;
 };
 
 // One piece of the world seen through the main camera: triangles already projected to the screen
@@ -73,6 +77,8 @@ struct WorldShape {
   // A texture over the triangles (coordinates in DrawList::worldUv, v from the top), tinted by
   // the colour; null: the flat colour.
   const TextureRef* texture = nullptr;
+
+  bool operator==(const WorldShape&) const = default;
 };
 
 struct DrawList {
@@ -86,6 +92,9 @@ struct DrawList {
   std::vector<int> meshIndices;
   std::vector<GlyphRun> glyphRuns;
   std::string text;  // the glyph runs' and labels' UTF-8 text
+
+  // The same picture, piece by piece (a backend skips a frame that shows what the last one did).
+  bool operator==(const DrawList&) const = default;
 
   void Clear() {
     shapes.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Where frames go. The null backend draws nothing (tests, CI, headless runs); the SDL backend
 // (engine/platform) draws into a window or an off-screen surface.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ class RenderBackend {
   // frame is also saved there as PNG; false (logged) when that fails.
   virtual bool Draw(const DrawList&, const std::string& screenshotPath = {});
   virtual bool drawsPixels() const { return false; }
+  // Frames drawn so far; a frame that shows what the window already shows is not drawn again.
+  virtual uint64_t framesDrawn() const { return 0; }
   // The sound output that goes with this backend (a window's mixer); null for silent ones.
   virtual std::shared_ptr<AudioOutput> OpenAudio() { return nullptr; }
 };

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "tests/kit/Screenshot.h"
 #include "UiFixture.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowModule.h"
 #include "tests/kit/DemoCanvas.h"
+#include "engine/render/VisualMarker.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -68,6 +70,51 @@ TEST_F(Window, DrawsChineseLabelAndSavesPng) {
     }
   EXPECT_GT(differing, 200) << "the label drew no glyphs";
   std::remove(path.c_str());
+}
+
+TEST_F(Window, DrawsAgainOnlyWhenWhatShowsChanges) {
+  GameObject* model = GameObject::Create("Model", nullptr, true);
+  auto* marker = model->AddComponent<VisualMarker>();
+  marker->shape = VisualMarker::Shape::Circle;
+  eng.Frame();
+  backend->Draw(ui->drawList());
+  Image* cover = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  } steps[] = {
+      {"nothing changed", [] {}, false},
+      {"the panel's colour", [&] { panel->color = {0.5f, 0.3f, 0.2f, 1}; }, true},
+      {"the label's text", [&] { label->SetText("飞剑"); }, true},
+      {"the model moved", [&] { model->transform()->SetPosition({0.5f, 0, 0}); }, true},
+      {"still", [] {}, false},
+      {"an opaque panel over the whole screen",
+       [&] { cover = uitest::Panel("Cover", root, {0, 0}, {1400, 800}, {0.1f, 0.1f, 0.1f, 1}); }, true},
+      {"the model moved under it", [&] { model->transform()->SetPosition({-0.5f, 0, 0}); }, false},
+      {"the label changed under it", [&] { label->SetText("修仙之路"); }, false},
+      {"the cover turned see-through", [&] { cover->color.a = 0.5f; }, true},
+  };
+  for (const Step& s : steps) {
+    const uint64_t before = backend->framesDrawn();
+    s.change();
+    eng.Frame();
+    ASSERT_TRUE(backend->Draw(ui->drawList()));
+    EXPECT_EQ(backend->framesDrawn(), before + (s.drawn ? 1 : 0)) << s.what;
+  }
+  // A screenshot is always drawn, and the window is drawn again once it is exposed.
+  const uint64_t before = backend->framesDrawn();
+  const std::string path = TempPng("ui_window_again");
+  ASSERT_TRUE(backend->Draw(ui->drawList(), path));
+  EXPECT_EQ(backend->framesDrawn(), before + 1);
+  std::remove(path.c_str());
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&e);
+  backend->PumpEvents(eng);
+  ASSERT_TRUE(backend->Draw(ui->drawList()));
+  EXPECT_EQ(backend->framesDrawn(), before + 2);
 }
 
 TEST_F(Window, MouseClickReachesTheButton) {
