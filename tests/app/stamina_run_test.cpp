@@ -174,7 +174,9 @@ TEST_F(StaminaRun, AKillNeverKeepsAVideosCountWithoutItsStamina) {
   ASSERT_EQ(whole.videos, 3) << "the script does not reach the videos";
   std::mt19937 random(7);
   int partial = 0;
-  for (int i = 0; i < 16; ++i) {
+  // Sixteen kills at random moments, and more while none has yet fallen between two videos (a
+  // loaded machine stretches the start-up the moments are drawn over).
+  for (int i = 0; i < 16 || (partial == 0 && i < 64); ++i) {
     Reset();
     const Saved before = Read();
     const double ms = std::uniform_real_distribution<>(wholeMs * 0.2, wholeMs)(random);
