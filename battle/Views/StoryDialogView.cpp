@@ -40,10 +40,6 @@ void SetText(engine::Text* t, const std::string& s) {
   if (t) t->SetText(s);
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 // The row of the level being played; outside a battle the level the player plays next.
 const Framework::DataConfig::CsvTower* CurrentLevel() {
   auto* levels = Manager::GameLevelDataManager::Instance();
@@ -176,7 +172,7 @@ void StoryDialogView::Present(const CsvStory& row) {
 }
 
 void StoryDialogView::UpdateTalk() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (ended_) return;  // the end is reported once, however many taps reach the closing view
   if (list.size() < 2) {
     Finish();
@@ -188,7 +184,7 @@ void StoryDialogView::UpdateTalk() {
 }
 
 void StoryDialogView::EntTalk() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (ended_) return;
   Finish();
 }

@@ -12,9 +12,6 @@
 namespace Game::Scripts::Game::UIViews {
 
 namespace {
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlayClickSound();
-}
 }  // namespace
 
 const engine::FieldTable& EquiptIcon::Schema() {
@@ -74,14 +71,14 @@ void EquiptIcon::ShowDefaultItem(int itemType) {
 
 void EquiptIcon::OnClickBtn() {
   if (!m_csvItem) return;
-  Click();
+  Framework::Manager::SoundManager::Click();
   TipPayload();
   if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::ShowItemTips, _tipsItemInfo);
 }
 
 void EquiptCompIcon::OnClickBtn() {
   if (!m_csvItem) return;
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (auto* bus = Framework::Manager::EventManager::Instance())
     bus->DispatchEvent(Framework::Events::Player_ClickEquiptCompItem,
                        std::make_shared<EventArgs::EquiptCompItemEventArgs>(m_csvItem));

@@ -23,9 +23,6 @@ Game::Scripts::Entity::PlayerBagEntity* Bag() {
   auto* ds = Framework::DataSource::LobbyDS::Existing();
   return ds ? ds->mainBag() : nullptr;
 }
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlayClickSound();
-}
 }  // namespace
 
 const engine::FieldTable& PlayerEquiptView::Schema() {
@@ -128,14 +125,14 @@ void PlayerEquiptView::SetBtnText() {
 }
 
 void PlayerEquiptView::OnClickBtn_0() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (auto* bag = Bag()) bag->ChangeSortEnum();
   SetBtnText();
   InitIcon();
 }
 
 void PlayerEquiptView::OnClickBtn_1() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   auto* bag = Bag();
   if (!bag || bag->m_allItemList.empty()) {
     Framework::Manager::TipsManager::ShowSystemTips(kEmptyBagTip);

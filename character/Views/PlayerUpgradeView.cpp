@@ -41,9 +41,6 @@ Framework::DataSource::LobbyDS* Ds() { return Framework::DataSource::LobbyDS::Ex
 Game::Scripts::Entity::PlayerEntity* Player() { return Ds() ? Ds()->mainPlayer() : nullptr; }
 Game::Scripts::Entity::MainSundryEntity* Sundry() { return Ds() ? Ds()->mainSundry() : nullptr; }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlayClickSound();
-}
 void PlayLevelSound() {
   if (auto* sound = Framework::Manager::SoundManager::Instance())
     sound->PlayClickSound(Framework::Utilities::AssetUtility::GetSoundPath("main", PlayerUpgradeView::kSound));
@@ -249,7 +246,7 @@ void PlayerUpgradeView::OnClickUpgrade() {
   const std::string gate = GateRefusal(player->lvPlayer, tower ? tower->section : 0);
   if (!gate.empty()) {
     TipsManager::ShowSystemTips(gate);
-    Click();
+    Framework::Manager::SoundManager::Click();
     return;
   }
   {
@@ -257,7 +254,7 @@ void PlayerUpgradeView::OnClickUpgrade() {
     Framework::DataSource::Ledger::Action action("level-up");
     if (!player->LevelUp()) {
       action.Close();
-      Click();
+      Framework::Manager::SoundManager::Click();
       TipsManager::ShowSystemTips(kShortTip);
       return;
     }
@@ -290,7 +287,7 @@ void PlayerUpgradeView::OnClickTupo() {
   if (!sundry) return;
   if (sundry->timePlayerUpgradeTime < 1) {
     PlayReturn();
-    Click();
+    Framework::Manager::SoundManager::Click();
     return;
   }
   // Only this view's own request finishes the breakthrough: an outcome of another view's video,
@@ -324,7 +321,7 @@ void PlayerUpgradeView::PlayReturn() {
 }
 
 void PlayerUpgradeView::OnClickPropertyBtn() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::ShowView({"PlayerPropertyView", "main", Framework::Manager::UIRootLayer::Load});
 }
 

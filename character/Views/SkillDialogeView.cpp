@@ -24,10 +24,6 @@ namespace {
 Framework::DataSource::LobbyDS* Lobby() { return Framework::DataSource::LobbyDS::Existing(); }
 Game::Scripts::Entity::SkillEntity* Skills() { return Lobby() ? Lobby()->skillData() : nullptr; }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 int CurrentSchool() {
   auto* skill = Skills();
   return skill ? static_cast<int>(skill->MCurrentLeadSkillType) : 1;
@@ -163,7 +159,7 @@ void SkillDialogeView::OnValueChanged(engine::Vector2 position) {
 
 void SkillDialogeView::OnChangeValue(bool isOn) {
   if (!isOn) return;
-  Click();
+  Framework::Manager::SoundManager::Click();
   for (size_t i = 0; i < m_toggleLists.size(); ++i)
     if (auto* t = m_toggleLists[i].get(); t && t->isOn()) {
       ShowSkill(i);
@@ -172,7 +168,7 @@ void SkillDialogeView::OnChangeValue(bool isOn) {
 }
 
 void SkillDialogeView::OnClickChange() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (m_clickID == CurrentSchool()) return;
   auto* skill = Skills();
   auto* player = Lobby() ? Lobby()->mainPlayer() : nullptr;

@@ -42,10 +42,6 @@ Framework::DataSource::LobbyDS* Lobby() { return Framework::DataSource::LobbyDS:
 SkillEntity* Skills() { return Lobby() ? Lobby()->skillData() : nullptr; }
 Game::Scripts::Entity::PlayerEntity* Player() { return Lobby() ? Lobby()->mainPlayer() : nullptr; }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 void UpgradeSound() {
   if (auto* sound = Framework::Manager::SoundManager::Existing())
     sound->PlaySound(Framework::Utilities::AssetUtility::GetSoundPath("main", "role_jinengshengji"));
@@ -274,13 +270,13 @@ void SkillItemView::OnClickBtn() {
       return;
     }
     case State::ShortOfMagic:
-      Click();
+      Framework::Manager::SoundManager::Click();
       Framework::Manager::TipsManager::ShowSystemTips("您的修为不够，无法升级");
       for (auto* img : {m_itemImg, m_buttonImg.get()})
         if (img) img->grey = true;
       return;
     case State::AtPlayerLevel:
-      Click();
+      Framework::Manager::SoundManager::Click();
       Framework::Manager::TipsManager::ShowSystemTips("技能等级不可超过角色等级");
       return;
     case State::BreakthroughWait: {
@@ -338,7 +334,7 @@ void SkillItemView::PlayUpgradeEffect() {
 }
 
 void SkillItemView::OnBtnNo() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::TipsManager::ShowSystemTips("当前技能未解锁");
 }
 

@@ -27,10 +27,6 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 void PopIn(engine::GameObject* go, float delay) {
   if (!go) return;
   engine::tw::KillTweensOf(go->transform());
@@ -129,22 +125,22 @@ void SkillView::UnSubscribeEvents() {
 }
 
 void SkillView::OnClickTiaoXi() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::ShowView(Keys::TiaoXiView);
 }
 
 void SkillView::OnClickShouYi() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::ShowView(Keys::DoubleShouYiView);
 }
 
 void SkillView::OnClickDaZuo() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::ShowView(Keys::BiGuanShouYiView);
 }
 
 void SkillView::OnClickChangeLead() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (auto* panel = mSkillDialoge.get()) panel->Init();
   if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::Jianghu_ClickItem, 0);
 }

@@ -45,10 +45,6 @@ MainSundryEntity* Sundry() {
   return ds ? ds->mainSundry() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 int Keys() {
   auto* items = Game::Manager::ItemManager::Instance();
   return items ? items->GetPlayerCoinByItemId(kGoldenKey) : 0;
@@ -118,7 +114,7 @@ void BaoXiangItem::RedrawCooldowns() {
 }
 
 BaoXiangItem::OpenResult BaoXiangItem::OpenChest(int index) {
-  Click();
+  Framework::Manager::SoundManager::Click();
   auto* ds = Framework::DataSource::LobbyDS::Existing();
   auto* bag = ds ? ds->mainBag() : nullptr;
   if (bag && static_cast<int>(bag->GetAllItemList().size()) > kBagRoomForChest) {
@@ -147,7 +143,7 @@ void BaoXiangItem::OnConfirmDelayCall() {
 void BaoXiangItem::GetDropItem() { Framework::Manager::ShowView(BaoxiangAwardView::Key); }
 
 void BaoXiangItem::OnClick_3() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   MainSundryEntity* sundry = Sundry();
   if (!sundry || !sundry->IsAllGetTime()) {
     TipsManager::ShowSystemTips(kOneReadyTip);
@@ -164,7 +160,7 @@ void BaoXiangItem::OnClick_3() {
 }
 
 void BaoXiangItem::OnClick_4() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   MainSundryEntity* sundry = Sundry();
   if (!sundry || !sundry->IsAllGetTime()) {
     TipsManager::ShowSystemTips(kOneReadyTip);

@@ -24,10 +24,6 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 std::string PurposeTag() {
   auto* settings = Framework::Manager::AppSettings::Instance();
   return settings ? settings->placementRetreatEarnings : Framework::Manager::AppSettings{}.placementRetreatEarnings;
@@ -76,7 +72,7 @@ void BiGuanShouYiView::Init() {
 }
 
 void BiGuanShouYiView::OnClickPlay() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   auto* skill = Skills();
   if (skill && skill->mPlayerDaZuoTime > kMaxTime - 1) {
     Framework::Manager::TipsManager::ShowSystemTips("已达今日最大次数限制");
@@ -86,7 +82,7 @@ void BiGuanShouYiView::OnClickPlay() {
 }
 
 void BiGuanShouYiView::OnClickClose() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::CloseView(Key);
 }
 

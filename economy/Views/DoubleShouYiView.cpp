@@ -26,10 +26,6 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 std::string PurposeTag() {
   auto* settings = Framework::Manager::AppSettings::Instance();
   return settings ? settings->placementDoubleTime : Framework::Manager::AppSettings{}.placementDoubleTime;
@@ -79,7 +75,7 @@ void DoubleShouYiView::Hide() {
 }
 
 void DoubleShouYiView::OnClickPlay() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   auto* skill = Skills();
   if (skill && skill->mPlayerDoubleTime > kMaxTime - 1) {
     Framework::Manager::TipsManager::ShowSystemTips("已达今日最大次数限制");
@@ -89,7 +85,7 @@ void DoubleShouYiView::OnClickPlay() {
 }
 
 void DoubleShouYiView::OnClickClose() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::CloseView(Key);
 }
 

@@ -32,9 +32,6 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   auto* ds = Framework::DataSource::LobbyDS::Existing();
   return ds ? ds->skillData() : nullptr;
 }
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
 }  // namespace
 
 std::string LiXianShouYiView::FormatSpan(int64_t ms) {
@@ -69,13 +66,13 @@ void LiXianShouYiView::Init() {
 
 void LiXianShouYiView::OnClickClose() {
   if (!latch_.Take()) return;
-  Click();
+  Framework::Manager::SoundManager::Click();
   Claim(false);
 }
 
 void LiXianShouYiView::OnClickPlay() {
   if (!latch_.armed()) return;  // already claimed this showing
-  Click();
+  Framework::Manager::SoundManager::Click();
   video_.Show([this] { OnPlayerReturn(); });
 }
 

@@ -33,10 +33,6 @@ Framework::DataSource::LobbyDS* Ds() { return Framework::DataSource::LobbyDS::Ex
 Entity::MainQuestEntity* Quests() { return Ds() ? Ds()->mainQuest() : nullptr; }
 Entity::PlayerEntity* Player() { return Ds() ? Ds()->mainPlayer() : nullptr; }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 std::string Number(float v) {
   if (v == static_cast<float>(static_cast<int64_t>(v))) return std::to_string(static_cast<int64_t>(v));
   std::string s = std::to_string(v);
@@ -71,7 +67,7 @@ void MyTargetView::SubscribeEvents() {
   if (auto* b = doubleLQ.get()) double_ = b->onClick.AddListener(this, &MyTargetView::DoubleLQ);
   if (auto* b = lQ.get()) claim_ = b->onClick.AddListener(this, [this] { LQ(); });
   if (auto* b = closeBtn.get()) close_ = b->onClick.AddListener(this, [this] {
-    Click();
+    Framework::Manager::SoundManager::Click();
     CloseView();
   });
 }
@@ -140,7 +136,7 @@ bool MyTargetView::Reached() const { return fill_ >= 1.0f; }
 
 bool MyTargetView::LQ() {
   if (!Reached()) {
-    Click();
+    Framework::Manager::SoundManager::Click();
     Framework::Manager::TipsManager::ShowSystemTips(kNotReachedTip);
     return false;
   }
@@ -151,7 +147,7 @@ bool MyTargetView::LQ() {
 
 void MyTargetView::DoubleLQ() {
   if (!Reached()) {
-    Click();
+    Framework::Manager::SoundManager::Click();
     Framework::Manager::TipsManager::ShowSystemTips(kNotReachedTip);
     return;
   }

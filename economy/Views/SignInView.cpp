@@ -40,10 +40,6 @@ Entity::SignInEntity* SignIn() {
   return ds ? ds->SignInData() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, int n) {
   return n >= 0 && static_cast<size_t>(n) < list.size() ? list[n].get() : nullptr;
@@ -144,7 +140,7 @@ void SignInView::PlaceEffect(int claimed) {
 }
 
 bool SignInView::LqReward() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   auto* signIn = SignIn();
   const int d = ClaimedDays();
   // A second press before the pop-up covers the view finds the day claimed (isAward false).
@@ -176,7 +172,7 @@ bool SignInView::LqReward() {
 }
 
 void SignInView::DoubleReward() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   auto* signIn = SignIn();
   if (!signIn || !signIn->isAward) {
     Framework::Manager::TipsManager::ShowSystemTips(kNoClaimTip);
@@ -192,7 +188,7 @@ void SignInView::OnPlayerReturn() {
 }
 
 void SignInView::CloseSignIn() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::CloseView(Key);
   if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::UpRedTips_WarView);
 }

@@ -34,10 +34,6 @@ Game::Scripts::Entity::TiaoXiEntity* Tracks() {
   return ds ? ds->tiaoxiEntity() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 std::string Tag(std::string Framework::Manager::AppSettings::*field) {
   auto* settings = Framework::Manager::AppSettings::Instance();
   return settings ? settings->*field : Framework::Manager::AppSettings{}.*field;
@@ -221,7 +217,7 @@ void TiaoXiView::UpdateInfo(int index) {
 }
 
 void TiaoXiView::OnClickUpgrade() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   const int have = PillsHeld();
   if (have <= 0) {
     Framework::Manager::TipsManager::ShowSystemTips("缺少灵气丹，可通过开宝箱获得");
@@ -255,7 +251,7 @@ void TiaoXiView::OnClickUpgrade() {
 }
 
 void TiaoXiView::OnClickTopu() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   PlayEffect();
   // The breakthrough goes to the track the video was asked for, whatever is selected when it ends.
   const int track = _track;
@@ -266,13 +262,13 @@ void TiaoXiView::OnClickTopu() {
 }
 
 void TiaoXiView::OnClickTp() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   PlayTuPoReturn(_track);
   PlayEffect();
 }
 
 void TiaoXiView::OnClickPlayExp() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   const int track = _track;
   expVideo_.Show([this, track] {
     auto* info = Track(track);
@@ -323,7 +319,7 @@ void TiaoXiView::PlayEffect() {
 }
 
 void TiaoXiView::OnClickClose() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (auto* go = tips.get()) go->SetActive(false);
   if (auto* bus = Framework::Manager::EventManager::Instance()) {
     bus->DispatchEvent(Framework::Events::Skill_UpAllSkill);

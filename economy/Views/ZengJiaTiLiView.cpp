@@ -23,10 +23,6 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
-
 std::string PurposeTag() {
   auto* settings = Framework::Manager::AppSettings::Instance();
   return settings ? settings->placementAddPower : Framework::Manager::AppSettings{}.placementAddPower;
@@ -73,12 +69,12 @@ void ZengJiaTiLiView::UnSubscribeEvents() {
 }
 
 void ZengJiaTiLiView::OnClickPlay() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   video_.Show([this] { OnPlayerReturn(); });
 }
 
 void ZengJiaTiLiView::OnClickClose() {
-  Click();
+  Framework::Manager::SoundManager::Click();
   Framework::Manager::CloseView(Key);
 }
 

@@ -146,4 +146,8 @@ SoundManager::SoundModel* SoundManager::GetSoundSource() {
   return nullptr;
 }
 
+void SoundManager::Click() {
+  if (auto* sound = Existing()) sound->PlayClickSound();
+}
+
 }  // namespace Framework::Manager

@@ -41,6 +41,8 @@ class SoundManager final : public Common::MonoSingleton<SoundManager> {
   void PlayClickSound(const std::string& path);
   // The common button sound.
   void PlayClickSound();
+  // The common button sound of a view, where the sound manager is up (a test's world may have none).
+  static void Click();
   bool IsPlaying(const std::string& path);
   void StopSound(const std::string& path);
   // Every pooled effect source; the music plays on.

@@ -21,9 +21,6 @@ const engine::FieldTable& CommonHintView::Schema() {
 }
 
 namespace {
-void Click() {
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-}
 }  // namespace
 
 void CommonHintView::Show() {
@@ -47,7 +44,7 @@ void CommonHintView::UnSubscribeEvents() {
 }
 
 void CommonHintView::ShowInfo(const std::shared_ptr<Framework::Manager::HintInfo>& hint) {
-  Click();
+  Framework::Manager::SoundManager::Click();
   if (!hint) {
     m_confirmAction = nullptr;
     m_cancelAction = nullptr;
@@ -78,7 +75,7 @@ void CommonHintView::PlaceButtons(bool confirm, bool cancel) {
 
 void CommonHintView::OnClickConfirm() {
   if (!latch_.Take()) return;
-  Click();
+  Framework::Manager::SoundManager::Click();
   // Copied: the action may store a new model and show this dialog again.
   if (auto action = m_confirmAction) action();
   Framework::Manager::CloseView(Key);
