@@ -4,6 +4,7 @@
 
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlacementPurposes.h"
 #include "data/Entity/SkillEntity.h"
 #include "economy/Views/RewardGrant.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +25,7 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-std::string PurposeTag() {
-  auto* settings = Framework::Manager::AppSettings::Instance();
-  return settings ? settings->placementRetreatEarnings : Framework::Manager::AppSettings{}.placementRetreatEarnings;
-}
+std::string PurposeTag() { return Game::Scripts::Entity::PurposeTagFor("闭关收益"); }
 
 constexpr int64_t kHourMs = 3600LL * 1000;
 

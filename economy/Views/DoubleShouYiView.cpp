@@ -4,6 +4,7 @@
 
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Entity/PlacementPurposes.h"
 #include "data/Entity/SkillEntity.h"
 #include "economy/Events.h"
 #include "economy/Views/RewardGrant.h"
@@ -26,10 +27,7 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-std::string PurposeTag() {
-  auto* settings = Framework::Manager::AppSettings::Instance();
-  return settings ? settings->placementDoubleTime : Framework::Manager::AppSettings{}.placementDoubleTime;
-}
+std::string PurposeTag() { return Game::Scripts::Entity::PurposeTagFor("双倍收益"); }
 
 }  // namespace
 

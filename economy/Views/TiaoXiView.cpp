@@ -8,6 +8,7 @@
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/SettingManager.h"
 #include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/PlacementPurposes.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/TiaoXiEntity.h"
 #include "data/Manager/ItemManager.h"
@@ -32,11 +33,6 @@ namespace {
 Game::Scripts::Entity::TiaoXiEntity* Tracks() {
   auto* ds = Framework::DataSource::LobbyDS::Existing();
   return ds ? ds->tiaoxiEntity() : nullptr;
-}
-
-std::string Tag(std::string Framework::Manager::AppSettings::*field) {
-  auto* settings = Framework::Manager::AppSettings::Instance();
-  return settings ? settings->*field : Framework::Manager::AppSettings{}.*field;
 }
 
 int PillsHeld() {
@@ -80,8 +76,8 @@ const engine::FieldTable& TiaoXiView::Schema() {
 }
 
 TiaoXiView::TiaoXiView()
-    : tupoVideo_(Tag(&Framework::Manager::AppSettings::placementTiaoXiTuPo)),
-      expVideo_(Tag(&Framework::Manager::AppSettings::placementTiaoXiExp)) {}
+    : tupoVideo_(Game::Scripts::Entity::PurposeTagFor("调息突破")),
+      expVideo_(Game::Scripts::Entity::PurposeTagFor("调息聚气增加")) {}
 
 int TiaoXiView::PillsToUse(int have, int missing, int per) {
   if (per <= 0 || have <= 0) return 0;

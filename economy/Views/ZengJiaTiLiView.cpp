@@ -5,6 +5,7 @@
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/MainQuestEntity.h"
+#include "data/Entity/PlacementPurposes.h"
 #include "data/Entity/SkillEntity.h"
 #include "economy/Views/RewardGrant.h"
 #include "engine/core/GameObject.h"
@@ -23,10 +24,7 @@ Game::Scripts::Entity::SkillEntity* Skills() {
   return ds ? ds->skillData() : nullptr;
 }
 
-std::string PurposeTag() {
-  auto* settings = Framework::Manager::AppSettings::Instance();
-  return settings ? settings->placementAddPower : Framework::Manager::AppSettings{}.placementAddPower;
-}
+std::string PurposeTag() { return Game::Scripts::Entity::PurposeTagFor("增加体力"); }
 
 }  // namespace
 

@@ -22,9 +22,6 @@ bool AppSettings::Apply(std::string_view jsonText) {
       {"eventAnalyticsAppId", &eventAnalyticsAppId},     {"statisticsChannel", &statisticsChannel},
       {"eventAnalyticsVersion", &eventAnalyticsVersion}, {"statisticsVendorPrefix", &statisticsVendorPrefix},
       {"statisticsVendorAppKey", &statisticsVendorAppKey}, {"statisticsAppKey", &statisticsAppKey},
-      {"placementAddPower", &placementAddPower},         {"placementRetreatEarnings", &placementRetreatEarnings},
-      {"placementDoubleTime", &placementDoubleTime},     {"placementTiaoXiTuPo", &placementTiaoXiTuPo},
-      {"placementTiaoXiExp", &placementTiaoXiExp},
   };
   bool ok = true;
   for (auto& [key, field] : keys) {

@@ -26,13 +26,6 @@ class AppSettings final : public Common::SingletonManager<AppSettings> {
   // The rewarded videos' purpose tags set apart from the built-in ones, by purpose label
   // ("签到双倍" ...): the settings' "advertisementPurposeTags" object.
   std::map<std::string, std::string, std::less<>> purposeTags;
-  // The purpose tags the idle-economy pop-ups ask their rewarded videos under: stamina,
-  // seclusion income, double income, the qi breakthrough and qi by video.
-  std::string placementAddPower = "b7f3a9d5e1c028";
-  std::string placementRetreatEarnings = "b5c7e1f9a2d430";
-  std::string placementDoubleTime = "b1d9a3e7f5c082";
-  std::string placementTiaoXiTuPo = "b5a1e9c3f7d042";
-  std::string placementTiaoXiExp = "b0d4f8a2c6e315";
 
   // Reads the settings asset through the asset store (once; later calls keep what was read).
   void Load();
