@@ -24,6 +24,7 @@
 #include "app/Launch/UsageStatisticsSetup.h"
 #include "data/DataConfig/ConfigValidator.h"
 #include "data/DataSource/DumpSave.h"
+#include "data/DataSource/StoreDamage.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -94,12 +95,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The player's progress lives in the data folder; a store that cannot be opened stops the run
-  // rather than starting over with an empty one.
+  // The player's progress lives in the data folder. A store that cannot be read as one is kept
+  // beside the new one and the player is told; one that cannot be opened for any other reason
+  // stops the run rather than starting over. A dump moves nothing.
   const std::string dataDir = engine::DefaultDataDir(opts.dataDir);
+  const std::string storePath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
   std::string storeError;
-  std::shared_ptr<engine::PreferenceStore> prefs =
-      engine::OpenSqlitePreferences((std::filesystem::path(dataDir) / "prefs.sqlite").string(), storeError);
+  std::shared_ptr<engine::PreferenceStore> prefs;
+  if (opts.dumpSave) {
+    prefs = engine::OpenSqlitePreferences(storePath, storeError);
+  } else {
+    auto opened = engine::OpenSqlitePreferencesKeepingDamage(storePath, Framework::DataSource::StoreDamage::AsideSuffix(engine));
+    if (!opened.keptAs.empty()) Framework::DataSource::StoreDamage::Of(engine).StoreSetAside(opened.keptAs);
+    prefs = std::move(opened.store);
+    storeError = opened.error;
+  }
   if (!prefs) return Fatal(storeError);
   engine.Set<engine::PreferenceStore>(prefs);
   if (opts.dumpSave) return Framework::DataSource::DumpSave(*prefs, std::cout);

@@ -6,6 +6,7 @@
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/DataSource/PlayerSoundVolumes.h"
+#include "data/DataSource/StoreDamage.h"
 #include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlacementLastUIEntity.h"
@@ -40,6 +41,10 @@ void InstallData(engine::Engine& engine) {
   startup.Add(StartupStage::LobbyStart, "feature unlocks", {}, [] {
     auto* ds = LobbyDS::Instance();
     if (auto* unlocks = ds ? ds->functionOpenEntity() : nullptr) unlocks->InitFunction();
+  });
+  // The system tip stands over the screens on its own layer, whichever step opens them.
+  startup.Add(StartupStage::LobbyStart, "damaged save data told", {}, [] {
+    if (StoreDamage* damage = StoreDamage::Current()) damage->TellPlayer();
   });
   startup.Add(StartupStage::LobbyStart, "player id into the statistics snapshots", {}, [] {
     auto* ds = LobbyDS::Instance();

@@ -296,7 +296,8 @@ void ClientGlobalManager::SettleOnResume(bool pause) {
   const int64_t now = NowMs();
   if (pause) {
     // Away time counts from this moment: the seconds before it were paid by the running timer.
-    skill->mOfflineStartTime = now;
+    // A clock set back never moves the stamp back, or the span up to it would be paid again.
+    DataSource::Ledger::Stamp(skill->mOfflineStartTime, now);
     return;
   }
   // Time the start-up has settled is not settled again, even when the stamp still waits for the
@@ -323,7 +324,8 @@ void ClientGlobalManager::SettleOnResume(bool pause) {
 }
 
 void ClientGlobalManager::SaveOnQuit() {
-  if (SkillEntity* skill = Skills()) skill->mOfflineStartTime = NowMs();
+  // Never back: a run under a clock set back must not reopen a span already paid.
+  if (SkillEntity* skill = Skills()) DataSource::Ledger::Stamp(skill->mOfflineStartTime, NowMs());
   // A quit is the last going offline, as a focus loss is.
   if (PlayerEntity* player = Player()) player->playerDownLine();
   if (DataSource::LobbyDS* lobby = Lobby()) lobby->SaveApplicationQuit();
@@ -353,7 +355,7 @@ void ClientGlobalManager::UpdateTimer() {
 
   if (static_cast<float>(m_skillTime) >= mSkillTimeInterval) {
     m_skillTime = 0;
-    if (skill) skill->mOfflineStartTime = NowMs();
+    if (skill) DataSource::Ledger::Stamp(skill->mOfflineStartTime, NowMs());
   }
   m_skillTime += 1000;
 

@@ -19,6 +19,13 @@ struct DsKey {
   static constexpr const char* PlacementUMInfoEntity = "PlacementUMInfoEntity";
   // Where an entity text that could not be read is kept for rescue.
   static constexpr const char* CorruptSuffix = ".corrupt";
+
+  // The fourteen, in their load order: a store that holds any of them holds all (the first start
+  // writes them in one transaction).
+  static constexpr const char* Entities[] = {PlayerMain, PlayerSkill, PlayerEquip, PlayerBag, PlayerMainWar,
+                                             PlayerEquipComp, PlayerSundry, SignInNum, MainQuest, tiaoxi,
+                                             FunctionOpen, PlacementLastUIEntity, PlacementPlayerEntity,
+                                             PlacementUMInfoEntity};
 };
 
 }  // namespace Framework::DataSource

@@ -1,7 +1,10 @@
 #include "data/DataSource/LobbyDS.h"
 
 #include "data/DataSource/DsKey.h"
+#include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/Ledger.h"
+#include "data/DataSource/SettingManager.h"
+#include "data/DataSource/StoreDamage.h"
 #include "data/DataSource/UnitEntityManger.h"
 #include "data/Entity/EquipmentComponentEntity.h"
 #include "data/Entity/EquipmentEntity.h"
@@ -30,6 +33,7 @@ LobbyDS::~LobbyDS() = default;
 void LobbyDS::InIt() {
   if (ininYes_) return;
   ininYes_ = true;
+  CheckStoredKeys();
   LoadEntities();
   // One transaction for everything the loads left to write: a new player's fourteen entities,
   // defaults replacing a damaged text, and what the loads changed (daily resets, this run's start).
@@ -38,6 +42,26 @@ void LobbyDS::InIt() {
   if (auto* bus = Manager::EventManager::Instance()) {
     bus->AddListener(Events::RefreshMainPlayerForFight, this, &LobbyDS::refreshMainPlayerForFight);
   }
+}
+
+void LobbyDS::CheckStoredKeys() {
+  SettingManager* settings = SettingManager::Instance();
+  if (!settings) return;
+  // A key holding an empty text reads as absent too: its entity would start over.
+  auto held = [settings](const char* key) { return !settings->ValueText(key).empty(); };
+  std::string missing;
+  bool any = false;
+  for (const char* key : DsKey::Entities) {
+    if (held(key))
+      any = true;
+    else
+      missing += std::string(missing.empty() ? "\"" : ", \"") + key + "\"";
+  }
+  // A store with progress in it but no entity at all lost them too.
+  any = any || held(SignInEntity::lastLogin) ||
+        held(Game::Scripts::Game::Manager::GameLevelDataManager::kLevelKey);
+  if (!any || missing.empty()) return;
+  StoreDamage::Report("Saved data lacks " + missing + " beside the player's other data; it starts from first-run defaults");
 }
 
 void LobbyDS::LoadEntities() {

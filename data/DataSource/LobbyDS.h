@@ -72,6 +72,9 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   std::string nowState;
 
  private:
+  // A store that holds the player's data but lacks some of the entities' keys is damaged: found
+  // (and its copy kept) before the loads replace them with defaults.
+  void CheckStoredKeys();
   void LoadEntities();
   std::unique_ptr<Game::Scripts::Entity::PlayerEntity> mainPlayer_;
   std::unique_ptr<Game::Scripts::Entity::SkillEntity> skillData_;

@@ -5,6 +5,7 @@
 #include "data/DataSource/DsKey.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/SettingManager.h"
+#include "data/DataSource/StoreDamage.h"
 #include "data/DataSource/UnitEntityManger.h"
 #include "framework/Utilities/Logger.h"
 
@@ -65,8 +66,9 @@ bool UnitEntity::LoadText(const std::string& text, std::string& error) {
 
 void UnitEntity::RecoverFromDamagedText(const std::string& text, const std::string& error) {
   const std::string backupKey = unitName + DsKey::CorruptSuffix;
-  Utilities::Logger::Error("Saved data \"" + unitName + "\" cannot be read (" + error +
-                           "); starting it from defaults, the old text is kept under \"" + backupKey + "\"");
+  // Found first: the store's copy is taken before the backup below writes into it.
+  StoreDamage::Report("Saved data \"" + unitName + "\" cannot be read (" + error +
+                      "); starting it from defaults, the old text is kept under \"" + backupKey + "\"");
   // Committed on its own before anything may overwrite the original, even a held first write.
   if (!SettingManager::Instance()->SetString(backupKey, text)) {
     Utilities::Logger::Error("Saved data \"" + unitName +

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/StoreDamage.h"
 #include "data/Entity/DayKey.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "data/Entity/PlayerEntity.h"
@@ -65,6 +67,13 @@ void MainSundryEntity::registerByLocal() {
 
 void MainSundryEntity::initByLocal(const std::string& key) {
   UnitEntity::initByLocal(key);
+  // Uses left today: a negative one is damage (the daily reset below may refill it anyway).
+  using Framework::DataSource::StoreDamage;
+  const std::pair<int32_t*, const char*> left[] = {
+      {&canUseTimeShiLian, "canUseTimeShiLian"}, {&canUseTimeShouWei, "canUseTimeShouWei"},
+      {&canUseTimeGuMu, "canUseTimeGuMu"},       {&canUseTimeZhenMoTa, "canUseTimeZhenMoTa"},
+      {&maxDH_1, "maxDH_1"}, {&maxDH_2, "maxDH_2"}, {&maxDH_3, "maxDH_3"}, {&maxDH_4, "maxDH_4"}};
+  for (const auto& [field, name] : left) StoreDamage::NotNegative(*field, unitName, name);
   const int today = TodayKey();
   if (today <= 0) return;
   if (mDay < today)

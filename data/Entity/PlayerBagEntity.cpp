@@ -6,6 +6,7 @@
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/Ledger.h"
+#include "data/DataSource/StoreDamage.h"
 #include "data/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
@@ -75,6 +76,13 @@ void PlayerBagEntity::ChangeSortEnum() {
     sortItem = ItemSort::SoreQuality;
   else if (sortItem == ItemSort::SoreQuality)
     sortItem = ItemSort::SoreDefault;
+}
+
+void PlayerBagEntity::initByLocal(const std::string& key) {
+  UnitEntity::initByLocal(key);
+  for (CsvItem& entry : m_allItemList)
+    Framework::DataSource::StoreDamage::NotNegative(entry.currentItemNum, unitName,
+                                                    "the count of item " + std::to_string(entry.itemId));
 }
 
 bool PlayerBagEntity::HasRoomFor(size_t newEntries) const {

@@ -22,6 +22,8 @@ class PlayerBagEntity : public Framework::DataSource::UnitEntity {
   static constexpr int32_t kMaxCount = 200;
 
   void registerByLocal() override;
+  // Loads the bag; a stack saved with a negative count is reported and read as 0.
+  void initByLocal(const std::string& key) override;
 
   // The live entries, sorted first by the current order.
   std::vector<CsvItem>& GetAllItemList();

@@ -6,6 +6,7 @@
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/StoreDamage.h"
 #include "framework/Utilities/Utilities.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Entity/UnlockTest.h"
@@ -111,6 +112,11 @@ void PlayerEntity::registerByLocal() {
 
 void PlayerEntity::initByLocal(const std::string& key) {
   UnitEntity::initByLocal(key);
+  // No operation makes a balance negative; a saved one is damage and must not be played on.
+  using Framework::DataSource::StoreDamage;
+  StoreDamage::NotNegative(coinMagic, unitName, "coinMagic");
+  StoreDamage::NotNegative(coinJade, unitName, "coinJade");
+  StoreDamage::NotNegative(coinPower, unitName, "coinPower");
   timeOnLine = NowText();
   UpdateSkillWizardId(wizardIdForLv);
   Logger::Info("PlayerEntity initByLocal complete");

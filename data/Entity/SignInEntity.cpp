@@ -1,7 +1,10 @@
 #include "data/Entity/SignInEntity.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <sstream>
 
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/SettingManager.h"
@@ -49,6 +52,35 @@ std::string EightDigits(int dayKey) {
   return buf;
 }
 
+// The recent days of "signInDays" (comma-separated eight-digit dates). An entry that is no date
+// is left out and logged once; the list is only a guard, so a damaged one costs nothing but it.
+std::vector<int> ReadRecentDays(const std::string& text) {
+  std::vector<int> days;
+  std::stringstream in(text);
+  bool damaged = false;
+  for (std::string entry; std::getline(in, entry, ',');) {
+    int key = 0;
+    if (ParseLoginDate(entry, key))
+      days.push_back(key);
+    else
+      damaged = true;
+  }
+  if (damaged)
+    Logger::Error("Sign-in days \"" + text + "\" are partly damaged; the readable ones are kept");
+  return days;
+}
+
+// `days` with `today` added, the latest kRecentDays of them, as the preference's text.
+std::string RecentDaysText(std::vector<int> days, int today) {
+  days.push_back(today);
+  std::sort(days.begin(), days.end(), std::greater<>());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  if (days.size() > SignInEntity::kRecentDays) days.resize(SignInEntity::kRecentDays);
+  std::string text;
+  for (int key : days) text += (text.empty() ? "" : ",") + EightDigits(key);
+  return text;
+}
+
 }  // namespace
 
 bool ParseLoginDate(const std::string& text, int& dayKey) {
@@ -64,6 +96,13 @@ bool ParseLoginDate(const std::string& text, int& dayKey) {
 int DaysBetween(int fromKey, int toKey) {
   auto days = [](int key) { return DaysFromCivil(key / 10000, key / 100 % 100, key % 100); };
   return static_cast<int>(days(toKey) - days(fromKey));
+}
+
+bool IsNewSignInDay(const std::vector<int>& seen, int today) {
+  int latest = 0;
+  for (int key : seen)
+    if (key <= today) latest = std::max(latest, key);
+  return latest > 0 && today > latest;
 }
 
 int SignInEntity::CheckLastLogin() {
@@ -103,15 +142,22 @@ void SignInEntity::UpSignIn() {
   }
   // The day, its counter and the waiting reward land together.
   Framework::DataSource::Ledger::Action day("sign-in day");
+  SettingManager* settings = SettingManager::Instance();
+  int last = 0;
+  const bool dated = ParseLoginDate(settings->GetString(lastLogin, ""), last);
+  // Logs a damaged date, and marks a new player's first reward.
   const int days = CheckLastLogin();
+  std::vector<int> seen = ReadRecentDays(settings->GetString(signInDays, ""));
+  if (dated) seen.push_back(last);
+  // Without a readable date the day is a new player's (not counted) or a damaged date's (counted).
+  const bool newDay = dated ? IsNewSignInDay(seen, today) : days > 0;
   int32_t count = GetContinuousLoginNum();
-  if (days > 0) {
+  if (newDay) {
     count = OneMore(count);
     isAward = true;
   } else if (days < 0) {
-    // A clock set back is no new day; the later date stays (the stamp keeps it), so setting the
-    // clock forward again does not make one either.
-    Logger::Warning("The clock is " + std::to_string(-days) + " day(s) behind the last sign-in; no new day");
+    Logger::Warning("The clock is " + std::to_string(-days) +
+                    " day(s) behind the last sign-in; no new day, and the sign-in date follows the clock");
   }
   continuousLoginNums = OneMore(count) == 8 ? 0 : OneMore(count);
   signInNum = continuousLoginNums;
@@ -119,12 +165,8 @@ void SignInEntity::UpSignIn() {
   auto* ledger = Framework::DataSource::Ledger::Current();
   if (!ledger) return;
   ledger->Set(continuousLoginNum, count);
-  // A damaged date is no moment to keep: it is replaced.
-  int stored = 0;
-  if (ParseLoginDate(SettingManager::Instance()->GetString(lastLogin, ""), stored))
-    ledger->Stamp(lastLogin, today);
-  else
-    ledger->Set(lastLogin, EightDigits(today));
+  ledger->Set(lastLogin, EightDigits(today));
+  ledger->Set(signInDays, RecentDaysText(std::move(seen), today));
   if (!day.Close()) Logger::Error("Saving the sign-in day failed; the next save writes it");
 }
 

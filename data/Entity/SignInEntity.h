@@ -1,8 +1,15 @@
 #pragma once
-// The daily sign-in state. The day logic keeps two plain preferences beside the entity,
-// "lastLogin" (the local date as eight digits) and "continuousLoginNum".
+// The daily sign-in state. The day logic keeps three plain preferences beside the entity,
+// "lastLogin" (the local date as eight digits), "continuousLoginNum" and "signInDays".
+//
+// A day counts once. "lastLogin" follows the clock, back as well as forward, so a date stored
+// under a clock set far ahead does not refuse the real days that follow. "signInDays" keeps the
+// recent days the step ran on: a day is new only when it lies after every one of them that is
+// not ahead of it, so putting a clock right after setting it back (or forward again after
+// setting it ahead) never makes a day that has counted count again.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/DataSource/UnitEntity.h"
 
@@ -13,6 +20,9 @@ class SignInEntity : public Framework::DataSource::UnitEntity {
 
   static constexpr const char* continuousLoginNum = "continuousLoginNum";
   static constexpr const char* lastLogin = "lastLogin";
+  static constexpr const char* signInDays = "signInDays";
+  // How many recent days "signInDays" keeps (the latest ones).
+  static constexpr size_t kRecentDays = 31;
 
   void registerByLocal() override { signInNum = 0; }
   void UpSignInNum(int32_t num) { signInNum = num; }
@@ -42,5 +52,8 @@ class SignInEntity : public Framework::DataSource::UnitEntity {
 bool ParseLoginDate(const std::string& text, int& dayKey);
 // Whole days from one day key to another (negative when `to` is earlier).
 int DaysBetween(int fromKey, int toKey);
+// Whether `today` is a new sign-in day after the days in `seen`: it lies after the latest of them
+// that is not after it. None at or before it (every day seen lies ahead): no new day.
+bool IsNewSignInDay(const std::vector<int>& seen, int today);
 
 }  // namespace Game::Scripts::Entity

@@ -11,6 +11,8 @@ namespace engine {
 
 PreferenceStore::~PreferenceStore() = default;
 
+bool PreferenceStore::KeepCopy(const std::string& /*suffix*/, std::string& /*where*/) { return false; }
+
 namespace {
 
 // Nothing outlives the object, so every write "commits" at once.

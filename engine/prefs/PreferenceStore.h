@@ -39,6 +39,11 @@ class PreferenceStore {
 
   // Text form of a key's value for dumps: strings as they are, numbers in decimal ("" when absent).
   virtual std::string ValueText(const std::string& key) const = 0;
+
+  // A copy of the whole store as it stands, written beside its file under the file's name with
+  // `suffix` appended (and "-2", "-3", ... when that name is taken); `where` then names the copy.
+  // False for a store without a file, or when the copy failed (logged). The store is unchanged.
+  virtual bool KeepCopy(const std::string& suffix, std::string& where);
 };
 
 // A store that lives only as long as the object (tests, headless runs without a data folder).

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "GameProcess.h"
@@ -163,14 +164,14 @@ TEST_F(SignInRun, AClockSetBackOrADamagedDateStartsCleanlyWithoutAnExtraDay) {
   ASSERT_EQ(Run("2026-03-10T12:00:00"), 0) << Output();
   Claim();
 
-  // Two days back, then put right: no new day either way, and the later date stays.
-  for (const char* now : {"2026-03-08T12:00:00", "2026-03-10T18:00:00"}) {
+  // Two days back, then put right: no new day either way; the date follows the clock.
+  for (const auto& [now, date] : {std::pair{"2026-03-08T12:00:00", "20260308"}, {"2026-03-10T18:00:00", "20260310"}}) {
     SCOPED_TRACE(now);
     ASSERT_EQ(Run(now), 0) << Output();
     const SignInState state = Read();
     EXPECT_FALSE(state.isAward);
     EXPECT_EQ(state.counter, 0);
-    EXPECT_EQ(state.lastLogin, "20260310");
+    EXPECT_EQ(state.lastLogin, date);
   }
 
   // A damaged date cannot tell the day: the start logs it, counts a new day and repairs it.

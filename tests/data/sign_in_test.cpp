@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/DataSource/DsKey.h"
 #include "data/Entity/SignInEntity.h"
@@ -108,16 +109,57 @@ TEST_F(SignInTest, AClockSetBackIsNoNewDayEitherWay) {
   At("2026-03-10T12:00:00");
   signIn().UpSignIn();
   OpenAt("2026-03-08T12:00:00");
-  EXPECT_LT(signIn().CheckLastLogin(), 0);
   EXPECT_FALSE(signIn().isAward);
   EXPECT_EQ(Counter(), 0);
-  EXPECT_EQ(LastLogin(), "20260310") << "the later date stays";
-  OpenAt("2026-03-10T20:00:00");  // the clock put right again
+  EXPECT_EQ(LastLogin(), "20260308") << "the date follows the clock";
+  OpenAt("2026-03-10T20:00:00");  // the clock put right again: the 10th has counted already
   EXPECT_FALSE(signIn().isAward);
   EXPECT_EQ(Counter(), 0);
   OpenAt("2026-03-11T07:00:00");
   EXPECT_TRUE(signIn().isAward);
   EXPECT_EQ(Counter(), 1);
+}
+
+// Sequences of the clock over one player's sign-ins: each day counts at most once, and a date
+// stored under a clock set far ahead refuses none of the real days after it.
+TEST_F(SignInTest, EveryDayCountsOnceWhereverTheClockWent) {
+  struct Step {
+    const char* now;
+    bool newDay;
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } sequences[] = {
+      {"years ahead, then the real days",
+       {{"2031-06-01T12:00:00", true}, {"2026-03-02T09:00:00", true}, {"2026-03-03T09:00:00", true},
+        {"2031-06-01T13:00:00", false}, {"2026-03-04T09:00:00", true}}},
+      {"back and forth between two days",
+       {{"2026-03-03T12:00:00", true}, {"2026-03-01T12:00:00", false}, {"2026-03-03T13:00:00", false},
+        {"2026-03-01T14:00:00", false}, {"2026-03-04T08:00:00", true}}},
+      {"a day ahead, back, then that day for real",
+       {{"2026-03-05T12:00:00", true}, {"2026-03-02T12:00:00", true}, {"2026-03-03T12:00:00", true},
+        {"2026-03-05T08:00:00", false}, {"2026-03-06T08:00:00", true}}},
+      {"back before every day seen",
+       {{"2020-01-01T12:00:00", false}, {"2026-03-01T18:00:00", false}, {"2026-03-02T08:00:00", true}}},
+  };
+  for (const auto& sequence : sequences) {
+    SCOPED_TRACE(sequence.what);
+    // Signed in on the 1st.
+    store->DeleteKey(SignInEntity::signInDays);
+    store->SetString(SignInEntity::lastLogin, "20260301");
+    store->SetInt(SignInEntity::continuousLoginNum, 0);
+    int counted = 0;
+    for (const Step& s : sequence.steps) {
+      SCOPED_TRACE(s.now);
+      OpenAt(s.now);
+      EXPECT_EQ(signIn().isAward, s.newDay);
+      if (s.newDay) ++counted;
+      EXPECT_EQ(Counter(), counted);
+      const std::string date(s.now);
+      EXPECT_EQ(LastLogin(), date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2)) << "the date follows the clock";
+    }
+  }
 }
 
 TEST_F(SignInTest, ADamagedDateStartsANewDayAndIsRepaired) {
@@ -148,7 +190,8 @@ TEST_F(SignInTest, TheDayAndTheWaitingRewardAreSavedInOneTransaction) {
   probe->stringWrites.clear();
   signIn().UpSignIn();
   EXPECT_EQ(probe->batches, batches + 1);
-  ASSERT_EQ(probe->stringWrites.size(), 2u);
+  // "lastLogin", "signInDays" and the entity.
+  ASSERT_EQ(probe->stringWrites.size(), 3u);
   for (const auto& w : probe->stringWrites) EXPECT_TRUE(w.inBatch) << w.key;
   // Without any later save, a restart finds the new day and its waiting reward together.
   EXPECT_EQ(LastLogin(), "20260302");

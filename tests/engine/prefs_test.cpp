@@ -367,15 +367,15 @@ TEST_F(SqlitePrefsTest, NewAndOlderStoresAreSetUpToTheCurrentVersion) {
   EXPECT_EQ(RawAnswer(file, "PRAGMA user_version"), "1");
   EXPECT_EQ(RawAnswer(file, "PRAGMA journal_mode"), "wal");
 
-  // At version 1 but without the table (emptied by hand): the table comes back.
+  // At version 1 but without the table (dropped by hand): every value is gone, so it is damage,
+  // refused and left as it is, not quietly made a new store.
   const fs::path bare = dir.path() / "bare.db";
   RawSql(bare, "PRAGMA user_version = 1;");
+  const std::string bareBytes = ReadBytes(bare);
   std::string error;
-  auto s = OpenSqlitePreferences(bare.string(), error);
-  ASSERT_TRUE(s) << error;
-  EXPECT_TRUE(s->SetInt("k", 1));
-  s.reset();
-  EXPECT_EQ(RawAnswer(bare, "SELECT value FROM preferences WHERE key = 'k'"), "1");
+  EXPECT_FALSE(OpenSqlitePreferences(bare.string(), error));
+  EXPECT_NE(error.find("preference table is gone"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(bare), bareBytes);
 
   // A brand-new file.
   const fs::path fresh = dir.path() / "fresh.db";
@@ -438,6 +438,89 @@ TEST_F(SqlitePrefsTest, DamagedFileIsRefusedWithAnErrorAndLeftInPlace) {
     EXPECT_EQ(ReadBytes(bad), bytes) << c.name << ": the file was changed";
     EXPECT_FALSE(fs::exists(bad.string() + "-wal") && fs::file_size(bad.string() + "-wal") > 0) << c.name;
   }
+}
+
+// The game's own open: a file that is no readable store is renamed aside whole (its bytes as they
+// were) and a working new store takes its place; anything that says nothing about the file stays
+// an error with the file where it is.
+TEST_F(SqlitePrefsTest, ADamagedStoreIsKeptAsideAndANewOneOpens) {
+  const std::string good = GoodStoreBytes(dir.path() / "good.db");
+  const std::string dropped = [&] {
+    const fs::path p = dir.path() / "dropped-src.db";
+    GoodStoreBytes(p);
+    RawSql(p, "DROP TABLE preferences;");
+    return ReadBytes(p);
+  }();
+  const std::string newer = [&] {
+    const fs::path p = dir.path() / "newer-src.db";
+    GoodStoreBytes(p);
+    RawSql(p, "PRAGMA user_version = 99;");
+    return ReadBytes(p);
+  }();
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* expect;  // in the finding, or in the error when the file is not set aside
+    bool setAside;
+  } cases[] = {
+      {"garbage", std::string(3000, 'x'), "damaged", true},
+      {"zero bytes", "", "the file is empty", true},
+      {"table dropped", dropped, "preference table is gone", true},
+      {"pages overwritten",
+       [&] {
+         std::string b = good;
+         for (size_t at = 4096; at + 4096 <= b.size(); at += 2 * 4096) b.replace(at, 64, std::string(64, '\xff'));
+         return b;
+       }(),
+       "damaged", true},
+      {"truncated", good.substr(0, good.size() / 2), "damaged", true},
+      {"newer schema", newer, "newer version", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir.path() / c.name;
+    fs::create_directories(folder);
+    const fs::path path = folder / "prefs.db";
+    WriteBytes(path, c.bytes);
+    SqliteOpening opened = OpenSqlitePreferencesKeepingDamage(path.string(), ".damaged-20260301-120000");
+    if (!c.setAside) {
+      EXPECT_FALSE(opened.store);
+      EXPECT_TRUE(opened.keptAs.empty());
+      EXPECT_NE(opened.error.find(c.expect), std::string::npos) << opened.error;
+      EXPECT_EQ(ReadBytes(path), c.bytes) << "the file was changed";
+      continue;
+    }
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_NE(opened.damage.find(c.expect), std::string::npos) << opened.damage;
+    EXPECT_EQ(opened.keptAs, path.string() + ".damaged-20260301-120000");
+    EXPECT_EQ(ReadBytes(opened.keptAs), c.bytes) << "the kept file differs from the damaged one";
+    EXPECT_TRUE(opened.store->SetInt("k", 7));
+    opened.store.reset();
+    EXPECT_EQ(RawAnswer(path, "SELECT value FROM preferences WHERE key = 'k'"), "7");
+  }
+
+  // A second damage under the same moment does not overwrite the first copy.
+  const fs::path path = dir.path() / "garbage" / "prefs.db";
+  WriteBytes(path, "still not a database, a second time around");
+  SqliteOpening again = OpenSqlitePreferencesKeepingDamage(path.string(), ".damaged-20260301-120000");
+  ASSERT_TRUE(again.store) << again.error;
+  EXPECT_EQ(again.keptAs, path.string() + ".damaged-20260301-120000-2");
+  EXPECT_EQ(ReadBytes(path.string() + ".damaged-20260301-120000"), std::string(3000, 'x'));
+}
+
+// A copy of the open store beside its file, with what is committed (the log included).
+TEST_F(SqlitePrefsTest, ACopyOfTheStoreHoldsWhatIsCommitted) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SetString("PlayerMain", "{\"coinMagic\":-5000}"));
+  std::string where;
+  ASSERT_TRUE(s->KeepCopy(".damaged-x", where));
+  EXPECT_EQ(where, file.string() + ".damaged-x");
+  ASSERT_TRUE(s->KeepCopy(".damaged-x", where));
+  EXPECT_EQ(where, file.string() + ".damaged-x-2");
+  EXPECT_EQ(RawAnswer(where, "SELECT value FROM preferences WHERE key = 'PlayerMain'"), "{\"coinMagic\":-5000}");
+  std::string memoryWhere;
+  EXPECT_FALSE(OpenMemoryPreferences()->KeepCopy(".x", memoryWhere));
 }
 
 TEST_F(SqlitePrefsTest, UnusablePathGivesAnErrorNotAStore) {
