@@ -1,6 +1,7 @@
 #include "battle/Manager/GameModule.h"
 
 #include <memory>
+#include <utility>
 
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
@@ -137,7 +138,10 @@ void GameModule::OnGameStart(const EventArgs::StartGameEventArgs& start) {
                               start.Mode != ::Game::Scripts::Define::EnterGameMode::MoppingUpOperation;
   chainedLevel_ = 0;
   m_csvTower = nullptr;
-  if (!continuesGroup) m_itemList.clear();
+  if (!continuesGroup) {
+    m_itemList.clear();
+    waitingGoods_.clear();
+  }
   m_useTime = engine::Time::timeSinceLevelLoad();
   auto* ds = Framework::DataSource::LobbyDS::Existing();
   if (auto* um = ds ? ds->umInfoEntity() : nullptr) um->ShowOpenUI("EnterGame");
@@ -151,8 +155,9 @@ void GameModule::OnChangedGameLevelValue(const EventArgs::TowerRowEventArgs& e) 
 
 float GameModule::GetGameUseTime() const { return engine::Time::timeSinceLevelLoad() - m_useTime; }
 
-// Equipment and props go into the bag at once; every good is recorded for the result screen,
-// which credits the currencies (the packs) from the record.
+// Every good is recorded for the result screen, which credits the currencies (the packs) from the
+// record. Equipment and props wait with them for the claim where a result screen ends the level;
+// where the dungeon screen ends it (no claim here to wait for) they go into the bag at once.
 void GameModule::OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& pickup) {
   auto* config = Framework::DataConfig::DataManager::Instance();
   const auto* item = config ? config->GetItemById(pickup.ItemId) : nullptr;
@@ -161,16 +166,40 @@ void GameModule::OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventA
     return;
   }
   if (item->itemType > kLastNonEquipmentType || item->itemType == kDaoJu) {
-    auto* ds = Framework::DataSource::LobbyDS::Existing();
-    if (auto* bag = ds ? ds->mainBag() : nullptr)
-      bag->AddItem(item, true);
-    else
-      Logger::Error("没有背包, 拾取的物品未放入背包 id=" + std::to_string(item->itemId));
+    const auto* kind = CurrentKind();
+    if (!kind || kind->ResultScreen()) {
+      waitingGoods_.push_back(item);
+    } else {
+      auto* ds = Framework::DataSource::LobbyDS::Existing();
+      if (auto* bag = ds ? ds->mainBag() : nullptr)
+        bag->AddItem(item, true);
+      else
+        Logger::Error("没有背包, 拾取的物品未放入背包 id=" + std::to_string(item->itemId));
+    }
   }
   if (item->itemType > 0)
     m_itemList.push_back(item);
   else
     Logger::Info("掉落不进背包物品" + item->itemName + " id=" + std::to_string(item->itemId));
+}
+
+std::vector<const Framework::DataConfig::CsvItem*> GameModule::TakeWaitingGoods() {
+  return std::exchange(waitingGoods_, {});
+}
+
+int GameModule::CreditWaitingGoods(int copies) {
+  const auto goods = TakeWaitingGoods();
+  if (goods.empty()) return 0;
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  auto* bag = ds ? ds->mainBag() : nullptr;
+  if (!bag) {
+    Logger::Error("没有背包, 拾取的物品未放入背包, 共" + std::to_string(goods.size()) + "件");
+    return 0;
+  }
+  int added = 0;
+  for (const auto* item : goods)
+    for (int k = 0; k < copies; ++k) added += bag->AddItem(item, true) ? 1 : 0;
+  return added;
 }
 
 void GameModule::OnMaxContinuousHurtChanged(const EventArgs::MaxContinuousHurtEventArgs& e) {

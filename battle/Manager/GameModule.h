@@ -92,6 +92,16 @@ class GameModule : public Framework::Common::ListenerOwner,
   // pickup order; a level reached through its group's portal keeps those of the group's earlier
   // levels.
   const std::vector<const Framework::DataConfig::CsvItem*>& GetFightItemList() const { return m_itemList; }
+  // The equipment and props of the record that wait for the level's claim, as the currencies do:
+  // the bag gets them only with the claim (the victory's, the defeat screen's return, the pause's
+  // leave), in the claim's own action, so a battle that ends any other way (a kill, a quit, a
+  // shortcut) leaves bag and currencies as they were and a replay yields the same goods once.
+  // Taking them empties the list, so a second claim of the same record adds nothing.
+  const std::vector<const Framework::DataConfig::CsvItem*>& WaitingGoods() const { return waitingGoods_; }
+  std::vector<const Framework::DataConfig::CsvItem*> TakeWaitingGoods();
+  // Puts the record's waiting goods into the bag (`copies` of each), emptying the list; answers
+  // how many entries went in. Call it inside the claim's ledger action.
+  int CreditWaitingGoods(int copies = 1);
   // The level row stored before a result screen is shown; null when none is stored.
   const Framework::DataConfig::CsvTower* GetWarCsvTower() const { return m_csvTower; }
   // Game time since the last start request, in seconds.
@@ -154,6 +164,7 @@ class GameModule : public Framework::Common::ListenerOwner,
   const Framework::DataConfig::CsvTower* m_csvTower = nullptr;
   float m_useTime = 0;
   std::vector<const Framework::DataConfig::CsvItem*> m_itemList;
+  std::vector<const Framework::DataConfig::CsvItem*> waitingGoods_;
   std::vector<Framework::DataConfig::CsvItem> m_addEquiptList;
   const Framework::DataConfig::CsvWizard* m_dropList = nullptr;
   // The level the portal of a group's level leads to: its start request continues the group, so

@@ -42,7 +42,8 @@ class DropItemInfo : public Framework::IInterface::IAwardTally {
   // A reward list once. With a null pool or parent no cell is made and the call only counts.
   // Answers the cells made, counting an item pair as 1 when no cell was made for it.
   int AddRewardItem(const std::vector<int>& rewardItems, ObjectPool* pool, engine::GameObject* parent);
-  // A battle's picked-up drops, last first; their items were credited at pickup, so none is listed.
+  // A battle's picked-up drops, last first. None of their items is listed: the battle coordinator
+  // keeps the equipment and props that wait for the claim and the claim puts them into the bag.
   int AddDropItem(const std::vector<const CsvItem*>& itemList, ObjectPool* pool, engine::GameObject* parent);
   // A reward list twice over (cells always made).
   int ShowDoubleRewardItem(const std::vector<int>& rewardItems, ObjectPool* pool, engine::GameObject* parent);

@@ -1,6 +1,7 @@
 #include "screens/Views/GameFailedView.h"
 
 #include "battle/Events.h"
+#include "battle/Manager/GameModule.h"
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/Ledger.h"
@@ -145,6 +146,8 @@ void GameFailedView::OnClickReturn() {
     } else {
       Logger::Error("GameFailedView: no player record; the picked-up currencies are not kept");
     }
+    // The picked-up equipment and props are kept as the currencies are.
+    if (auto* coordinator = Manager::GameModule::Current()) coordinator->CreditWaitingGoods();
   }
   GameExit();
 }

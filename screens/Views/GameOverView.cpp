@@ -173,6 +173,8 @@ int GameOverView::CreditPlainClaim(DropItemInfo& info) {
   Framework::DataSource::Ledger::Action claim("victory claim");
   if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Release(Framework::DataSource::Ledger::kVictoryHold);
   info.AddAwardItem();
+  // The picked-up equipment and props come with the currencies.
+  if (auto* coordinator = Manager::GameModule::Current()) coordinator->CreditWaitingGoods();
   auto* player = R::Player();
   const int step = player ? player->YinDaoNum : -1;
   if (step == 7) player->YinDaoNum = 8;
@@ -236,7 +238,9 @@ void GameOverView::OnPlayerReturn() {
   record.isGameOver = true;
   // Nothing is credited here: the reward pop-up lists the level's rewards doubled and its close
   // credits them. The won level's end waits for that now.
-  RewardPopUp::OpenVictory(record, rewardItems_, PickedItems());
+  auto* coordinator = Manager::GameModule::Current();
+  RewardPopUp::OpenVictory(record, rewardItems_, PickedItems(),
+                           coordinator ? coordinator->TakeWaitingGoods() : std::vector<const Framework::DataConfig::CsvItem*>{});
   if (auto* ledger = Framework::DataSource::Ledger::Current()) ledger->Release(Framework::DataSource::Ledger::kVictoryHold);
 }
 

@@ -65,17 +65,23 @@ void RewardPopUp::OpenCredited(const Entity::SkillEarnings& record) {
 }
 
 void RewardPopUp::OpenVictory(const Entity::SkillEarnings& record, const std::vector<int>& rewardItems,
-                              const std::vector<const Framework::DataConfig::CsvItem*>& picked) {
+                              const std::vector<const Framework::DataConfig::CsvItem*>& picked,
+                              const std::vector<const Framework::DataConfig::CsvItem*>& waitingGoods) {
   if (engine::Engine* eng = engine::Engine::Current()) {
     auto& won = VictoryRewards::Of(*eng);
     won.rewardItems = rewardItems;
     won.dropItems.clear();
     for (const auto* item : picked)
       if (item) won.dropItems.push_back(item->Clone());
+    for (const auto* item : waitingGoods)
+      if (item) won.dropItems.push_back(item->Clone());
   }
   Store(record, false);
   // Until the pop-up lists the doubled claim, what is owed is the plain one.
-  SetListedItems(PlainRewardItems(rewardItems));
+  std::vector<CsvItem> owed = PlainRewardItems(rewardItems);
+  for (const auto* item : waitingGoods)
+    if (item) owed.push_back(item->Clone());
+  SetListedItems(std::move(owed));
   using Framework::DataSource::Ledger;
   if (auto* ledger = Ledger::Current()) {
     ledger->SetSettler(Ledger::kRewardPopUpHold, [](Ledger::SettleReason) { CreditOwed(); });

@@ -34,9 +34,13 @@ class RewardPopUp {
   // Stores a record its payer has credited already and shows the pop-up; nothing is credited again.
   static void OpenCredited(const SkillEarnings& record);
   // The doubled claim of a won level: the record, with the level row's reward pairs (item id,
-  // count, ...) and the goods picked up, which the pop-up lists doubled.
+  // count, ...) and the goods picked up, which the pop-up lists doubled. `waitingGoods` are the
+  // picked-up equipment and props still owed to the bag (they are among `picked` once): listed
+  // a second time, so the pop-up's close puts two of each into the bag, and owed once even when
+  // the pop-up never lists them.
   static void OpenVictory(const SkillEarnings& record, const std::vector<int>& rewardItems,
-                          const std::vector<const Framework::DataConfig::CsvItem*>& picked);
+                          const std::vector<const Framework::DataConfig::CsvItem*>& picked,
+                          const std::vector<const Framework::DataConfig::CsvItem*>& waitingGoods = {});
 
   // The record for showing (the pop-up may write its list sums back into it); null when none.
   static SkillEarnings* Record();

@@ -6,6 +6,7 @@
 #include "battle/Define/EnterGameMode.h"
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
+#include "battle/Manager/GameModule.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
@@ -36,6 +37,8 @@ void ConfirmExit() {
     // What is kept and the group's restart land together.
     Framework::DataSource::Ledger::Action leave("battle left");
     if (auto tally = tips ? std::exchange(tips->dropItemInfo, nullptr) : nullptr) tally->AddAwardItem();
+    // The picked-up equipment and props are kept with the currencies.
+    if (auto* coordinator = Manager::GameModule::Current()) coordinator->CreditWaitingGoods();
     Manager::GameLevelDataManager::Instance()->ResetGroupProgress();
   }
   if (auto* bus = EventManager::Instance()) {

@@ -27,6 +27,7 @@
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentEntity.h"
 #include "data/Entity/PlayerBagEntity.h"
@@ -309,6 +310,53 @@ TEST_F(BattleEnd, TheGroupsPickedUpEquipmentIsInTheBag) {
   ASSERT_FALSE(picked.empty()) << "this run picked up no equipment";
   const std::map<int, int> now = Holdings();
   for (const auto& [id, n] : picked) EXPECT_EQ(now.count(id) ? now.at(id) : 0, (held.count(id) ? held.at(id) : 0) + n) << id;
+}
+
+// The bag the store holds, by item id.
+std::map<int, int> StoredBag(engine::PreferenceStore& store) {
+  std::map<int, int> out;
+  const auto bag = nlohmann::json::parse(store.GetString("PlayerBag", "{}"), nullptr, false);
+  if (!bag.is_object()) return out;
+  for (const auto& e : bag.value("m_allItemList", nlohmann::json::array())) ++out[e.value("itemId", 0)];
+  return out;
+}
+
+// Before the claim the group's equipment and props are no more the player's than its packs are:
+// whatever save lands while the battle runs (a kill right after it is what a restart finds)
+// holds the bag as it was before the battle, so a replay of the group cannot yield them twice.
+TEST_F(BattleEnd, BeforeTheClaimNoSaveHoldsTheGroupsGoods) {
+  Boot(kFirstLevel);
+  auto* ledger = Framework::DataSource::Ledger::Current();
+  auto* store = engine->Get<engine::PreferenceStore>();
+  ASSERT_NE(ledger, nullptr);
+  std::map<int, int> atStart;
+  bool counted = false;
+  int saves = 0;
+  ASSERT_TRUE(RunUntil(
+      [&]() -> bool {
+        if (!counted && started) {
+          EXPECT_TRUE(ledger->SaveNow());
+          atStart = StoredBag(*store);
+          counted = true;
+        }
+        // Saved as the periodic save would, after every goods picked up before the level's end.
+        if (counted && !Seen("OnLeadSection") && Count("OnPickupEnemyJackReward") > saves) {
+          saves = Count("OnPickupEnemyJackReward");
+          EXPECT_TRUE(ledger->SaveNow());
+          EXPECT_EQ(StoredBag(*store), atStart) << "after " << saves << " goods";
+        }
+        return Seen("OnLeadSection") && Seen("Main_ShowTopAndBottom", Index("OnLeadSection"));
+      },
+      kGroupLimit));
+  ASSERT_GT(saves, 0);
+  // The claim lands them, in its own action: saved without any later save.
+  int bagGoods = 0;
+  for (int id : Pickups(0, events.size())) {
+    const auto* item = DataManager::Instance()->GetItemById(id);
+    if (item && (item->itemType == 5 || item->itemType >= 10)) ++bagGoods;
+  }
+  ASSERT_GT(bagGoods, 0) << "this run picked up no equipment or props";
+  EXPECT_NE(StoredBag(*store), atStart);
 }
 
 // The second group (three levels, the last with enemies that strike often) until the lead dies in

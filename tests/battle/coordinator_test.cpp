@@ -218,18 +218,52 @@ TEST_F(CoordinatorTest, TheDefeatScreenOpensAtOnceOnTheMainLineAndLaterElsewhere
 
 // ---- goods and the bag ----
 
-TEST_F(CoordinatorTest, PickedUpEquipmentAndPropsGoIntoTheBagAtOnceAndEveryGoodIntoTheRecord) {
+// Equipment and props wait with the currencies for the level's claim where a result screen ends
+// the level; where the dungeon screen ends it (the tomb) they go into the bag at once. Every good
+// is in the record either way.
+TEST_F(CoordinatorTest, PickedUpEquipmentAndPropsWaitForTheClaimWhereAResultScreenEndsTheLevel) {
+  struct Case {
+    const char* name;
+    int level;
+    bool atOnce;
+  };
+  for (const Case& c : {Case{"main line", 901, false}, Case{"guard", 910, false}, Case{"tomb", 920, true}}) {
+    SCOPED_TRACE(c.name);
+    Bag()->m_allItemList.clear();
+    log.clear();
+    GameLevelDataManager::Instance()->SetCurrentUseData(Row(c.level));
+    Start(c.level);
+    for (int id : {2001, 3001, 3001, 5001, 3003}) Pick(id);
+    Drain();
+    EXPECT_EQ(Picked(), (std::vector<int>{2001, 3001, 3001, 5001}));
+    EXPECT_EQ(InBag(5001), 0) << "packs are credited by the result screen";
+    EXPECT_EQ(InBag(3003), 0);
+    EXPECT_EQ(InBag(2001), c.atOnce ? 1 : 0);
+    EXPECT_EQ(InBag(3001), c.atOnce ? 2 : 0);
+    EXPECT_EQ(module.WaitingGoods().size(), c.atOnce ? 0u : 3u);
+    // The claim puts them in, once: a second claim of the same record adds nothing.
+    EXPECT_EQ(module.CreditWaitingGoods(), c.atOnce ? 0 : 3);
+    EXPECT_EQ(module.CreditWaitingGoods(), 0);
+    Drain();
+    EXPECT_EQ(InBag(2001), 1);
+    EXPECT_EQ(InBag(3001), 2);
+    // The new sword beats the empty slot: the equipment hint is offered when it reaches the bag.
+    EXPECT_EQ(Count("Lobby_ShowGo EquiptHintView"), 1u);
+    while (module.GetEquipmentItem()) {
+    }
+  }
+  // Goods still waiting when a new record starts are not the new level's: a battle left without
+  // its claim leaves them out of the bag, as it leaves the currencies.
+  Bag()->m_allItemList.clear();
+  GameLevelDataManager::Instance()->SetCurrentUseData(Row(901));
   Start(901);
-  for (int id : {2001, 3001, 3001, 5001, 3003}) Pick(id);
+  Pick(2001);
   Drain();
-  EXPECT_EQ(InBag(2001), 1);
-  EXPECT_EQ(InBag(3001), 2);
-  EXPECT_EQ(InBag(5001), 0) << "packs are credited by the result screen";
-  EXPECT_EQ(InBag(3003), 0);
-  EXPECT_EQ(Picked(), (std::vector<int>{2001, 3001, 3001, 5001}));
-  // The new sword beats the empty slot: the equipment hint is offered.
-  EXPECT_EQ(Queued(), (std::vector<int>{2001}));
-  EXPECT_EQ(Count("Lobby_ShowGo EquiptHintView"), 1u);
+  Start(901);
+  Drain();
+  EXPECT_TRUE(module.WaitingGoods().empty());
+  EXPECT_EQ(module.CreditWaitingGoods(), 0);
+  EXPECT_EQ(InBag(2001), 0);
 }
 
 // The queue keeps one piece per slot type, the stronger one (the first of equals), and only what
@@ -524,6 +558,7 @@ TEST_F(CoordinatorTest, TheGoodsRecordLastsThroughTheLevelsOfAGroup) {
   Portal(901);
   Start(902);
   Drain();
+  EXPECT_EQ(module.WaitingGoods().size(), 1u) << "the first level's sword waits for the group's claim";
   EXPECT_EQ(module.GetWarCsvTower(), nullptr);
   EXPECT_NEAR(module.GetGameUseTime(), 0.0f, 1e-4f) << "the time counts the current level";
   Pick(5002);

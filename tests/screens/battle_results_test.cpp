@@ -133,6 +133,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
     const char* name;
     std::function<void()> press;  // presses twice
     int magic, jade;                                 // credited to the player
+    int swords;                                      // picked-up swords (2001) put into the bag
     const char* once;                                // the event that must come exactly once
   };
   const Case cases[] = {
@@ -142,7 +143,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
          v->m_towerBtn->onClick.Invoke();
          v->m_towerBtn->onClick.Invoke();
        },
-       350, 40, "OnExitGame"},
+       350, 40, 1, "OnExitGame"},
       {"victory claim (trial)",
        [this] {
          auto* v = Win(&trial);
@@ -151,7 +152,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
          v->m_getBtn->onClick.Invoke();
          engine->Step(60);
        },
-       300, 60, "OnExitGame"},
+       300, 60, 2, "OnExitGame"},  // the trial's own reward holds a sword too
       {"victory doubled claim",
        [this] {
          auto* v = Win(&trial);
@@ -161,7 +162,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
          v->m_getBtn->onClick.Invoke();
          engine->Step(60);
        },
-       0, 0, "Lobby_ShowGo {\"Layer\":4,\"UIName\":\"GongXiHuodeView\""},
+       0, 0, 0, "Lobby_ShowGo {\"Layer\":4,\"UIName\":\"GongXiHuodeView\""},
       {"defeat return",
        [this] {
          auto* v = Open<GameFailedView>("GameFailedView");
@@ -170,7 +171,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
          v->m_ReviveBtn->onClick.Invoke();
          engine->Step(60);
        },
-       300, 40, "OnExitGame"},
+       300, 40, 1, "OnExitGame"},
       {"defeat revive",
        [this] {
          auto* v = Open<GameFailedView>("GameFailedView");
@@ -180,7 +181,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
          v->m_returnBtn->onClick.Invoke();
          engine->Step(3);
        },
-       0, 0, "OnLeadRebirth"},
+       0, 0, 0, "OnLeadRebirth"},
       {"pause leave",
        [this] {
          auto* v = Open<GamePauseView>("GamePauseView");
@@ -190,18 +191,19 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
          engine->Step(3);
          Framework::Manager::TipsManager::ConfirmDelayCall();
        },
-       300, 40, "Lobby_ShowGo {\"Layer\":4,\"UIName\":\"CommonHintView\""},
+       300, 40, 1, "Lobby_ShowGo {\"Layer\":4,\"UIName\":\"CommonHintView\""},
       {"pause continue",
        [this] {
          auto* v = Open<GamePauseView>("GamePauseView");
          v->m_continueBtn->onClick.Invoke();
          v->m_closeBtn->onClick.Invoke();
        },
-       0, 0, "OnResumeGame"},
+       0, 0, 0, "OnResumeGame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int magic = Player()->coinMagic, jade = Player()->coinJade;
+    const int swords = Bag()->GetItemNumByItemID(2001);
     Battle(kGoods);
     Framework::Manager::TipsManager::Instance()->SetSkillEarnings(nullptr);
     delivered.clear();
@@ -209,6 +211,8 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
     engine->Step(3);
     EXPECT_EQ(Player()->coinMagic - magic, c.magic);
     EXPECT_EQ(Player()->coinJade - jade, c.jade);
+    // The picked-up sword lands with the currencies, where they land, and nowhere else.
+    EXPECT_EQ(Bag()->GetItemNumByItemID(2001) - swords, c.swords);
     size_t seen = 0;
     for (const auto& d : delivered) seen += d.rfind(c.once, 0) == 0 && (d.size() == std::string(c.once).size() ||
                                                                         d[std::string(c.once).size()] == ' ' ||
@@ -225,7 +229,10 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
       EXPECT_FALSE(RewardPopUp::Credited());
       const auto& won = VictoryRewards::Of(*engine);
       EXPECT_EQ(won.rewardItems, trial.rewardItems);
-      EXPECT_EQ(won.dropItems.size(), 3u);
+      // The three goods, and the sword once more: the pop-up's close puts two into the bag.
+      EXPECT_EQ(won.dropItems.size(), 4u);
+      ASSERT_FALSE(RewardPopUp::ListedItems().empty()) << "the sword is owed even if the pop-up never lists it";
+      EXPECT_EQ(RewardPopUp::ListedItems().back().itemId, 2001);
     } else {
       EXPECT_EQ(record, nullptr);
     }
