@@ -42,10 +42,6 @@ void InstallData(engine::Engine& engine) {
     auto* ds = LobbyDS::Instance();
     if (auto* unlocks = ds ? ds->functionOpenEntity() : nullptr) unlocks->InitFunction();
   });
-  // The system tip stands over the screens on its own layer, whichever step opens them.
-  startup.Add(StartupStage::LobbyStart, "damaged save data told", {}, [] {
-    if (StoreDamage* damage = StoreDamage::Current()) damage->TellPlayer();
-  });
   startup.Add(StartupStage::LobbyStart, "player id into the statistics snapshots", {}, [] {
     auto* ds = LobbyDS::Instance();
     auto* player = ds ? ds->mainPlayer() : nullptr;
@@ -54,6 +50,12 @@ void InstallData(engine::Engine& engine) {
     if (auto* e = ds->umInfoEntity()) e->PlayerID = player->playerId;
     if (auto* e = ds->placementEntity()) e->PlayerID = player->playerId;
   });
+  // Told once the lobby's own data steps are done; the system tip stands on its own layer over
+  // whatever screen a later step opens.
+  startup.Add(StartupStage::LobbyStart, "damaged save data told",
+              {.after = {"player id into the statistics snapshots"}}, [] {
+                if (StoreDamage* damage = StoreDamage::Current()) damage->TellPlayer();
+              });
 
   // The statistics snapshots and view openings, for the usage statistics below this layer.
   auto& stats = engine.GetOrAdd<Manager::StatisticsSnapshotSource>();

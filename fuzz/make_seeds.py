@@ -177,8 +177,10 @@ def savekeys_seeds():
     write(out, "far-levels", b"\x01" + number(0, 11083) + number(3, 30059) + number(6, 30110) + text(9, b"-1"))
     # A day counter at the top of its type, signed in the day before (it once wrapped negative).
     write(out, "counter-at-top", b"\x01" + text(7, b"20260228") + number(8, 2**31 - 1))
+    # A sign-in date far ahead, recent days partly damaged and one ahead of the clock.
+    write(out, "days-ahead", b"\x01" + text(7, b"20310601") + text(12, b"20310601,2026022,20260228,x"))
     # Every key at the edges of what it can hold, the sign-in date a day back so the counters move.
-    keys = range(12)
+    keys = range(13)
     for name, value in (("max", 2**31 - 1), ("min", -2**31)):
         write(out, "every-" + name, b"\x01" + b"".join(number(k, value) for k in keys if k != 7) + text(7, b"20260228"))
     floats = [struct.pack("<f", v) for v in (float("inf"), float("-inf"), float("nan"), 3e38, -1.5)]

@@ -1,12 +1,13 @@
 // The plain save keys that start-up reads, on raw bytes: the level progress (the level, its
-// group, the side lines' levels, the level count), the sign-in date and its day counter, the two
-// damage totals and the offline settlement's record, each absent or stored as an integer, a float
-// or any text. The input is a run of records: a key byte, a kind byte, then four bytes (a number)
-// or a length byte and that many bytes (a text). The first byte says whether the player is a new
-// one or one returning with a first run's entities. Start-up then reads them as it does: the
-// player data, the level progress, the damage totals, the day's sign-in and the settlement of the
-// time away with its pop-up or unfinished-battle question. Nothing may crash, and the progress
-// must name a level of the configuration before and after the settlement.
+// group, the side lines' levels, the level count), the sign-in date, its day counter and the
+// recent sign-in days, the two damage totals and the offline settlement's record, each absent or
+// stored as an integer, a float or any text. The input is a run of records: a key byte, a kind
+// byte, then four bytes (a number) or a length byte and that many bytes (a text). The first byte
+// says whether the player is a new one or one returning with a first run's entities. Start-up
+// then reads them as it does: the player data, the level progress, the damage totals, the day's
+// sign-in and the settlement of the time away with its pop-up or unfinished-battle question.
+// Nothing may crash, and the progress must name a level of the configuration before and after the
+// settlement.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,7 @@ const char* const kKeys[] = {
     Game::Scripts::Game::Manager::GameAppStatisticsManager::kEnemyTotalKey,
     Game::Scripts::Game::Manager::GameAppStatisticsManager::kLeadTotalKey,
     Framework::Manager::ClientGlobalManager::kSettledKey,
+    Game::Scripts::Entity::SignInEntity::signInDays,
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr const char* kNow = "2026-03-01T10:00:00";

@@ -342,7 +342,7 @@ TEST_F(StartupTest, TheLobbyStartUpStepsOfEveryLibraryKeepTheirOrder) {
                        "battle launcher", "tutorial finished by goals", "opening comic", "tutorial overlay",
                        "unclaimed chest roll", "offline settlement and idle timer", "feature unlocks", "combat-power baseline",
                        "battle statistics", "big-skill record", "player id into the statistics snapshots",
-                       "usage statistics", "player snapshot in 5 s"}));
+                       "damaged save data told", "usage statistics", "player snapshot in 5 s"}));
 }
 
 }  // namespace
