@@ -34,7 +34,7 @@
 #include "screens/Events.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
-#include "tests/economy/ViewLayout.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "tests/kit/AssetWorld.h"
 
 namespace {
@@ -536,7 +536,7 @@ TEST_F(ChestViewsTest, ThePageAndARevealOfThreeKeepEveryTextClear) {
   ASSERT_NE(cards, nullptr);
   {
     SCOPED_TRACE("the page");
-    economytest::ExpectTextsApart(View<BaoxiangView>(BaoxiangView::Key)->gameObject());
+    layoutkit::ExpectTextsApart(View<BaoxiangView>(BaoxiangView::Key)->gameObject(), true);
   }
   ASSERT_EQ(cards->OpenChest(1), BaoXiangItem::OpenResult::Opened);
   engine->Step(3);
@@ -544,7 +544,7 @@ TEST_F(ChestViewsTest, ThePageAndARevealOfThreeKeepEveryTextClear) {
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->revealed(), 3);
   SCOPED_TRACE("the reveal");
-  economytest::ExpectTextsApart(view->gameObject());
+  layoutkit::ExpectTextsApart(view->gameObject(), true);
 }
 
 // A quit or a kill during the reveal leaves the roll in the store; the next start pays it once.

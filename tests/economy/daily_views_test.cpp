@@ -29,7 +29,7 @@
 #include "framework/Manager/UIManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
-#include "tests/economy/ViewLayout.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "tests/kit/AssetWorld.h"
 
 namespace {
@@ -274,14 +274,14 @@ TEST_F(DailyViewsTest, TheQuestGoalAndSignInPopUpsKeepEveryTextClear) {
   SignIn()->isAward = true;
   {
     SCOPED_TRACE("QuestView");
-    economytest::ExpectTextsApart(Show<QuestView>()->gameObject());
+    layoutkit::ExpectTextsApart(Show<QuestView>()->gameObject(), true);
   }
   {
     SCOPED_TRACE("MyTargetView");
-    economytest::ExpectTextsApart(Show<MyTargetView>()->gameObject());
+    layoutkit::ExpectTextsApart(Show<MyTargetView>()->gameObject(), true);
   }
   SCOPED_TRACE("SignInView");
-  economytest::ExpectTextsApart(Show<SignInView>()->gameObject());
+  layoutkit::ExpectTextsApart(Show<SignInView>()->gameObject(), true);
 }
 
 // ---- the personal goal ----

@@ -1,11 +1,14 @@
 #pragma once
 // Screen rectangles of laid-out controls, for the tests that check a view's layout: no text runs
 // over another or over a control it does not belong to, and everything stays on the screen.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace layoutkit {
@@ -58,6 +61,30 @@ inline void CollectTexts(engine::GameObject* go, std::vector<engine::Text*>& tex
   if (!go->activeSelf()) return;
   if (auto* t = go->GetComponent<engine::Text>(); t && !t->text().empty()) texts.push_back(t);
   for (size_t i = 0; i < go->childCount(); ++i) CollectTexts(go->GetChild(i), texts);
+}
+
+// A shown view on the 720x1280 screen: every text keeps within the screen's width (and its height,
+// when asked) and runs over no other text and no button it does not belong to.
+inline void ExpectTextsApart(engine::GameObject* root, bool withinHeight) {
+  std::vector<engine::Text*> texts;
+  std::vector<engine::Button*> buttons;
+  Collect(root, texts, buttons);
+  ASSERT_FALSE(texts.empty());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Box a = TextBox(texts[i]);
+    EXPECT_GE(a.x0, -0.5f) << texts[i]->text();
+    EXPECT_LE(a.x1, 720.5f) << texts[i]->text();
+    if (withinHeight) {
+      EXPECT_GE(a.y0, -0.5f) << texts[i]->text();
+      EXPECT_LE(a.y1, 1280.5f) << texts[i]->text();
+    }
+    for (size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(a.Overlaps(TextBox(texts[j]))) << texts[i]->text() << " / " << texts[j]->text();
+    for (auto* b : buttons) {
+      if (texts[i]->gameObject()->IsChildOf(b->gameObject()) || texts[i]->gameObject() == b->gameObject()) continue;
+      EXPECT_FALSE(a.Overlaps(BoxOf(b->gameObject()))) << texts[i]->text() << " / " << b->gameObject()->name();
+    }
+  }
 }
 
 }  // namespace layoutkit

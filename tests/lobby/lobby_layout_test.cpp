@@ -58,21 +58,7 @@ TEST_F(LobbyLayoutTest, NoTextRunsOverAnotherTextOrAForeignControl) {
       view->Show();
     }
     engine->Frame();
-    std::vector<engine::Text*> texts;
-    std::vector<engine::Button*> buttons;
-    Collect(root, texts, buttons);
-    ASSERT_FALSE(texts.empty());
-    for (size_t i = 0; i < texts.size(); ++i) {
-      const Box a = TextBox(texts[i]);
-      EXPECT_GE(a.x0, -0.5f) << texts[i]->text();
-      EXPECT_LE(a.x1, 720.5f) << texts[i]->text();
-      for (size_t j = i + 1; j < texts.size(); ++j)
-        EXPECT_FALSE(a.Overlaps(TextBox(texts[j]))) << texts[i]->text() << " / " << texts[j]->text();
-      for (auto* b : buttons) {
-        if (texts[i]->gameObject()->IsChildOf(b->gameObject()) || texts[i]->gameObject() == b->gameObject()) continue;
-        EXPECT_FALSE(a.Overlaps(BoxOf(b->gameObject()))) << texts[i]->text() << " / " << b->gameObject()->name();
-      }
-    }
+    ExpectTextsApart(root, false);
     engine::Destroy(root);
     engine->Frame();
   }
