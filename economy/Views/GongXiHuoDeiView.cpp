@@ -25,6 +25,7 @@
 #include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
+#include "framework/Utilities/Utilities.h"
 #include "screens/Events.h"
 #include "screens/Items/DropItemInfo.h"
 #include "screens/Views/ViewKeys.h"
@@ -136,6 +137,7 @@ void GongXiHuoDeiView::ShowList(SkillEarnings& record, Layout layout) {
   layout_ = layout;
   listed_ = true;
   allMagic_ = allJade_ = 0;
+  magicCell_ = jadeCell_ = -1;
   if (auto* go = m_gameGo.get()) go->SetActive(true);
   if (auto* go = m_bgGo.get()) go->SetActive(false);
   if (auto* go = m_defauftGo.get()) go->SetActive(false);
@@ -185,9 +187,16 @@ int GongXiHuoDeiView::AddRewardPairs(const std::vector<int>& pairs) {
 
 int GongXiHuoDeiView::AddDropItems(const std::vector<CsvItem>& items) {
   int made = 0;
+  using Game::Scripts::Game::UIViews::DropItemInfo;
   for (const auto& item : items) {
     const size_t before = cells_.size();
-    AddItem(item.itemId, std::max(item.currentItemNum, 1));
+    if (DropItemInfo::IsJack(item)) {
+      // A picked-up pack is its currency, doubled into the sum like the level's own; never a bag item.
+      const auto [currency, amount] = DropItemInfo::JackCurrency(item);
+      if (currency != 0) AddItem(currency, amount);
+    } else {
+      AddItem(item.itemId, std::max(item.currentItemNum, 1));
+    }
     made += static_cast<int>(cells_.size() - before);
   }
   return made;
@@ -236,9 +245,14 @@ void GongXiHuoDeiView::AddItem(int id, int count) {
     return;
   }
   if (id == kMagicId || id == kJadeId) {
-    const int64_t doubled = 2LL * count;
-    (id == kMagicId ? allMagic_ : allJade_) += doubled;
-    cells_.push_back({row->iconName, std::to_string(doubled)});
+    int64_t& sum = id == kMagicId ? allMagic_ : allJade_;
+    int& cell = id == kMagicId ? magicCell_ : jadeCell_;
+    sum += 2LL * count;
+    if (cell < 0) {
+      cell = static_cast<int>(cells_.size());
+      cells_.push_back({row->iconName, ""});
+    }
+    cells_[static_cast<size_t>(cell)].text = Framework::Utilities::Utilities::FormatMoneyCount(sum);
     return;
   }
   CsvItem copy = row->Clone();

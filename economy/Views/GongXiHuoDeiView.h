@@ -86,6 +86,9 @@ class GongXiHuoDeiView : public BaseView {
   std::vector<Framework::DataConfig::CsvItem> bagItems_;
   int64_t allMagic_ = 0;
   int64_t allJade_ = 0;
+  // Each currency has one cell, made at its first amount, showing the running sum (-1: none yet).
+  int magicCell_ = -1;
+  int jadeCell_ = -1;
   float panelHeight_ = 850.0f;
   bool scrolls_ = false;
   Framework::Common::ConfirmLatch latch_;

@@ -52,6 +52,15 @@ std::pair<int, int> DropItemInfo::JackValue(const CsvItem& row) {
   return {row.privateData[0], row.privateData[1]};
 }
 
+bool DropItemInfo::IsJack(const CsvItem& row) { return row.itemType == kTypeJingYan || row.itemType == kTypeDropItem; }
+
+std::pair<int, int> DropItemInfo::JackCurrency(const CsvItem& row) {
+  const auto [target, amount] = JackValue(row);
+  const CsvItem* targetRow = target > 0 ? Row(target) : nullptr;
+  if (!targetRow || !IsCurrency(targetRow->itemType)) return {0, 0};
+  return {targetRow->itemType == kTypeXiuWei ? kMagicId : kJadeId, amount};
+}
+
 DropItem* DropItemInfo::ItemCell(const CsvItem* row, ObjectPool* pool, engine::GameObject* parent) {
   if (!pool || !parent) return nullptr;
   engine::GameObject* go = pool->GetObject(parent);
@@ -192,12 +201,10 @@ int DropItemInfo::ShowDoubleDropItem(const std::vector<const CsvItem*>& csvItems
   for (auto it = csvItems.rbegin(); it != csvItems.rend(); ++it) {
     const CsvItem* item = *it;
     if (!item) continue;
-    if (item->itemType == kTypeJingYan || item->itemType == kTypeDropItem) {
-      const auto [target, amount] = JackValue(*item);
-      const CsvItem* targetRow = target > 0 ? Row(target) : nullptr;
-      if (!targetRow || !IsCurrency(targetRow->itemType)) continue;
-      const bool magic = targetRow->itemType == kTypeXiuWei;
-      AddToSum(magic, 2 * static_cast<int64_t>(amount), Row(magic ? kMagicId : kJadeId), pool, parent, true, made);
+    if (IsJack(*item)) {
+      const auto [currency, amount] = JackCurrency(*item);
+      if (currency == 0) continue;
+      AddToSum(currency == kMagicId, 2 * static_cast<int64_t>(amount), Row(currency), pool, parent, true, made);
       continue;
     }
     ItemCell(item, pool, parent);

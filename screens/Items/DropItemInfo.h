@@ -5,6 +5,7 @@
 // one entry per copy. The cells belong to the caller's pool; the accumulator only remembers the
 // two currency cells so that later additions update them.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/DataConfig/CsvRows.h"
@@ -30,6 +31,12 @@ class DropItemInfo : public Framework::IInterface::IAwardTally {
   static constexpr int kJadeId = 1001;
   static constexpr int kMagicId = 1003;
   static constexpr int kQiPillId = 1008;
+
+  // A picked-up pack (a jack item) stands for an amount of a currency: {kMagicId or kJadeId,
+  // amount}. {0, 0} for any other row, and for a pack whose target is no currency or that lacks
+  // its amount. Every list that shows battle drops sums packs this way instead of listing them.
+  static std::pair<int, int> JackCurrency(const CsvItem& row);
+  static bool IsJack(const CsvItem& row);
 
   int32_t allMagicValue = 0;
   int32_t allJadeValue = 0;

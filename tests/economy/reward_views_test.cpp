@@ -152,6 +152,42 @@ TEST_F(RewardViewsTest, AVictoryIsListedWithItsCurrenciesDoubledAndItsItemsForTh
   EXPECT_EQ(LobbyDS::Instance()->mainBag()->GetItemNumByItemID(2001), 3);
 }
 
+// Picked-up packs are their currencies: doubled into the one cell of their sum, credited with the
+// level's own, and never offered to the bag (which refuses them as illegal items).
+TEST_F(RewardViewsTest, PickedUpPacksOfAVictoryAreDoubledIntoTheirCurrencySums) {
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  auto pack = [](int id, int type, std::vector<int> privateData) {
+    Framework::DataConfig::CsvItem row;
+    row.itemId = id;
+    row.itemType = type;
+    row.iconName = "pack";
+    row.privateData = std::move(privateData);
+    return row;
+  };
+  auto& won = VictoryRewards::Of(*engine);
+  won.rewardItems = {1003, 300, 1001, 40};
+  Framework::DataConfig::CsvItem pill = *data->GetItemById(2001);
+  won.dropItems = {pack(2011, 7, {1003, 100}), pill, pack(2002, 8, {1001, 10}), pack(2013, 7, {1003, 2000}),
+                   pack(2099, 8, {1001}), pack(2098, 8, {2001, 5})};  // no amount; a target that is no currency
+  SkillEarnings record;
+  record.isGameOver = true;
+  Store(record);
+  Show("GongXiHuodeView");
+  auto* view = View<GongXiHuoDeiView>("GongXiHuodeView");
+  ASSERT_NE(view, nullptr);
+  using Cell = GongXiHuoDeiView::Cell;
+  EXPECT_EQ(view->cells(), (std::vector<Cell>{{"xiuwei", "4800"}, {"lingyu", "100"}, {"dan", "1"}}));
+  EXPECT_EQ(RewardPopUp::Record()->magicNum, 4800);
+  EXPECT_EQ(RewardPopUp::Record()->jadeNum, 100);
+
+  view->OnClose();
+  engine->Step(3);
+  EXPECT_EQ(Player()->coinMagic, 4800);
+  EXPECT_EQ(Player()->coinJade, 100);
+  EXPECT_EQ(LobbyDS::Instance()->mainBag()->GetItemNumByItemID(2001), 1);
+  EXPECT_EQ(LobbyDS::Instance()->mainBag()->GetItemNumByItemID(2011), 0);
+}
+
 // A won group's doubled claim is handed to the pop-up; the group's progress waits with it and lands
 // in one go with what the pop-up's close credits. A pop-up that cannot open makes the plain claim
 // at once, with the progress.
