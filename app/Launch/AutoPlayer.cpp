@@ -21,6 +21,8 @@
 #include "framework/Utilities/Logger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
+#include "economy/Views/GongXiHuoDeiView.h"
+#include "economy/Views/MyTargetView.h"
 #include "lobby/Tutorial/NewFunctionView.h"
 #include "lobby/Tutorial/PianTouView.h"
 #include "lobby/Tutorial/ShouShiTip.h"
@@ -103,15 +105,33 @@ struct AutoPlayer::State : Common::ListenerOwner {
       for (auto* part : root->GetComponentsInChildren<PianTouViewBase>())
         if (part->IsShow() && part->gameObject()->activeInHierarchy() && !Closed(part->gameObject())) return true;
     if (auto* notice = scene.FindFirst<NewFunctionView>(); notice && notice->IsShow() && !Closed(notice->gameObject())) {
-      // Pressed once per feature: the flight under way closes the notice by itself.
+      // Pressed once per feature: the flight under way closes the notice by itself. A notice that
+      // came up under the tutorial's pointer waits until the pointed step is done.
       const bool onShow = notice->functionBg.get() && notice->functionBg->activeInHierarchy();
-      if (onShow && !notice->flyingCopy() && Pressable(notice->closeBtn.get()))
-        TutorialPress(notice->closeBtn->gameObject());
+      const bool covered = onShow && Pressable(notice->closeBtn.get()) && !TapReaches(notice->closeBtn->gameObject());
+      if (!covered) {
+        if (onShow && !notice->flyingCopy() && Pressable(notice->closeBtn.get()))
+          TutorialPress(notice->closeBtn->gameObject());
+        return true;
+      }
+    }
+    // A reward pop-up (the goal's claim, a feature's gift) is confirmed once it can be.
+    if (auto* reward = scene.FindFirst<GongXiHuoDeiView>(); reward && reward->IsShow() && !Closed(reward->gameObject())) {
+      if (Pressable(reward->m_confirmBtn.get())) TutorialPress(reward->m_confirmBtn->gameObject());
       return true;
     }
     ShouShiTip* tip = ShouShiTip::Instance();
     auto* player = Player();
     if (!tip || !player) return false;
+    // A goal the tutorial leads to is claimed plainly once reached (its close stays hidden during
+    // the tutorial's first steps); one not reached yet is closed.
+    if (auto* goal = scene.FindFirst<Game::Scripts::Economy::MyTargetView>(); goal && goal->IsShow() && !Closed(goal->gameObject())) {
+      if (Pressable(goal->lQ.get()))
+        TutorialPress(goal->lQ->gameObject());
+      else if (Pressable(goal->closeBtn.get()))
+        TutorialPress(goal->closeBtn->gameObject());
+      return true;
+    }
     const bool tipUp = tip->tipsImage.get() && tip->tipsImage->activeInHierarchy();
     if (tipUp && (player->YinDaoNum == 3 || player->YinDaoNum == 6)) {
       StartGesture(player->YinDaoNum == 3 ? Gesture::Walk : Gesture::Rush);

@@ -20,6 +20,16 @@ bool PressScenePath(engine::Engine& engine, const std::string& path) {
   return PressSceneObject(engine, o, path);
 }
 
+bool TapReaches(engine::GameObject* control) {
+  engine::RectTransform* rt = control ? control->rectTransform() : nullptr;
+  engine::UiSystem* ui = rt ? engine::UiSystem::Require() : nullptr;
+  if (!ui) return false;
+  ui->Prepare();
+  engine::GameObject* expected = engine::ui::GetEventHandler<engine::IPointerClickHandler>(control);
+  engine::GameObject* hit = ui->Raycast(engine::ui::ScreenCenter(rt));
+  return expected && hit && engine::ui::GetEventHandler<engine::IPointerClickHandler>(hit) == expected;
+}
+
 bool PressSceneObject(engine::Engine& /*engine*/, engine::GameObject* o, const std::string& name) {
   using Utilities::Logger;
   const std::string path = name.empty() && o ? o->name() : name;

@@ -15,4 +15,6 @@ bool PressScenePath(engine::Engine& engine, const std::string& path);
 // The same tap on a control found otherwise; `name` names it in the log (its object's name when
 // empty).
 bool PressSceneObject(engine::Engine& engine, engine::GameObject* control, const std::string& name = "");
+// True when a tap at the control's centre would reach it now (nothing covers it); nothing is pressed.
+bool TapReaches(engine::GameObject* control);
 }  // namespace Framework

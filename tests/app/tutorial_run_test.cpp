@@ -137,6 +137,43 @@ TEST_F(TutorialRun, ANewPlayerIsLedThroughTheOpeningTheGuidedBattleAndOnToTheGoa
   EXPECT_GE(std::stoi(step[1]), 9);
 }
 
+// Past the goal card: the goal is claimed (its close is hidden at this step), the reward pop-up
+// confirmed, the card's second hint starts the second group; after it the third part of the
+// opening, the character page's hint with the level-ups it asks for, and the third group. A
+// feature notice that comes up under the pointer waits for the pointed step.
+TEST_F(TutorialRun, ANewPlayerGoesOnThroughTheGoalClaimTheSecondGroupAndTheLevelUps) {
+  ASSERT_EQ(Run("--seconds 160"), 0);
+  const auto t = Trace();
+  const int part2Closed = Find(t, "Lobby_CloseDialog PianTou2View");
+  ASSERT_GE(part2Closed, 0);
+  const int goal = Find(t, "Lobby_ShowGo MyTargetView", part2Closed);
+  ASSERT_GT(goal, part2Closed);
+  const int claimed = Find(t, "Lobby_CloseDialog MyTargetView", goal);
+  ASSERT_GT(claimed, goal);
+  const int reward = Find(t, "Lobby_ShowGo GongXiHuodeView", claimed);
+  ASSERT_GT(reward, claimed);
+  const int confirmed = Find(t, "Lobby_CloseDialog GongXiHuodeView", reward);
+  ASSERT_GT(confirmed, reward);
+  const int group2 = Find(t, "OnStartGame", confirmed);
+  ASSERT_GT(group2, confirmed);
+  EXPECT_EQ(t[group2].payload["LevelId"], 10121);
+
+  const int part3 = Find(t, "Lobby_ShowGo PianTou3View", group2);
+  ASSERT_GT(part3, group2) << "the second group was claimed";
+  const int page = Find(t, "Lobby_ShowGo Main_PlayerView", part3);
+  ASSERT_GT(page, part3) << "the pointed character tab was pressed";
+  const int group3 = Find(t, "OnStartGame", page);
+  ASSERT_GT(group3, page);
+  EXPECT_EQ(t[group3].payload["LevelId"], 10131);
+
+  const std::string dump = Dump();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(dump, m, std::regex("\"lvPlayer\":([0-9]+)"))) << dump;
+  EXPECT_GE(std::stoi(m[1]), 5) << "the level-up page's hint asks for level 5";
+  ASSERT_TRUE(std::regex_search(dump, m, std::regex("\"YinDaoNum\":([0-9]+)"))) << dump;
+  EXPECT_GE(std::stoi(m[1]), 16);
+}
+
 TEST_F(TutorialRun, APlayerPastTheTutorialIsToldOfTheCharacterPageAfterTheFirstGroup) {
   ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
   ASSERT_EQ(Run("--seconds 80"), 0);
