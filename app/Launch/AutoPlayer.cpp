@@ -115,8 +115,11 @@ struct AutoPlayer::State : Common::ListenerOwner {
         return true;
       }
     }
-    // A reward pop-up (the goal's claim, a feature's gift) is confirmed once it can be.
-    if (auto* reward = scene.FindFirst<GongXiHuoDeiView>(); reward && reward->IsShow() && !Closed(reward->gameObject())) {
+    // Played from the lobby, the tutorial goes on there: a reward pop-up (the goal's claim, a
+    // feature's gift) is confirmed once it can be. A run that entered a battle directly leaves the
+    // lobby's screens alone.
+    if (auto* reward = fromLobby ? scene.FindFirst<GongXiHuoDeiView>() : nullptr;
+        reward && reward->IsShow() && !Closed(reward->gameObject())) {
       if (Pressable(reward->m_confirmBtn.get())) TutorialPress(reward->m_confirmBtn->gameObject());
       return true;
     }
@@ -125,7 +128,8 @@ struct AutoPlayer::State : Common::ListenerOwner {
     if (!tip || !player) return false;
     // A goal the tutorial leads to is claimed plainly once reached (its close stays hidden during
     // the tutorial's first steps); one not reached yet is closed.
-    if (auto* goal = scene.FindFirst<Game::Scripts::Economy::MyTargetView>(); goal && goal->IsShow() && !Closed(goal->gameObject())) {
+    if (auto* goal = fromLobby ? scene.FindFirst<Game::Scripts::Economy::MyTargetView>() : nullptr;
+        goal && goal->IsShow() && !Closed(goal->gameObject())) {
       if (Pressable(goal->lQ.get()))
         TutorialPress(goal->lQ->gameObject());
       else if (Pressable(goal->closeBtn.get()))

@@ -101,6 +101,8 @@ TEST_P(SchoolRun, ANewPlayerClearsTheFirstGroupWithBlowsAndSkillsThatLand) {
     if (!j.contains("event")) continue;
     const std::string name = j["event"];
     const auto& p = j["payload"];
+    // The first group only: the scripted player goes on with the tutorial after its claim.
+    if (name == "OnExitGame" && sections > 0) break;
     if (name == "OnLeadSection") ++sections;
     if (name == "OnLeadDead") ++leadDeaths;
     if (name == "OnEnemyDead") {
