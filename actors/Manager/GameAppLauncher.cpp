@@ -79,7 +79,7 @@ void GameAppLauncher::RegisterBattleListeners() {
   bus->AddListener(Events::OnPickupJackRewardComplete, this, &GameAppLauncher::OnPickupJackRewardComplete);
   bus->AddListener(Events::OnChangedGameLevelValue, this, &GameAppLauncher::OnChangedGameLevelValue);
   bus->AddListener(Events::JuQing_TalkType, this, &GameAppLauncher::JuQing_TalkType);
-  // The coordinator hears a start before the launcher does; it asks whether the launcher takes it.
+  // The coordinator asks whether the launcher takes a start, before or after the launcher heard it.
   if (engine::Engine* eng = engine())
     eng->GetOrAdd<GameModule::StartGate>().takes = [self = engine::Ref<GameAppLauncher>(this)](
                                                        const EventArgs::StartGameEventArgs& start) {
@@ -90,6 +90,9 @@ void GameAppLauncher::RegisterBattleListeners() {
 
 bool GameAppLauncher::TakesStart(const EventArgs::StartGameEventArgs& start) const {
   if (start.Mode == EnterGameMode::MoppingUpOperation) return true;
+  if (_takenStart.frame == engine::Time::frameCount() && _takenStart.levelId == start.LevelId &&
+      _takenStart.mode == start.Mode)
+    return true;
   return !_isLoading && !_isEnterGame;
 }
 
@@ -130,6 +133,7 @@ void GameAppLauncher::StartGame(int levelId) {
     return;
   }
   _isLoading = true;
+  _takenStart = {engine::Time::frameCount(), levelId, _enterGameMode};
   levels->SetCurrentUseData(row);
   GameResourceManager::Instance()->Load(GameResourceStatisticsManager::Instance()->Analysis(levelId));
   ShowView(levels->CurrentKind()->BattleScreen());

@@ -45,8 +45,9 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   // Whether "OnGameStart" has started the current level's fight.
   bool IsFightStarted() const { return _isFightStarted; }
   Scripts::Define::EnterGameMode EnterMode() const { return _enterGameMode; }
-  // Whether a start request would load its level now: not while one is loading or loaded. A
-  // sweep loads nothing and is always taken.
+  // Whether a start request is taken: not while a level is loading or loaded, unless it is the
+  // very request this launcher has just taken (the bus may deliver it here first). A sweep loads
+  // nothing and is always taken.
   bool TakesStart(const EventArgs::StartGameEventArgs& start) const;
 
   void OnEnable() override { RegisterBattleListeners(); }
@@ -86,6 +87,12 @@ class GameAppLauncher final : public Framework::Common::MonoSingleton<GameAppLau
   bool _isEnterGame = false;
   Scripts::Define::EnterGameMode _enterGameMode = Scripts::Define::EnterGameMode::Normal;
   bool _isLoading = false;
+  // The start request taken last: its frame, level and mode.
+  struct TakenStart {
+    int64_t frame = -1;
+    int levelId = 0;
+    Scripts::Define::EnterGameMode mode = Scripts::Define::EnterGameMode::Normal;
+  } _takenStart;
   bool _isFightStarted = false;
   bool _listening = false;
   // The current level's end conditions; each level is finished at most once.

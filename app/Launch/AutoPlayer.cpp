@@ -16,6 +16,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Utilities/Logger.h"
@@ -26,6 +27,7 @@
 #include "lobby/Tutorial/NewFunctionView.h"
 #include "lobby/Tutorial/PianTouView.h"
 #include "lobby/Tutorial/ShouShiTip.h"
+#include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/WarView.h"
 #include "screens/Views/GameFailedView.h"
 #include "screens/Views/GameOverView.h"
@@ -146,7 +148,23 @@ struct AutoPlayer::State : Common::ListenerOwner {
       return true;
     }
     // The dimming up without a copy yet: a delayed hint is on its way.
-    return tip->zheZhao.get() && tip->zheZhao->activeInHierarchy();
+    if (tip->zheZhao.get() && tip->zheZhao->activeInHierarchy()) return true;
+    // Steps whose pointer appears only on a page the player opens himself (the skill page's first
+    // row, the level-up tab): the bottom bar's tab of that page.
+    return fromLobby && OpenPageOfStep(player->YinDaoNum);
+  }
+
+  bool OpenPageOfStep(int step) {
+    int tab = -1;
+    if (step == 18) tab = 0;       // the skill page
+    else if (step == 24) tab = 1;  // the character screen's level-up tab
+    if (tab < 0) return false;
+    auto* bar = engine->scene().FindFirst<::MainBottomView>();
+    if (!bar || static_cast<size_t>(tab) >= bar->m_toggleList.size()) return false;
+    engine::Toggle* toggle = bar->m_toggleList[static_cast<size_t>(tab)].get();
+    if (!toggle || toggle->isOn() || !toggle->gameObject()->activeInHierarchy() || !TapReaches(toggle->gameObject())) return false;
+    TutorialPress(toggle->gameObject());
+    return true;
   }
 
   // A view the view manager has closed keeps its object at scale 0.
@@ -190,6 +208,8 @@ struct AutoPlayer::State : Common::ListenerOwner {
   void Claim() {
     if (claimWait <= 0) return;
     auto* won = engine->scene().FindFirst<Game::Scripts::Game::UIViews::GameOverView>();
+    // A screen closed after an earlier claim keeps its buttons, shrunk to nothing: not a claim.
+    if (won && (!won->IsShow() || Closed(won->gameObject()))) won = nullptr;
     // The main line's claim, or the other levels' plain one.
     for (engine::Button* claim : {won ? won->m_towerBtn.get() : nullptr, won ? won->m_getBtn.get() : nullptr})
       if (Pressable(claim) && PressSceneObject(*engine, claim->gameObject())) {

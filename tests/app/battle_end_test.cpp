@@ -37,6 +37,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "framework/Views/CommonHintView.h"
+#include "screens/Views/GameOverView.h"
 #include "screens/Views/GamePauseView.h"
 #include "tests/kit/World.h"
 
@@ -252,6 +253,34 @@ TEST_F(BattleEnd, TheFirstGroupIsWonAndClaimedForExactlyItsRewardsAndPacks) {
   EXPECT_EQ(Pickups(section, events.size()), std::vector<int>{}) << "no goods after the end";
   EXPECT_EQ(CurrentLevel(), kNextGroup);
   ExpectGroupClaimed(Now() - before, group, Pickups(lastStart, section), 10112);
+}
+
+// A group played again (a replay of a cleared group) is a new battle record: its victory screen
+// opens again for the same last level, and its claim credits that run's own packs, not the first
+// run's again.
+TEST_F(BattleEnd, AGroupPlayedAgainOpensItsVictoryAgainAndClaimsOnlyItsOwnPacks) {
+  Boot(kFirstLevel);
+  ASSERT_TRUE(RunUntil([&] { return Seen("OnLeadSection") && Seen("Main_ShowTopAndBottom", Index("OnLeadSection")); },
+                       kGroupLimit))
+      << "the group was not won and left";
+  RunSeconds(1);
+  const size_t second = events.size();
+  Bus()->DispatchEvent(Framework::Events::OnStartGame,
+                       Game::Scripts::Game::EventArgs::StartGameEventArgs(Game::Scripts::Define::EnterGameMode::Skip,
+                                                                          kFirstLevel));
+  // The replay's victory screen, looked at before the scripted player claims it.
+  ASSERT_TRUE(RunUntil([&] { return Seen("Lobby_ShowGo GameOverView", second); }, kGroupLimit))
+      << "the replay's victory screen did not open";
+  const int section = Index("OnLeadSection", second);
+  ASSERT_GT(section, 0);
+  EXPECT_EQ(events[section].payload["towerId"], 10112);
+  auto* won = engine->scene().FindFirst<Game::Scripts::Game::UIViews::GameOverView>();
+  ASSERT_NE(won, nullptr);
+  const Coins listed{won->dropInfo.allMagicValue, won->dropInfo.allJadeValue};
+  EXPECT_EQ(listed, RowRewards(10112) + Worth(Pickups(second, section)))
+      << "the first run's packs would add " << Worth(Pickups(0, second));
+  ASSERT_TRUE(RunUntil([&] { return Seen("OnExitGame", second); }, 60 * 10)) << "the replay was not claimed";
+  EXPECT_EQ(Count("Lobby_ShowGo GameOverView", second), 1);
 }
 
 // A start request while the level is loaded is refused: the level is not loaded again and the

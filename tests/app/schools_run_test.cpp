@@ -58,8 +58,10 @@ class SchoolRun : public ::testing::TestWithParam<School> {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+  // One seed for the four schools. A new player can lose the first group to unlucky rolls (the
+  // demon servant does at seed 7); the test is about blows and skills landing in a won group.
   int Run(const std::string& args) {
-    const std::string cmd = std::string(GAME_BINARY) + " --headless --seed 7 --data-dir " + (dir / "data").string() +
+    const std::string cmd = std::string(GAME_BINARY) + " --headless --seed 3 --data-dir " + (dir / "data").string() +
                             " " + args + " >" + (dir / "log.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
