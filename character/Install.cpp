@@ -7,6 +7,7 @@
 #include "character/Views/PlayerEquiptView.h"
 #include "character/Views/PlayerEquipment.h"
 #include "character/Views/PlayerPropertyView.h"
+#include "character/Views/PlayerRewImage.h"
 #include "character/Views/PlayerUpgradeView.h"
 #include "character/Views/PlayerView.h"
 #include "character/Views/SkillDialogeItem.h"
@@ -33,6 +34,7 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<::PlayerEquiptView>("PlayerEquiptView");
   registry.Register<::PlayerUpgradeView>("PlayerUpgradeView");
   registry.Register<::PlayerPropertyView>("PlayerPropertyView");
+  registry.Register<::PlayerRewImage>("PlayerRewImage");
 }
 
 }  // namespace Game::Scripts::Game::UIViews
