@@ -184,9 +184,15 @@ void PlayerUpgradeView::FindButtonParts() {
 void PlayerUpgradeView::SetGrey(bool grey) {
   if (auto* i = m_btnImg.get()) i->grey = grey;
   if (auto* i = m_iconImg.get()) i->grey = grey;
-  // Texts have no grey material: they take a grey colour and their own back.
-  for (auto [text, own] : {std::pair{m_upgradeNeed.get(), &needColour_}, std::pair{m_upgradeTxt.get(), &txtColour_}})
-    if (text) text->color = grey ? engine::Color(0.55f, 0.55f, 0.55f, own->a) : *own;
+  // Texts have no grey material: they take a grey colour and their own back. The button's label
+  // lies on the greyed button, so it takes a darker grey than the price beside it to stay legible.
+  struct Grey {
+    engine::Text* text;
+    const engine::Color* own;
+    float shade;
+  };
+  for (const Grey& g : {Grey{m_upgradeNeed.get(), &needColour_, 0.55f}, Grey{m_upgradeTxt.get(), &txtColour_, 0.3f}})
+    if (g.text) g.text->color = grey ? engine::Color(g.shade, g.shade, g.shade, g.own->a) : *g.own;
 }
 
 void PlayerUpgradeView::InitLevel() {
