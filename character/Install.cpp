@@ -6,7 +6,9 @@
 #include "character/Items/PropertyItem.h"
 #include "character/Views/PlayerEquiptView.h"
 #include "character/Views/PlayerEquipment.h"
+#include "character/Views/PlayerInfoView.h"
 #include "character/Views/PlayerPropertyView.h"
+#include "character/Views/PlayerRewImage.h"
 #include "character/Views/PlayerUpgradeView.h"
 #include "character/Views/PlayerView.h"
 #include "character/Views/SkillDialogeItem.h"
@@ -33,6 +35,8 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<::PlayerEquiptView>("PlayerEquiptView");
   registry.Register<::PlayerUpgradeView>("PlayerUpgradeView");
   registry.Register<::PlayerPropertyView>("PlayerPropertyView");
+  registry.Register<::PlayerInfoView>("PlayerInfoView");
+  registry.Register<::PlayerRewImage>("PlayerRewImage");
 }
 
 }  // namespace Game::Scripts::Game::UIViews

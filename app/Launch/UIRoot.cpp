@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/template/Template.h"
 #include "engine/template/FieldTable.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "app/Manager/ClientGlobalManager.h"
 #include "data/DataSource/LobbyDS.h"
+#include "data/Manager/ItemManager.h"
 #include "data/Entity/PlayerEntity.h"
 #include "framework/Common/StartupSequence.h"
 #include "framework/Events.h"
@@ -18,6 +26,7 @@
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Manager/ViewKey.h"
+#include "framework/Utilities/AssetUtility.h"
 #include "framework/Utilities/Logger.h"
 #include "framework/Utilities/Utility.h"
 #include "framework/Views/BaseView.h"
@@ -152,20 +161,62 @@ void UIRoot::MoveSysTips(engine::GameObject* tip, const std::string& key) {
 
 void UIRoot::OnAddPlayerModule() {
   if (engine::GameObject* player = _Player.get()) {
-    player->transform()->SetLocalEulerAngles(engine::Vector3(0.0f, 180.0f, 0.0f));
-    // The animator plays "attack" + _id here once the lobby model carries one.
+    player->transform()->SetLocalEulerAngles(kModelTurn);
+    PlayModelClip(player, "attack" + std::to_string(_id));
     _id += 1;
     if (_id >= 8) _id = 1;
     return;
   }
-  // The lobby model (the template of mainPlayer.wizardEntity.resName under "UIScrollView/UIPlayer",
-  // its camera's field of view 0.45, render layer "UI", clip-event tag) is built here once the
-  // player data store and the actor layers exist.
+  engine::GameObject* slot = gameObject()->Find("UIScrollView/UIPlayer");
+  auto* ds = Framework::DataSource::LobbyDS::Existing();
+  auto* player = ds ? ds->mainPlayer() : nullptr;
+  if (!slot || !player) {
+    Logger::Error(!slot ? "UIRoot: no UIScrollView/UIPlayer for the lead's model" : "UIRoot: no player data for the lead's model");
+    return;
+  }
+  const std::string path = Framework::Utilities::AssetUtility::GetWizardPath("game", player->wizardEntity.resName);
+  auto* store = engine::AssetStore::Current();
+  auto asset = store ? store->Load<engine::TemplateAsset>(path) : nullptr;
+  engine::GameObject* model = asset ? engine::Instantiate(*asset, slot).root : nullptr;
+  if (!model) {
+    // The lobby goes on without its model; the paper doll still shows the school's figure.
+    Logger::Error("UIRoot: the lead's model cannot be made => " + path);
+    return;
+  }
+  if (auto* body = model->GetComponent<engine::Rigidbody>()) engine::Destroy(body);
+  model->transform()->SetLocalPosition(engine::Vector3(0.0f));
+  model->transform()->SetLocalEulerAngles(kModelTurn);
+  model->SetLayerRecursively("UI");
+  // The interface draws no camera's picture: the world view would draw the model's stand-in
+  // under the lobby's pages, so its renderers stay off and the paper doll shows the figure.
+  for (auto* r : model->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(false);
+  _Player = engine::Ref<engine::GameObject>(model);
+  PlayModelClip(model, "attack" + std::to_string(Framework::Utilities::Utility::Random(1, 7)));
+  Game::Scripts::Game::Manager::ItemManager::Instance()->movePlayerModule = _Player;
+}
+
+void UIRoot::PlayModelClip(engine::GameObject* model, const std::string& clip) {
+  auto* animator = model->GetComponentInChildren<engine::Animator>(true);
+  const engine::ClipSetAsset* set = animator ? animator->clipSet() : nullptr;
+  // A clip set without this attack keeps the model where it is rather than warning at each call.
+  if (!set || !set->Find(clip)) return;
+  animator->Play(clip);
+  modelAnimator_ = engine::Ref<engine::Animator>(animator);
+}
+
+void UIRoot::Update() {
+  // Each clip the lobby model plays returns to "idle" when it ends.
+  engine::Animator* animator = modelAnimator_.get();
+  if (!animator || animator->isPlaying()) return;
+  if (animator->clipSet() && animator->clipSet()->Find(kModelIdle)) animator->Play(kModelIdle);
+  modelAnimator_ = nullptr;
 }
 
 void UIRoot::OnRemovePlayerModule() {
   if (engine::GameObject* player = _Player.get()) engine::Destroy(player);
   _Player = nullptr;
+  modelAnimator_ = nullptr;
+  if (auto* items = engine()->Get<Game::Scripts::Game::Manager::ItemManager>()) items->movePlayerModule = nullptr;
 }
 
 std::pair<std::string, std::string> UIRoot::BuildOpenViewReport(const std::string& playerId) const {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
@@ -18,6 +19,10 @@
 
 class UIRoot : public engine::Component {
  public:
+  // The lobby model faces the viewer.
+  static constexpr engine::Vector3 kModelTurn{0.0f, 180.0f, 0.0f};
+  static constexpr const char* kModelIdle = "idle";
+
   // The one view root; null when none exists.
   static UIRoot* Instance();
 
@@ -36,7 +41,7 @@ class UIRoot : public engine::Component {
   std::unordered_map<std::string, engine::Ref<engine::GameObject>> sysTextDty;
   std::string sMoveStr;  // the tip in flight; empty when none
   engine::Ref<engine::GameObject> _Player;
-  int32_t _id = 1;
+  int32_t _id = 1;  // the next attack clip of the lobby model, 1 to 7 in turn
 
   static const engine::FieldTable& Schema();
   void Awake() override { RegisterRoot(); }
@@ -55,6 +60,7 @@ class UIRoot : public engine::Component {
   void OnSystemTips(const Framework::Manager::SysTipsData& data);
   void OnAddPlayerModule();
   void OnRemovePlayerModule();
+  void Update() override;
   // The player's snapshot for the usage statistics, 5 s after the lobby start-up.
   void SaveInfo();
   void ReportOpenViewsOnPause(bool paused);
@@ -72,5 +78,8 @@ class UIRoot : public engine::Component {
   static float ClampAngle(float angle, float min, float max);
 
  private:
+  void PlayModelClip(engine::GameObject* model, const std::string& clip);
   void MoveSysTips(engine::GameObject* tip, const std::string& key);
+
+  engine::Ref<engine::Animator> modelAnimator_;  // the lobby model while a clip of the handler plays
 };

@@ -1,5 +1,6 @@
 #include "character/Views/PlayerEquipment.h"
 
+#include <cmath>
 #include <string>
 
 #include "data/DataSource/LobbyDS.h"
@@ -8,6 +9,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "data/Entity/SkillEntity.h"
 #include "data/Events.h"
+#include "data/Manager/ItemManager.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -55,6 +57,25 @@ void PlayerEquipment::OnEnable() {
   }
   ShowLeadFigure();
   if (auto* bus = EventManager::Instance()) bus->DispatchEvent(Framework::Events::Player_AddModule);
+}
+
+float PlayerEquipment::FigureWidth(const engine::Quaternion& rotation) {
+  constexpr float kSliver = 0.15f;
+  // The model faces the viewer along -z of its slot.
+  const float facing = -(rotation * engine::Vector3(0.0f, 0.0f, 1.0f)).z;
+  if (std::abs(facing) < kSliver) return facing < 0.0f ? -kSliver : kSliver;
+  return facing;
+}
+
+void PlayerEquipment::LateUpdate() {
+  engine::GameObject* figure = m_playerImg.get();
+  auto* items = figure ? engine()->Get<::Game::Scripts::Game::Manager::ItemManager>() : nullptr;
+  engine::GameObject* model = items ? items->movePlayerModule.get() : nullptr;
+  if (!model) return;
+  engine::Transform* t = figure->transform();
+  const float width = FigureWidth(model->transform()->localRotation());
+  const engine::Vector3& scale = t->localScale();
+  if (scale.x != width) t->SetLocalScale({width, scale.y, scale.z});
 }
 
 std::string PlayerEquipment::FigureSprite(int school) { return "head_lead_" + std::to_string(school >= 1 && school <= 4 ? school : 1); }

@@ -32,7 +32,8 @@ class PlayerEquipment : public engine::Component {
 
   std::vector<engine::Ref<EquiptIcon>> m_equiptList;  // slot cells, weapon to boots
   engine::Ref<engine::Text> m_playerLeave;
-  // Where the lead stands: the school's figure, in the school's colour.
+  // Where the lead stands. The interface draws no camera's picture, so the lobby model is shown
+  // by the school's figure, turned as the model is: its width follows the model's facing.
   engine::Ref<engine::GameObject> m_playerImg;
   engine::Ref<engine::GameObject> m_palyEffectTransform;
 
@@ -53,6 +54,10 @@ class PlayerEquipment : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
+  void LateUpdate() override;
+  // The figure's horizontal scale for a model turned by `rotation` in its slot: 1 facing the
+  // viewer, -1 (mirrored) facing away, never thinner than a sliver.
+  static float FigureWidth(const engine::Quaternion& rotation);
 
   static const engine::FieldTable& Schema();
 

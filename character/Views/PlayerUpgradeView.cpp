@@ -17,6 +17,7 @@
 #include "data/Manager/ItemManager.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/template/FieldTable.h"
 #include "engine/template/Template.h"
@@ -72,6 +73,7 @@ void SetShown(engine::GameObject* o, bool shown) {
 const engine::FieldTable& PlayerUpgradeView::Schema() {
   static const engine::FieldTable table = engine::FieldTable::Of<PlayerUpgradeView>()
                                               .Field("m_upgradeTime", &PlayerUpgradeView::m_upgradeTime)
+                                              .Field("m_propertyItem", &PlayerUpgradeView::m_propertyItem)
                                               .Field("m_upgradeNeed", &PlayerUpgradeView::m_upgradeNeed)
                                               .Field("m_playerPower", &PlayerUpgradeView::m_playerPower)
                                               .Field("m_playerEquipment", &PlayerUpgradeView::m_playerEquipment)
@@ -92,6 +94,32 @@ void PlayerUpgradeView::Awake() {
   if (auto* b = m_upgradeBtn.get()) buttons_.push_back(b->onClick.AddListener(this, [this] { OnClickUpgrade(); }));
   if (auto* b = m_tupoBtn.get()) buttons_.push_back(b->onClick.AddListener(this, [this] { OnClickTupo(); }));
   if (auto* b = m_propertyBtn.get()) buttons_.push_back(b->onClick.AddListener(this, [this] { OnClickPropertyBtn(); }));
+  ResetTransformSize();
+}
+
+void PlayerUpgradeView::ResetTransformSize() {
+  if (_isReset) return;
+  engine::GameObject* info = gameObject()->Find("Conter/PropertyInfo");
+  engine::GameObject* row = gameObject()->Find("Conter/PropertyInfo/DevaultProperty");
+  engine::RectTransform* infoRect = info ? info->rectTransform() : nullptr;
+  engine::RectTransform* rowRect = row ? row->rectTransform() : nullptr;
+  if (!infoRect || !rowRect) {
+    _isReset = true;
+    Logger::Error("PlayerUpgradeView: the template lacks Conter/PropertyInfo/DevaultProperty; no tall-screen layout");
+    return;
+  }
+  const float height = infoRect->rect().height;
+  if (height <= 0.0f) return;  // not placed yet: the first showing measures it
+  _isReset = true;
+  constexpr float s = kLayoutScale;
+  // The template places the row for the portrait screen already, clear of the power row, so a
+  // screen that is not tall keeps that place.
+  if (height - 618.0f * s <= 200.0f * s) return;
+  rowRect->SetSize({rowRect->rect().width, 380.0f * s});
+  if (auto* item = m_propertyItem.get()) {
+    if (auto* t = item->m_propertyTxt.get()) t->SetFontSize(static_cast<int>(64.0f * s));
+    if (auto* t = item->m_propertyValueTxt.get()) t->SetFontSize(static_cast<int>(74.0f * s));
+  }
 }
 
 void PlayerUpgradeView::OnDestroy() {
@@ -102,6 +130,7 @@ void PlayerUpgradeView::OnDestroy() {
 void PlayerUpgradeView::OnEnable() { ResetEffects(); }
 
 void PlayerUpgradeView::Init() {
+  ResetTransformSize();
   if (auto* doll = m_playerEquipment.get()) {
     doll->InitEquipt(EquiptType::QiangHua);
     doll->PlayShowEffect();
@@ -155,9 +184,15 @@ void PlayerUpgradeView::FindButtonParts() {
 void PlayerUpgradeView::SetGrey(bool grey) {
   if (auto* i = m_btnImg.get()) i->grey = grey;
   if (auto* i = m_iconImg.get()) i->grey = grey;
-  // Texts have no grey material: they take a grey colour and their own back.
-  for (auto [text, own] : {std::pair{m_upgradeNeed.get(), &needColour_}, std::pair{m_upgradeTxt.get(), &txtColour_}})
-    if (text) text->color = grey ? engine::Color(0.55f, 0.55f, 0.55f, own->a) : *own;
+  // Texts have no grey material: they take a grey colour and their own back. The button's label
+  // lies on the greyed button, so it takes a darker grey than the price beside it to stay legible.
+  struct Grey {
+    engine::Text* text;
+    const engine::Color* own;
+    float shade;
+  };
+  for (const Grey& g : {Grey{m_upgradeNeed.get(), &needColour_, 0.55f}, Grey{m_upgradeTxt.get(), &txtColour_, 0.3f}})
+    if (g.text) g.text->color = grey ? engine::Color(g.shade, g.shade, g.shade, g.own->a) : *g.own;
 }
 
 void PlayerUpgradeView::InitLevel() {

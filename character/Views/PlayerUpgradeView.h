@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "character/Items/PropertyItem.h"
 #include "character/Views/PlayerEquipment.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,9 @@ class PlayerUpgradeView : public BaseView {
   static constexpr int kTutorialLevelFive = 14;
   static constexpr int kTutorialLevelTen = 24;
   static constexpr float kTutorialDelay = 0.8f;
+  // The tall-screen adaptation's figures are those of a 1080-wide screen; the views here are laid
+  // out for 720 wide, so they are taken at this scale.
+  static constexpr float kLayoutScale = 720.0f / 1080.0f;
   // Seconds the level-up button's flash shows.
   static constexpr float kFlashSeconds = 0.8f;
 
@@ -55,6 +59,7 @@ class PlayerUpgradeView : public BaseView {
   enum class State { Normal, Breakthrough, Highest };
 
   engine::Ref<engine::Text> m_upgradeTime;
+  engine::Ref<Game::Scripts::Game::UIViews::PropertyItem> m_propertyItem;  // the price row
   engine::Ref<engine::Text> m_upgradeNeed;
   engine::Ref<engine::Text> m_playerPower;
   engine::Ref<Game::Scripts::Game::UIViews::PlayerEquipment> m_playerEquipment;
@@ -64,6 +69,7 @@ class PlayerUpgradeView : public BaseView {
   engine::Ref<engine::GameObject> m_upgradeImg;
   std::string nameColor = "#F72432ff";
   bool bNeedUpdate = false;
+  bool _isReset = false;
 
   void Init() override;
   void InitLevel();
@@ -76,6 +82,9 @@ class PlayerUpgradeView : public BaseView {
   void OnPlayerReturn();
   void StopEffect();
   void ResetEffects();
+  // Tall screens give the price row more room and larger type. Runs once, when the view first
+  // has its place (its rectangle has a height).
+  void ResetTransformSize();
 
   State state() const { return state_; }
   const Framework::Manager::RewardedVideoRequest& video() const { return video_; }

@@ -20,6 +20,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Common/ListenerOwner.h"
+#include "character/Views/PlayerView.h"
+#include "engine/core/RectTransform.h"
+#include "framework/Manager/TipsManager.h"
+#include "framework/Manager/UIManager.h"
+#include "engine/ui/Screen.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "CharacterWorld.h"
 
 namespace {
@@ -347,6 +353,38 @@ TEST_F(LevelUpTest, TheLevelStepsOfTheTutorialPointAtTheButtonAndEndAtTheirLevel
     if (c.afterPress != c.step) {
       EXPECT_NE(Stored("PlayerMain").find("\"YinDaoNum\":" + std::to_string(c.afterPress)), std::string::npos);
     }
+  }
+}
+
+TEST_F(LevelUpTest, ATallScreenGivesThePriceRowMoreRoomAndLargerTypeWithNoTextOverAnother) {
+  struct Case {
+    int height;
+    bool tall;
+  } cases[] = {{1280, false}, {1560, true}, {1920, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    Restart();
+    SetUp();
+    engine::Screen::SetSize(*engine, 720, c.height);
+    CopyShipped("main/ui/Main_PlayerView.prefab");
+    Open(12)->gameObject()->SetActive(false);  // the player; the tab is the character screen's own
+    Framework::Manager::UIManager::Instance()->SetLayerContainers([this](Framework::Manager::UIRootLayer) { return canvasRoot.get(); });
+    Framework::Manager::TipsManager::Instance()->uiDefaultIndex = 0;
+    Framework::Manager::ShowView(PlayerView::Key);
+    Drain();
+    engine->Step(70);  // loaded and faded in
+    const auto* m = Framework::Manager::UIManager::Instance()->Find("Main_PlayerView");
+    ASSERT_TRUE(m && m->UI);
+    auto* view = dynamic_cast<PlayerUpgradeView*>(m->UI->GetComponent<PlayerView>()->TabView(0));
+    ASSERT_NE(view, nullptr);
+    auto* row = view->gameObject()->Find("Conter/PropertyInfo/DevaultProperty")->rectTransform();
+    ASSERT_NE(view->m_propertyItem.get(), nullptr);
+    const float s = PlayerUpgradeView::kLayoutScale;
+    EXPECT_NEAR(row->rect().height, c.tall ? 380 * s : 80, 0.5f);
+    EXPECT_EQ(row->anchoredPosition().y, -150.0f) << "the template's place, clear of the power row";
+    EXPECT_EQ(view->m_propertyItem->m_propertyTxt->fontSize(), c.tall ? 42 : 30);
+    EXPECT_EQ(view->m_propertyItem->m_propertyValueTxt->fontSize(), c.tall ? 49 : 32);
+    layoutkit::ExpectTextsApart(view->gameObject(), false);
   }
 }
 

@@ -64,6 +64,22 @@ TEST_F(LobbyLayoutTest, NoTextRunsOverAnotherTextOrAForeignControl) {
   }
 }
 
+TEST_F(LobbyLayoutTest, TheTopBarDrawsANicknameWithMarkupAsTyped) {
+  Player()->playerName = "<size=80><color=red>红</color>";
+  GameObject* root = Shipped("MainTopView");
+  ASSERT_NE(root, nullptr);
+  auto* view = root->GetComponent<BaseView>();
+  view->Load();
+  view->Init();
+  view->Show();
+  engine->Frame();
+  auto* name = root->FindByName("m_playerNameTxt")->GetComponent<engine::Text>();
+  EXPECT_EQ(name->text(), Player()->playerName);
+  // Drawn as plain text the tags take their own room, and the size tag changes nothing.
+  EXPECT_GT(name->preferredWidth(), 10.0f * name->fontSize());
+  EXPECT_LT(name->preferredHeight(), 2.0f * name->fontSize());
+}
+
 TEST_F(LobbyLayoutTest, TheChapterPagesStartButtonStartsTheFirstLevelOnce) {
   GameObject* root = Shipped("Main_WarView");
   auto* page = root->GetComponent<WarView>();
