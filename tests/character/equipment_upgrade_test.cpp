@@ -23,6 +23,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/kit/LayoutBoxes.h"
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "framework/Common/ListenerOwner.h"
 #include "framework/Manager/EventManager.h"
@@ -467,6 +468,43 @@ TEST_F(EquipmentUpgradeTest, ATapOnAnotherTabsPaperDollLeavesAHiddenTabAlone) {
   view->gameObject()->SetActive(true);
   Tap(10);
   EXPECT_EQ(view->selected(), WornItem(10));
+}
+
+TEST_F(EquipmentUpgradeTest, WithLongValuesNoTextRunsOverAnotherOrAForeignControl) {
+  Player()->lvPlayer = 200;
+  Player()->coinJade = 123456789;
+  Slots()->qianghuaWuQi = 120;
+  Slots()->jinglianWuQi = 120;
+  // Six additional attributes, as many as a slot's pool and its default give.
+  CsvEquiptComp flags;
+  flags.hpTop = flags.defenIgnore = flags.attackTwo = flags.attackMore = flags.hpGet = flags.goldMore = true;
+  Slots()->SetEquiptComp(flags, 10);
+  auto check = [this](BaseView* view) {
+    ASSERT_NE(view, nullptr);
+    engine->Step(30);
+    layoutkit::ExpectTextsApart(view->gameObject(), true);
+    engine::Destroy(view->gameObject());
+    engine->Frame();
+  };
+  {
+    SCOPED_TRACE("enhancement");
+    check(Enhance());
+  }
+  {
+    SCOPED_TRACE("refining, with its first-visit tip");
+    auto* view = Refine();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(RowNames<PropertyItem>(view->m_poolTransform.get()).size(), 6u);
+    check(view);
+  }
+  {
+    SCOPED_TRACE("re-roll, a drawn set beside the current one");
+    auto* view = Reroll();
+    ASSERT_NE(view, nullptr);
+    engine->random().Seed(3);
+    view->OnPlayerReturn();
+    check(view);
+  }
 }
 
 // Re-rolls. The weapon's pool holds five attributes, the helmet's two.
