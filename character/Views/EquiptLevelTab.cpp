@@ -174,6 +174,8 @@ void EquiptLevelTab::AutoSelectItem() {
   if (!worn) return;
   if (m_selected && m_selected->itemType >= Game::Scripts::Entity::kFirstSlotType && Qualifies(m_selected->itemType, kind_.refine)) {
     ShowCompItem(m_selected);
+    // A preselected slot gets its frame too, not only one found here.
+    if (auto* d = doll()) d->SetSelectBg(m_selected);
     return;
   }
   using Game::Scripts::Entity::kFirstSlotType;
