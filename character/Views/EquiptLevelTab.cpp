@@ -47,7 +47,8 @@ engine::Text* TextAt(engine::GameObject* root, const char* path) {
   auto* o = root ? root->Find(path) : nullptr;
   return o ? o->GetComponent<engine::Text>() : nullptr;
 }
-constexpr engine::Color kGreyText{0.55f, 0.55f, 0.55f, 1.0f};
+// Light enough to read on a greyed button.
+constexpr engine::Color kGreyText{0.85f, 0.85f, 0.85f, 1.0f};
 }  // namespace
 
 void EquiptLevelTab::BuyButton::Find(engine::Button* b, engine::Text* priceText, engine::Text* maxLevelText) {
