@@ -1,6 +1,9 @@
 #include "character/Install.h"
 
 #include "character/Items/EquiptIcon.h"
+#include "character/Views/EquiptJingLianView.h"
+#include "character/Views/EquiptQianHuaView.h"
+#include "character/Views/EquiptXiLianView.h"
 #include "character/Views/PlayerEquipment.h"
 #include "character/Views/PlayerEquiptView.h"
 #include "character/Items/PropertyItem.h"
@@ -37,6 +40,9 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<::PlayerPropertyView>("PlayerPropertyView");
   registry.Register<::PlayerInfoView>("PlayerInfoView");
   registry.Register<::PlayerRewImage>("PlayerRewImage");
+  registry.Register<::EquiptQianHuaView>("EquiptQianHuaView");
+  registry.Register<::EquiptJingLianView>("EquiptJingLianView");
+  registry.Register<::EquiptXiLianView>("EquiptXiLianView");
 }
 
 }  // namespace Game::Scripts::Game::UIViews

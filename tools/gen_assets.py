@@ -13,7 +13,8 @@ rewrites, under assets/:
   main/vfx/fx_18_UI_zhandouli.prefab       the power-up effect's burst
   main/vfx/fx_17_UI_shengli.prefab         the victory screen's title effect
   main/vfx/fx_16_UI_shibai.prefab          the defeat screen's effect
-  main/vfx/fx_23_UI_jueseshengji, fx_tupolg, fx_tupolg_01, fx_tupocg   the character screen's effects
+  main/vfx/fx_23_UI_jueseshengji, fx_tupolg, fx_tupolg_01, fx_tupocg, fx_qianghuacg, fx_jingliancg
+                                           the character screen's effects
   game/ui/<view>.prefab                    the battle's views
   maps/10001/10001.prefab                  the map prototype's map: "Lead" and ten "EnemyPoint"s
   prototype/ui/WizardHpBar.prefab          the prototype's HP bar
@@ -1208,6 +1209,9 @@ def main():
     write("main/vfx/fx_tupolg.prefab", effect("fx_tupolg", "Ring", "#7AC8FFC0", 1.6, 1.0, loop=True))
     write("main/vfx/fx_tupolg_01.prefab", effect("fx_tupolg_01", "Ring", "#FFE27AC0", 1.4, 0.8))
     write("main/vfx/fx_tupocg.prefab", effect("fx_tupocg", "Ring", "#FF9A2EC0", 3.0, 1.5))
+    # The enhancement and refining tabs' success bursts under the paper doll.
+    write("main/vfx/fx_qianghuacg.prefab", effect("fx_qianghuacg", "Ring", "#FFC24AC0", 3.0, 0.8))
+    write("main/vfx/fx_jingliancg.prefab", effect("fx_jingliancg", "Ring", "#7AE0FFC0", 3.0, 0.8))
 
     # Maps: birth points cover the largest enemy total of every level on the map.
     totals, types, by_map = {}, {}, {}

@@ -215,12 +215,9 @@ Items::EquiptUpgradeInfo EquipmentComponentEntity::Quote(const Framework::DataCo
   const int64_t playerLevel = player->lvPlayer;
   const int64_t held = items->GetPlayerCoinByItemId(first->itemId);
   q.priceItemId = first->itemId;
-  auto add = [&](const CsvEquipUp& row) {
-    if (refine)
-      q.AddEquiptLvel(1, row);
-    else
-      q.AddEquiptLvel(1, row.needNum);
-  };
+  // Both kinds keep the last quoted row: the buy moves the slot to exactly that row, never to
+  // a row looked up again by level.
+  auto add = [&](const CsvEquipUp& row) { q.AddEquiptLvel(1, row); };
   if (playerLevel < first->lv || held < first->needNum) {
     q.defaultMagic = first->needNum;
     if (refine) q.needMagic = first->needNum;
@@ -233,7 +230,8 @@ Items::EquiptUpgradeInfo EquipmentComponentEntity::Quote(const Framework::DataCo
   const auto& dm = *Framework::DataConfig::DataManager::Instance();
   for (int i = 0; i < kMoreRows && prev->lv < top && prev->nextID > 0; ++i) {
     const CsvEquipUp* row = dm.GetEquipUpById(prev->nextID);
-    if (!row || row->itemType != type || row->lv > top || playerLevel < row->lv ||
+    // A level priced in another item cannot be summed with the rest: the quote ends before it.
+    if (!row || row->itemType != type || row->itemId != first->itemId || row->lv > top || playerLevel < row->lv ||
         held < static_cast<int64_t>(q.needMagic) + row->needNum)
       break;
     add(*row);

@@ -33,8 +33,9 @@ class EquipmentComponentEntity : public Framework::DataSource::UnitEntity {
   void UpgradeQianHuaEquipt(int itemType, const Framework::DataConfig::CsvEquipUp& csvEquipUp);
   void UpgradeJingLianEquipt(const Framework::DataConfig::CsvEquipUp& csvEquipUp, int itemType);
   // How many levels the player can buy at once for the slot of `csvItem` (at most 10, never
-  // past level 200 or the player's level), priced in the next step's item. When the first
-  // level is out of reach the quote holds only its price.
+  // past level 200 or the player's level), priced in the next step's item (`priceItemId`; a
+  // later level priced otherwise ends it), with the last quoted row. When the first level is out
+  // of reach the quote holds only its price.
   Items::EquiptUpgradeInfo SetQianghuaTextInfo(const Framework::DataConfig::CsvItem& csvItem) const;
   Items::EquiptUpgradeInfo SetJinLianTextInfo(const Framework::DataConfig::CsvItem& csvItem) const;
   // One re-roll of a slot's flags from its pool row (20001 + 1000 x (type - 10)); counts the

@@ -51,7 +51,7 @@ struct EquiptUpgradeInfo {
   int32_t maxLevel = 0;      // the number of levels quoted
   int32_t defaultMagic = 0;  // the price of one level when none is affordable
   int32_t priceItemId = 0;   // the item every quoted level is paid in
-  std::optional<Framework::DataConfig::CsvEquipUp> mCsvEquipt;  // the last row added (refine quotes)
+  std::optional<Framework::DataConfig::CsvEquipUp> mCsvEquipt;  // the last row added
 };
 
 }  // namespace Game::Scripts::Items

@@ -75,6 +75,11 @@ TEST_F(EquipmentSlotsTest, QuotesTable) {
     EXPECT_EQ(q.maxLevel, c.maxLevel);
     EXPECT_EQ(q.needMagic, c.needMagic);
     EXPECT_EQ(q.defaultMagic, c.defaultMagic);
+    if (c.maxLevel > 0) {
+      // Both kinds keep the row the buy moves the slot to.
+      ASSERT_TRUE(q.mCsvEquipt.has_value());
+      EXPECT_EQ(q.mCsvEquipt->lv, static_cast<int>(c.level) + c.maxLevel);
+    }
     if (c.refine && c.maxLevel > 0) {
       ASSERT_TRUE(q.mCsvEquipt.has_value());
       EXPECT_EQ(q.mCsvEquipt->equipupId, 20002);
