@@ -35,4 +35,7 @@ inline constexpr EventKey<void> UpQhAndJlCanUse{"UpQhAndJlCanUse"};
 inline constexpr EventKey<Game::Scripts::Game::EventArgs::EquiptCompItemEventArgs> Player_ClickEquiptCompItem{
     "Player_ClickEquiptCompItem"};
 
+// A decomposition cell was selected or deselected: the page recomputes its total.
+inline constexpr EventKey<void> EquiptChangeSelect{"EquiptChangeSelect"};
+
 }  // namespace Framework::Events

@@ -1,7 +1,9 @@
 #include "character/Install.h"
 
 #include "character/Items/EquiptIcon.h"
-#include "character/Items/PropertyItem.h"
+#include "character/Items/FenjieIcon.h"
+#include "character/Views/EquiptFenjieView.h"
+#include "character/Views/EquiptHintView.h"
 #include "character/Views/EquiptJingLianView.h"
 #include "character/Views/EquiptQianHuaView.h"
 #include "character/Views/EquiptXiLianView.h"
@@ -30,8 +32,9 @@ void InstallCharacter(engine::Engine& engine) {
   registry.Register<EquiptIcon>("EquiptIcon");
   registry.Register<EquiptCompIcon>("EquiptCompIcon");
   registry.Register<PlayerEquipment>("PlayerEquipment");
-  registry.Register<PropertyItem>("PropertyItem");
-  registry.Register<PropertyCompItem>("PropertyCompItem");
+  registry.Register<FenjieIcon>("FenjieIcon");
+  registry.Register<::EquiptFenjieView>("EquiptFenjieView");
+  registry.Register<::EquiptHintView>("EquiptHintView");
   registry.Register<::PlayerView>("PlayerView");
   registry.Register<::PlayerEquiptView>("PlayerEquiptView");
   registry.Register<::PlayerUpgradeView>("PlayerUpgradeView");

@@ -5,6 +5,8 @@
 #include "screens/Items/DropItem.h"
 #include "screens/Items/EquiptTips.h"
 #include "screens/Items/ItemIcon.h"
+#include "screens/Items/ItemTips.h"
+#include "screens/Items/PropertyItem.h"
 #include "screens/Views/GameFailedView.h"
 #include "screens/Views/GameOverView.h"
 #include "screens/Views/GamePauseView.h"
@@ -17,7 +19,11 @@ void InstallScreens(engine::Engine& engine) {
   // Item cells, reward cells and the item tip that any cell opens.
   registry.Register<ItemIcon>("ItemIcon");
   registry.Register<DropItem>("DropItem");
+  registry.Register<ItemTips>("ItemTips");
   registry.Register<EquiptTips>("EquiptTips");
+  // Attribute rows: the item tip's and the character screens'.
+  registry.Register<PropertyItem>("PropertyItem");
+  registry.Register<PropertyCompItem>("PropertyCompItem");
   // The battle's result screens (victory, defeat, pause) and the confirm dialogs' handlers.
   registry.Register<GameOverView>("GameOverView");
   registry.Register<GameFailedView>("GameFailedView");

@@ -1,6 +1,6 @@
 #include "character/Views/PlayerPropertyView.h"
 
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 #include "data/Manager/ItemManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"

@@ -42,14 +42,4 @@ void ItemTipsBase::OnHideTips() {
   showing_ = false;
 }
 
-void ItemTipsBase::RequestWear(const CsvItem& item) {
-  if (!showing_) return;
-  showing_ = false;
-  if (auto* sound = Framework::Manager::SoundManager::Existing()) sound->PlayClickSound();
-  if (auto* bus = Framework::Manager::EventManager::Instance()) {
-    bus->DispatchEvent(Framework::Events::TipsEquiptItem, std::make_shared<Entity::ItemEventArgs>(item));
-    bus->DispatchEvent(Framework::Events::HideTips);
-  }
-}
-
 }  // namespace Game::Scripts::Game::UIViews

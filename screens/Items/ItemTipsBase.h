@@ -2,8 +2,7 @@
 // The base of an item tip view: what the tips broker drives (IItemTips) without knowing the
 // panels. A request must carry an item cell's payload (TipsItemInfo) naming an item row; any other
 // is logged and leaves the view as it is. The view shows by scale 1 and hides by scale 0 (kept,
-// never destroyed), and its close button hides it. Its wear request puts a bag item on once per
-// showing, through the battle coordinator.
+// never destroyed), and its close button hides it.
 #include "data/DataConfig/CsvRows.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -34,10 +33,6 @@ class ItemTipsBase : public engine::Component, public Framework::IInterface::IIt
  protected:
   // Fills the panels with the request's item (never null here).
   virtual void Fill(const TipsItemInfo& tip) = 0;
-  // Puts the bag item on: "TipsEquiptItem" with a copy of it, then "HideTips". Once per showing:
-  // the hide it asks for is only queued, so a second press does nothing.
-  void RequestWear(const CsvItem& item);
-
  private:
   bool showing_ = false;
 };

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 #include "character/Views/PlayerPropertyView.h"
 #include "data/Entity/EquipmentComponentEntity.h"
 #include "data/Manager/ItemDisplay.h"

@@ -53,9 +53,13 @@ TEST_F(ItemTipsWindow, TheComparisonShowsBothPanelsApart) {
   testkit::Screenshot png;
   ASSERT_TRUE(png.Load(path)) << path;
   if (!getenv("KEEP_RENDERS")) std::remove(path.c_str());
-  // The gold equip button of the bag item (220x80 at y 1280/2 - 240 - 225 = 175).
+  // The gold wear button of the bag sword's panel, on the left: 200x76, centred 136 above the
+  // bottom of a 520.2 tall panel whose top stands 200 below the screen's top (rows counted from
+  // the bottom: 1280 - 584 = 696).
   const engine::Color gold(0xB8 / 255.0f, 0x86 / 255.0f, 0x2F / 255.0f, 1);
-  EXPECT_GT(png.Count(250, 135, 470, 215, gold, 12), 220 * 80 / 2);
+  EXPECT_GT(png.Count(92, 668, 272, 724, gold, 12), 180 * 56 * 3 / 4);
+  // The worn sword's panel on the right has none.
+  EXPECT_LT(png.Count(448, 668, 628, 724, gold, 12), 50);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -85,12 +85,13 @@ void PropertyItem::SetUpgradePropertyInfo(const Info& info) {
   if (auto* arrow = m_upgradeImg.get()) arrow->gameObject()->SetActive(info.NextValue - info.Value > 0);
 }
 
-void PropertyItem::SetTipsPropertyInfo(const Info& info) {
+void PropertyItem::SetTipsPropertyInfo(const Info& info, const std::optional<std::string>& textColor) {
   ResetInit();
   const auto look = LookOfProperty(info.Name);
   SetText(m_propertyTxt.get(), NameText(info.Name));
   const std::string text = PropertyValueText(info.Value, look.isPercent);
-  SetText(m_propertyValueTxt.get(), info.Name.empty() ? text : Wrap(text, look.nameColor));
+  const std::string& colour = textColor ? *textColor : look.nameColor;
+  SetText(m_propertyValueTxt.get(), info.Name.empty() ? text : Wrap(text, colour));
   auto* arrow = m_upgradeImg.get();
   if (!arrow) return;
   if (info.isShowUp && info.Value != info.NextValue) {
