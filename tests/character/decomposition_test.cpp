@@ -142,7 +142,14 @@ TEST_F(DecompositionTest, TogglesPreselectAndReplaceManualChoices) {
   EXPECT_TRUE(Bag()->lanIsOn) << "kept in the bag";
   EXPECT_EQ(View()->total(), 10 + 20 + 40);
   EXPECT_FALSE(CellOf(3003)->markShown());
-  layoutkit::ExpectTextsApart(View()->gameObject(), 1280);
+  // The grid's recycled rows run on under the bottom strip, which is drawn and hit over them:
+  // the strip and the toggles are checked on their own, and stand clear of the grid's window.
+  auto* page = View()->gameObject();
+  layoutkit::ExpectTextsApart(page->Find("Toggles"), true);
+  layoutkit::ExpectTextsApart(page->Find("Bottom"), true);
+  const auto grid = layoutkit::BoxOf(page->Find("Grid"));
+  EXPECT_FALSE(grid.Overlaps(layoutkit::BoxOf(page->Find("Bottom"))));
+  EXPECT_FALSE(grid.Overlaps(layoutkit::BoxOf(page->Find("Toggles"))));
 
   // Reopened, the stored toggles hold.
   Framework::Manager::CloseView(EquiptFenjieView::Key, true);
