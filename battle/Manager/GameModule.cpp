@@ -100,6 +100,7 @@ void GameModule::ForEachListener(F&& each) {
   each(Events::OnAdvertisementRewardPlayFail, &GameModule::OnAdvertisementRewardPlayFail);
   each(Events::OnLeadRebirth, &GameModule::CancelDefeat);
   each(Events::OnExitGame, &GameModule::CancelDefeat);
+  each(Events::OnExitGame, &GameModule::WearQueuedOnEarlyExit);
   each(Events::OnChangedGameLevelValue, &GameModule::OnChangedGameLevelValue);
 }
 

@@ -123,6 +123,8 @@ class GameModule : public Framework::Common::ListenerOwner,
   // Puts on the bag entry matching `item`, then takes that entry out of the bag. An item that is
   // not in the bag (already worn, decomposed or sold) is not put on: that would copy it.
   bool AutoEquipmentItem(const Framework::DataConfig::CsvItem& item);
+  // The highest stage group whose exit wears the queued suggestions at once.
+  static constexpr int kLastEarlyGroup = 4;
   // The chest row the chest views set for their roll; kept here between those views, not read.
   const Framework::DataConfig::CsvWizard* BaoxiangDropList() const { return m_dropList; }
   void SetBaoxiangDropList(const Framework::DataConfig::CsvWizard* row) { m_dropList = row; }
@@ -141,6 +143,8 @@ class GameModule : public Framework::Common::ListenerOwner,
   void OnEquiptItem(const Entity::ItemEventArgs& e);
   void OnBagAddItem(const Entity::ItemEventArgs& e);
   void OnDecomposeItem(const EventArgs::DecomposeItemEventArgs& e);
+  // Leaving a battle of stage group 4 or below wears every suggestion still queued.
+  void WearQueuedOnEarlyExit();
   void ShowNewFunction();
   void OnPlayerBagAddItem(const Entity::ItemEventArgs& e);
   void OnAdvertisementReward(const Framework::Manager::AdvertisementRewardEventArgs& e);

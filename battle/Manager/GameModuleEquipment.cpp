@@ -10,6 +10,7 @@
 
 #include "battle/Events.h"
 #include "battle/Manager/GameModule.h"
+#include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentEntity.h"
@@ -119,6 +120,16 @@ bool GameModule::AutoEquipmentItem(const CsvItem& item) {
   }
   WearFromBag(*bag, *worn, entry);
   return true;
+}
+
+// The bag takes a level's goods only at its claim, just before the exit, so the suggestions they
+// raise are still queued when an early battle is left: they are worn here at once, as the hint
+// wears the one it shows, instead of the hint coming up over the lobby afterwards.
+void GameModule::WearQueuedOnEarlyExit() {
+  auto* levels = GameLevelDataManager::Instance();
+  const auto* row = levels ? levels->GetCurrentGameTower().TowerConfig : nullptr;
+  if (!row || row->groupTower > kLastEarlyGroup) return;
+  while (auto item = GetEquipmentItem()) AutoEquipmentItem(*item);
 }
 
 // The decomposition screen's chosen items leave the bag for their jade, credited at once in the

@@ -21,7 +21,7 @@ class EquiptHintView : public BaseView {
   using CsvItem = Framework::DataConfig::CsvItem;
   static constexpr Framework::Manager::ViewKey Key = Game::Scripts::Game::Manager::GameModule::kEquiptHintView;
   static constexpr int kCountdown = 6;
-  static constexpr int kLastEarlyGroup = 4;   // battles of this stage group or below wear all on leaving
+  static constexpr int kLastEarlyGroup = Game::Scripts::Game::Manager::GameModule::kLastEarlyGroup;
   static constexpr float kButtonStrip = 160;  // added below the tip for the button
 
   engine::Ref<engine::Button> m_equiptBtn;

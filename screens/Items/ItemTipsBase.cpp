@@ -1,15 +1,9 @@
 #include "screens/Items/ItemTipsBase.h"
 
-#include <memory>
 #include <string>
 
-#include "data/Entity/ItemEventArgs.h"
-#include "data/Events.h"
 #include "engine/core/Transform.h"
 #include "engine/template/FieldTable.h"
-#include "framework/Events.h"
-#include "framework/Manager/EventManager.h"
-#include "framework/Manager/SoundManager.h"
 #include "framework/Utilities/Logger.h"
 #include "screens/Items/TipsItemInfo.h"
 

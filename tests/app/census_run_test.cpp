@@ -92,9 +92,8 @@ TEST_F(CensusRun, ABattleLeavesTheWorldAsItFoundItAndASecondAddsNothing) {
   EXPECT_GT(one[2].census["cached"]["effects"]["objects"].get<int>(), 0) << "the effect pools keep their effects";
   EXPECT_EQ(before["cached"]["effects"]["objects"], 0);
 
-  // The second group from the chapter page, in the same run, once the lobby has settled again:
-  // after the new-equipment hint for the group's drops has worn them at the end of its 6 s.
-  const int64_t press = exits[0] + 120 + 6 * 60;
+  // The second group from the chapter page, in the same run, once the lobby has settled again.
+  const int64_t press = exits[0] + 120;
   ASSERT_EQ(Run("--seconds 400 --press " + std::string(kSecondGroupStart) + "@" + std::to_string(press), "two.jsonl"), 0);
   exits.clear();
   const auto two = Censuses("two.jsonl", &exits);

@@ -1,7 +1,8 @@
 // The new-equipment hint: the battle coordinator queues better pieces entering the bag and shows
 // the hint; the hint shows one suggestion at a time with a countdown from 6, wears it on a tap or
 // at 0 and moves to the next, and wears everything pending when a battle of stage group 4 or
-// below is left. Every suggestion re-shows the hint: one tap still wears one piece.
+// below is left, also pieces queued at the level's claim before the hint came up. Every
+// suggestion re-shows the hint: one tap still wears one piece.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -156,6 +157,37 @@ TEST_F(EquipHintTest, LeavingAnEarlyBattleWearsEverythingPending) {
       Press();
       engine->Step(2);
       EXPECT_EQ(WornId(11), 2005);
+    }
+  }
+}
+
+// The level's goods reach the bag at its claim, right before the exit: their suggestions are
+// queued before the hint has come up, and an early battle's exit wears them all the same.
+TEST_F(EquipHintTest, GoodsClaimedJustBeforeAnEarlyExitAreWornWithoutTheHint) {
+  struct Case {
+    int tower;
+    bool wearsAll;
+  } cases[] = {{10004, true}, {10201, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tower);
+    Wear(2001);
+    Wear(2003);
+    Drain();
+    GameLevelDataManager::Instance()->SetCurrentLevelValue(c.tower);
+    PickUp(2002);
+    PickUp(2005);
+    Bus()->DispatchEvent(Framework::Events::OnExitGame);
+    engine->Step(3);
+    EXPECT_EQ(WornId(10), c.wearsAll ? 2002 : 2001);
+    EXPECT_EQ(WornId(11), c.wearsAll ? 2005 : 2003);
+    EXPECT_EQ(Open(), !c.wearsAll);
+    if (!c.wearsAll) {
+      EXPECT_EQ(Shown(), 2002);
+      Press();
+      engine->Step(2);
+      Press();
+      engine->Step(2);
+      EXPECT_FALSE(Open());
     }
   }
 }
