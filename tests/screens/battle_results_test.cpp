@@ -14,6 +14,7 @@
 #include "battle/Events.h"
 #include "battle/Manager/GameModule.h"
 #include "battle/Views/DefeatScreenDelay.h"
+#include "data/Entity/EquipmentEntity.h"
 #include "data/Entity/FunctionOpenEntity.h"
 #include "data/Entity/MainQuestEntity.h"
 #include "engine/audio/Audio.h"
@@ -203,7 +204,12 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int magic = Player()->coinMagic, jade = Player()->coinJade;
-    const int swords = Bag()->GetItemNumByItemID(2001);
+    // Held in the bag or worn: leaving an early battle wears a better piece the claim brought.
+    auto held = [this] {
+      const auto* worn = Framework::DataSource::LobbyDS::Instance()->MainEquipment()->WornItem(10);
+      return Bag()->GetItemNumByItemID(2001) + (worn && worn->itemId == 2001 ? 1 : 0);
+    };
+    const int swords = held();
     Battle(kGoods);
     Framework::Manager::TipsManager::Instance()->SetSkillEarnings(nullptr);
     delivered.clear();
@@ -212,7 +218,7 @@ TEST_F(BattleResultsTest, ADoublePressOfEachClaimActsOnce) {
     EXPECT_EQ(Player()->coinMagic - magic, c.magic);
     EXPECT_EQ(Player()->coinJade - jade, c.jade);
     // The picked-up sword lands with the currencies, where they land, and nowhere else.
-    EXPECT_EQ(Bag()->GetItemNumByItemID(2001) - swords, c.swords);
+    EXPECT_EQ(held() - swords, c.swords);
     size_t seen = 0;
     for (const auto& d : delivered) seen += d.rfind(c.once, 0) == 0 && (d.size() == std::string(c.once).size() ||
                                                                         d[std::string(c.once).size()] == ' ' ||
