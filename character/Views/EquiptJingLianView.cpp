@@ -1,6 +1,6 @@
 #include "character/Views/EquiptJingLianView.h"
 
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentComponentEntity.h"
 #include "data/Manager/AttributeNames.h"

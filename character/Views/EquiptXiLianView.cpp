@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/EquipmentComponentEntity.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 #include "character/Views/PlayerEquipment.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"

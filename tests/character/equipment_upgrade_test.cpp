@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "character/Events.h"
-#include "character/Items/PropertyItem.h"
+#include "screens/Items/PropertyItem.h"
 #include "character/Views/EquiptJingLianView.h"
 #include "character/Views/EquiptQianHuaView.h"
 #include "character/Views/EquiptXiLianView.h"
