@@ -1,7 +1,11 @@
-// The information panel: its nine lines (the device's name and identifier only with the
+// The quest screen's information panel: its nine lines (the device's name and identifier only with the
 // developer tools), the graphics stand-in headless, and the copy button's alternation.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,22 @@
 
 namespace {
 
+// The panel as the quest screen's template carries it, as a template of its own: its references
+// lose the quest screen's part of their paths.
+std::string ShippedPanel() {
+  std::ifstream in(std::filesystem::path(GAME_ASSET_DIR) / "main/ui/QuestView.prefab");
+  const nlohmann::json quest = nlohmann::json::parse(in);
+  nlohmann::json panel;
+  for (const auto& child : quest["children"])
+    if (child["name"] == "SystemInfo") panel = child;
+  for (auto& c : panel["components"]) {
+    if (c["type"] != "SystemTestInfo") continue;
+    for (auto& line : c["m_textList"]) line = line.get<std::string>().substr(std::string("SystemInfo/").size());
+    c["m_clickBtn"] = c["m_clickBtn"].get<std::string>().substr(std::string("SystemInfo/").size());
+  }
+  return panel.dump();
+}
+
 class SystemTestInfoTest : public screenstest::ScreensWorldTest {
  protected:
   void SetUp() override {
@@ -26,11 +46,10 @@ class SystemTestInfoTest : public screenstest::ScreensWorldTest {
     options.device = {"ThinkPad X1", "dev-box", "0123abcd"};
     options.identifyDevice = true;
     engine->Set(std::make_shared<engine::UsageStatistics>(options));
-    CopyShipped("main/ui/SystemTestInfo.prefab");
-    auto made = engine::Templates::InstantiatePath("assets/main/ui/SystemTestInfo", canvasRoot.get());
+    Write("assets/main/ui/SystemInfoPanel.prefab", ShippedPanel());
+    auto made = engine::Templates::InstantiatePath("assets/main/ui/SystemInfoPanel", canvasRoot.get());
     ASSERT_TRUE(made.error.empty()) << made.error;
     panel = made.root->GetComponent<SystemTestInfo>();
-    made.root->SetActive(false);  // the quest screen hides it at each show
     engine->Frame();
   }
   // As the quest screen's system button does it; the copy button answers from the next frame.
