@@ -57,7 +57,7 @@ void UIManager::ShowView(const ViewKey& view, std::string_view /*parentName*/) {
   if (engine::Engine* eng = engine()) {
     const auto& withheld = WithheldViews::Of(*eng).reasons;
     if (auto it = withheld.find(std::string(view.name)); it != withheld.end()) {
-      Logger::Warning("view " + it->first + " is not shown: " + it->second);
+      Logger::Error("view " + it->first + " is not shown: " + it->second);
       return;
     }
   }

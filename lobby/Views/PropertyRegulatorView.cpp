@@ -18,7 +18,7 @@ void RunCommand(std::string_view word, std::string_view number) {
 #if GAME_DEV_TOOLS
   Console::Run(word, number);
 #else
-  Framework::Utilities::Logger::Warning("developer console: not in this build; \"" + std::string(word) + " " +
+  Framework::Utilities::Logger::Error("developer console: not in this build; \"" + std::string(word) + " " +
                                         std::string(number) + "\" does nothing");
 #endif
 }

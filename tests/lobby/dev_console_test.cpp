@@ -353,13 +353,15 @@ TEST_F(ConsoleWorld, TheConsoleOpensInThisBuild) {
 
 TEST_F(ConsoleWorld, ThisBuildShowsNoConsoleAndItsButtonsDoNothing) {
   EXPECT_TRUE(Framework::Manager::WithheldViews::Of(*engine).reasons.count("PropertyRegulatorView"));
+  Framework::Manager::UIManager::Instance();  // made by start-up in the game
   engine::LogCapture log;
   Framework::Manager::ShowView(PropertyRegulatorView::Key);
   Frames(3);
   EXPECT_EQ(Framework::Manager::UIManager::Instance()->Find("PropertyRegulatorView"), nullptr);
-  EXPECT_TRUE(log.Contains("PropertyRegulatorView"));
+  EXPECT_TRUE(log.ContainsError("PropertyRegulatorView"));
   // A console template in hand still changes nothing.
   auto* view = Console()->GetComponent<PropertyRegulatorView>();
+  delivered.clear();
   view->m_input_1->SetText("xw");
   view->m_input_2->SetText("500");
   view->m_clickBtn->onClick.Invoke();
