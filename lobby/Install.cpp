@@ -3,15 +3,19 @@
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/PlayerEntity.h"
 #include "engine/template/Template.h"
+#include "framework/Common/DevTools.h"
 #include "framework/Common/StartupSequence.h"
+#include "framework/Manager/UIManager.h"
 #include "framework/Manager/ViewKey.h"
 #include "lobby/Tutorial/HollowOutMask.h"
 #include "lobby/Tutorial/NewFunctionView.h"
 #include "lobby/Tutorial/PianTouItem.h"
 #include "lobby/Tutorial/PianTouView.h"
 #include "lobby/Tutorial/ShouShiTip.h"
+#include "lobby/Views/ChangeSkillView.h"
 #include "lobby/Views/MainBottomView.h"
 #include "lobby/Views/MainTopView.h"
+#include "lobby/Views/PropertyRegulatorView.h"
 #include "lobby/Views/RedTipView.h"
 #include "lobby/Views/WarView.h"
 #include "screens/Tutorial/TutorialPointer.h"
@@ -43,6 +47,14 @@ void InstallLobby(engine::Engine& engine) {
   registry.Register<PianTouItem>("PianTouItem");
   registry.Register<PianTou2Item>("PianTou2Item");
   registry.Register<PianTou3Item>("PianTou3Item");
+  registry.Register<ChangeSkillView>("ChangeSkillView");
+  // The console's template builds in every build (the asset check reads it); only builds with
+  // the developer tools show it.
+  registry.Register<PropertyRegulatorView>("PropertyRegulatorView");
+  registry.Register<PropertyRegulatorItem>("PropertyRegulatorItem");
+  if constexpr (!Framework::Common::kDevTools)
+    Framework::Manager::WithheldViews::Of(engine).reasons[std::string(PropertyRegulatorView::Key.name)] =
+        "the developer tools are not in this build";
   // The pointer overlay as the other screens ask for it.
   auto& pointer = TutorialPointer::Of(engine);
   pointer.show = [](const PointerHint& h) {

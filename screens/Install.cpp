@@ -10,6 +10,7 @@
 #include "screens/Views/GameFailedView.h"
 #include "screens/Views/GameOverView.h"
 #include "screens/Views/GamePauseView.h"
+#include "screens/Views/SystemTestInfo.h"
 #include "screens/Views/TipsDialogActions.h"
 
 namespace Game::Scripts::Game::UIViews {
@@ -28,6 +29,8 @@ void InstallScreens(engine::Engine& engine) {
   registry.Register<GameOverView>("GameOverView");
   registry.Register<GameFailedView>("GameFailedView");
   registry.Register<GamePauseView>("GamePauseView");
+  // The quest screen's information panel.
+  registry.Register<SystemTestInfo>("SystemTestInfo");
   InstallTipsDialogActions(engine);
   // The victory's plain claim when its screen cannot make it.
   VictoryClaim::Of(engine).claimWithoutScreen = &GameOverView::ClaimWithoutScreen;

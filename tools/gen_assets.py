@@ -15,6 +15,7 @@ rewrites, under assets/:
   main/vfx/fx_16_UI_shibai.prefab          the defeat screen's effect
   main/vfx/fx_23_UI_jueseshengji, fx_tupolg, fx_tupolg_01, fx_tupocg, fx_qianghuacg, fx_jingliancg
                                            the character screen's effects
+  main/vfx/fx_xuanliupai.prefab            the school choice's burst on the chosen button
   game/ui/<view>.prefab                    the battle's views
   maps/10001/10001.prefab                  the map prototype's map: "Lead" and ten "EnemyPoint"s
   prototype/ui/WizardHpBar.prefab          the prototype's HP bar
@@ -1212,6 +1213,8 @@ def main():
     # The enhancement and refining tabs' success bursts under the paper doll.
     write("main/vfx/fx_qianghuacg.prefab", effect("fx_qianghuacg", "Ring", "#FFC24AC0", 3.0, 0.8))
     write("main/vfx/fx_jingliancg.prefab", effect("fx_jingliancg", "Ring", "#7AE0FFC0", 3.0, 0.8))
+    # The school choice: a short burst on the chosen school's button, ended before the level loads.
+    write("main/vfx/fx_xuanliupai.prefab", effect("fx_xuanliupai", "Ring", "#FFE27AC0", 2.0, 0.45))
 
     # Maps: birth points cover the largest enemy total of every level on the map.
     totals, types, by_map = {}, {}, {}

@@ -123,19 +123,32 @@ bool EquipmentEntity::RedTip(bool refine) const {
 bool EquipmentEntity::GetRedTip_qh() { return redTip_qh = RedTip(false); }
 bool EquipmentEntity::GetRedTip_jl() { return redTip_jl = RedTip(true); }
 
+void EquipmentEntity::EmptySlots() {
+  m_playerEquiptList.assign(kSlotCount, std::nullopt);
+  // An empty slot must not keep the dropped item's strength.
+  for (int t = kFirstSlotType; t < kFirstSlotType + kSlotCount; ++t) dicEntity.erase("Entity_EquiptItem_" + SlotName(t));
+}
+
+void EquipmentEntity::AnnounceChange() {
+  Framework::DataSource::Ledger::Announce(Framework::Events::PlayerChangeEquipt);
+  Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight);
+}
+
 void EquipmentEntity::SetPlayerEquitpList(int quality) {
   const PlayerEntity* player = Player();
   const int level = player ? player->lvPlayer : 0;
-  m_playerEquiptList.assign(kSlotCount, std::nullopt);
-  // A slot the fill leaves empty must not keep the dropped item's strength.
-  for (int t = kFirstSlotType; t < kFirstSlotType + kSlotCount; ++t) dicEntity.erase("Entity_EquiptItem_" + SlotName(t));
+  EmptySlots();
   for (const auto& row : Framework::DataConfig::DataManager::Instance()->itemList()) {
     if (!IsSlotType(row.itemType) || row.itemQuality != quality || row.itemLv > level) continue;
     m_playerEquiptList[static_cast<size_t>(row.itemType - kFirstSlotType)] = row.Clone();
     StoreBlock(row);
   }
-  Framework::DataSource::Ledger::Announce(Framework::Events::PlayerChangeEquipt);
-  Framework::DataSource::Ledger::Announce(Framework::Events::RefreshMainPlayerForFight);
+  AnnounceChange();
+}
+
+void EquipmentEntity::ClearPlayerEquitpList() {
+  EmptySlots();
+  AnnounceChange();
 }
 
 }  // namespace Game::Scripts::Entity

@@ -44,6 +44,8 @@ class EquipmentEntity : public Framework::DataSource::UnitEntity {
   // Developer fill: wears the last item row of each slot with that quality and a level the
   // player has reached; what was worn is dropped.
   void SetPlayerEquitpList(int quality);
+  // Developer clear: six empty slots without fight blocks, so the lead loses their strength too.
+  void ClearPlayerEquitpList();
 
   std::vector<std::optional<CsvItem>> m_playerEquiptList;
   int32_t QiangHuaLv = 0;
@@ -58,6 +60,8 @@ class EquipmentEntity : public Framework::DataSource::UnitEntity {
  private:
   bool RedTip(bool refine) const;
   void StoreBlock(const CsvItem& item);
+  void EmptySlots();
+  static void AnnounceChange();
 };
 
 }  // namespace Game::Scripts::Entity

@@ -53,4 +53,16 @@ void MainWarEntity::registerByLocal() {
   }
 }
 
+const Framework::DataConfig::CsvTower* MainWarEntity::GetCsvTowerByEndOfSection(int section) {
+  auto* data = Framework::DataConfig::DataManager::Instance();
+  if (!data) return nullptr;
+  const Framework::DataConfig::CsvTower* last = nullptr;
+  for (const auto& row : data->towerList())
+    if (row.section == section && row.towerType == 1) last = &row;
+  if (!last) return nullptr;
+  // A `towerLv` of 30000 or more names no next level.
+  if (last->towerId > 0 && last->towerLv <= 29999) return data->GetTowerById(last->towerLv);
+  return last;
+}
+
 }  // namespace Game::Scripts::Entity

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataConfig/CsvRows.h"
 #include "data/DataSource/UnitEntity.h"
 #include "data/Entity/EctypeWarInfoEntity.h"
 
@@ -16,6 +17,10 @@ class MainWarEntity : public Framework::DataSource::UnitEntity {
 
   void registerByLocal() override;
   std::vector<EctypeWarInfoEntity>& GetEctypeWarInfos() { return m_ectypeWarInfoList; }
+  // The level that follows chapter `section`, as the chapter's last main-line row names it (its
+  // `towerLv`, when that is a main-line id); a last row that names none is itself the answer.
+  // Null for a chapter without main-line rows or a next level without a row.
+  static const Framework::DataConfig::CsvTower* GetCsvTowerByEndOfSection(int section);
 
   std::vector<EctypeWarInfoEntity> m_ectypeWarInfoList;
 };

@@ -50,13 +50,6 @@ const engine::FieldTable& QuestView::Schema() {
   return table;
 }
 
-void QuestView::Awake() {
-#ifdef NDEBUG
-  // The device information panel is for testing builds only.
-  if (auto* btn = m_systemBtn.get()) btn->gameObject()->SetActive(false);
-#endif
-}
-
 void QuestView::SubscribeEvents() {
   BaseView::SubscribeEvents();
   if (auto* t = m_questToggle.get()) daily_ = t->onValueChanged.AddListener(this, &QuestView::OnToggle);
@@ -82,7 +75,7 @@ void QuestView::Show() {
   OnToggle(true);
   if (auto* quests = Quests()) quests->SortonQuestList();
   InitQuest();
-  if (auto* panel = m_systemInfo.get()) panel->SetActive(false);
+  if (auto* panel = m_systemInfo.get()) panel->gameObject()->SetActive(false);
 }
 
 void QuestView::SetLabelColours(bool daily) {
@@ -155,9 +148,8 @@ void QuestView::OnClickClose() {
 }
 
 void QuestView::OnShowSystem() {
-#ifndef NDEBUG
-  if (auto* panel = m_systemInfo.get()) panel->SetActive(!panel->activeSelf());
-#endif
+  // In every build: a player's build leaves the device's name and identifier out of it.
+  if (auto* panel = m_systemInfo.get()) panel->ShowInfo();
 }
 
 bool QuestView::RedTip(std::vector<QuestInfo>& quests) {

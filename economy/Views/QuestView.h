@@ -11,6 +11,7 @@
 #include "engine/ui/UiEvent.h"
 #include "framework/Views/BaseView.h"
 #include "framework/Widgets/UIVertical.h"
+#include "screens/Views/SystemTestInfo.h"
 #include "screens/Views/ViewKeys.h"
 
 namespace Game::Scripts::Economy {
@@ -28,10 +29,9 @@ class QuestView : public BaseView {
   engine::Ref<engine::GameObject> m_noneInfo;
   engine::Ref<UIVertical> _uiVertical;
   engine::Ref<engine::Button> m_systemBtn;
-  engine::Ref<engine::GameObject> m_systemInfo;
+  engine::Ref<SystemTestInfo> m_systemInfo;  // the device information panel
   engine::Ref<engine::ScrollRect> m_scrollRect;
 
-  void Awake() override;
   void SubscribeEvents() override;
   void UnSubscribeEvents() override;
   void Show() override;

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Clipboard.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlBackend.h"
@@ -166,6 +167,7 @@ class SdlBackend final : public RenderBackend {
       return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    PublishGraphicsDevice();
     Screen::SetSize(engine_, width_, height_);
     // Text is laid out with the font it is drawn with.
     TextMetrics& metrics = engine_.GetOrAdd<TextMetrics>();
@@ -187,6 +189,18 @@ class SdlBackend final : public RenderBackend {
       if (q.textInputWanted()) SDL_StartTextInput();
     }
     return true;
+  }
+
+  // SDL names the renderer and its texture limit; the device's vendor id and memory it does not
+  // tell, so they stay 0.
+  void PublishGraphicsDevice() {
+    SDL_RendererInfo info{};
+    auto device = std::make_shared<GraphicsDevice>();
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      device->vendor = std::string("SDL ") + (info.name ? info.name : "?");
+      device->maxTextureSize = std::max(info.max_texture_width, info.max_texture_height);
+    }
+    engine_.Set<GraphicsDevice>(device);
   }
 
   ~SdlBackend() override {

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -127,8 +128,26 @@ const FieldTable& Image::Schema() {
                                       .Field("fillOrigin", &Image::fillOrigin)
                                       .Field("fillClockwise", &Image::fillClockwise)
                                       .Field("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-                                      .Field("grey", &Image::grey);
+                                      .Field("grey", &Image::grey)
+                                      .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
   return table;
+}
+
+bool Image::HitTest(const Vector2& local) const {
+  if (!Graphic::HitTest(local)) return false;
+  if (alphaHitTestMinimumThreshold <= 0.0f) return true;
+  const Sprite* s = FindSprite();
+  RectTransform* rt = rectTransform();
+  if (!s || !s->texture.valid() || !rt) return true;
+  // The point's place in the rectangle, then in the sprite's pixels (rows top to bottom).
+  const Rect r = rt->rect();
+  if (r.width <= 0 || r.height <= 0) return true;
+  const float u = (local.x - r.x) / r.width;
+  const float v = 1.0f - (local.y - r.y) / r.height;
+  const int px = std::clamp(static_cast<int>(s->rect.x + u * s->rect.width), 0, s->texture.width - 1);
+  const int py = std::clamp(static_cast<int>(s->rect.y + v * s->rect.height), 0, s->texture.height - 1);
+  const uint8_t alpha = s->texture.pixels[(static_cast<size_t>(py) * s->texture.width + px) * 4 + 3];
+  return static_cast<float>(alpha) / 255.0f >= alphaHitTestMinimumThreshold;
 }
 
 void RawImage::Populate(const DrawContext& ctx) const {

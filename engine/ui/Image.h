@@ -23,6 +23,9 @@ class Image final : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool grey = false;  // drawn with the grey material (locked features)
+  // A touch hits only where the sprite's alpha (0 to 1) is at least this; 0 takes the whole
+  // rectangle. Without a sprite or its pixels the whole rectangle hits.
+  float alphaHitTestMinimumThreshold = 0.0f;
 
   const std::string& sprite() const { return sprite_; }
   void SetSprite(std::string name) {
@@ -38,6 +41,7 @@ class Image final : public Graphic {
   const Sprite* FindSprite(const SpriteRegistry* registry) const;
 
   void Populate(const DrawContext& ctx) const override;
+  bool HitTest(const Vector2& local) const override;
   static const FieldTable& Schema();
 
  private:

@@ -54,6 +54,13 @@ void UIManager::OnShowView(const ShowViewEventArgs& args) {
 }
 
 void UIManager::ShowView(const ViewKey& view, std::string_view /*parentName*/) {
+  if (engine::Engine* eng = engine()) {
+    const auto& withheld = WithheldViews::Of(*eng).reasons;
+    if (auto it = withheld.find(std::string(view.name)); it != withheld.end()) {
+      Logger::Error("view " + it->first + " is not shown: " + it->second);
+      return;
+    }
+  }
   StartRoutine(LoadView(view.layer, std::string(view.module), std::string(view.name)));
 }
 

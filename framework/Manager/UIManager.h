@@ -31,6 +31,13 @@ struct ViewOpenFailures {
   static ViewOpenFailures& Of(engine::Engine& engine) { return engine.GetOrAdd<ViewOpenFailures>(); }
 };
 
+// Views this build does not offer (the developer tools of a player's build), with the reason:
+// every request for one is logged and shows nothing.
+struct WithheldViews {
+  std::unordered_map<std::string, std::string> reasons;
+  static WithheldViews& Of(engine::Engine& engine) { return engine.GetOrAdd<WithheldViews>(); }
+};
+
 class UIManagerModel {
  public:
   bool IsLoading = true;

@@ -37,7 +37,8 @@ class Checker {
     });
     CheckNotice();
     CheckOverlay();
-    for (const char* fx : {"fx_yindaobtn", "fx_yindao_dong1", "fx_yindao_dong2"}) {
+    // The hand's and the gestures' effects, and the school choice's burst (the first step's choice).
+    for (const char* fx : {"fx_yindaobtn", "fx_yindao_dong1", "fx_yindao_dong2", "fx_xuanliupai"}) {
       Built built;
       Build(AssetUtility::GetVFXPath("main", fx), built);
     }

@@ -10,12 +10,14 @@
 #include "data/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
+#include "framework/Common/DevTools.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Utilities/Utilities.h"
 #include "lobby/Events.h"
+#include "lobby/Views/PropertyRegulatorView.h"
 #include "screens/Views/ViewKeys.h"
 
 namespace {
@@ -23,9 +25,6 @@ using Framework::Manager::EventManager;
 using Framework::Utilities::Utilities;
 
 namespace Keys = Game::Scripts::Game::UIViews::Keys;
-// The developer tools' attribute editor.
-constexpr Framework::Manager::ViewKey kPropertyRegulatorView{"PropertyRegulatorView", "main",
-                                                             Framework::Manager::UIRootLayer::Load};
 
 void ClickSound() {
   if (auto* sound = Framework::Manager::SoundManager::Instance()) sound->PlayClickSound();
@@ -48,18 +47,20 @@ const engine::FieldTable& MainTopView::Schema() {
                                               .Field("m_addBtn", &MainTopView::m_addBtn)
                                               .Field("m_magic", &MainTopView::m_magic)
                                               .Field("m_jade", &MainTopView::m_jade)
-                                              .Field("m_tili", &MainTopView::m_tili);
+                                              .Field("m_tili", &MainTopView::m_tili)
+                                              .Field("m_consoleBtn", &MainTopView::m_consoleBtn);
   return table;
 }
 
 void MainTopView::Start() {
-#ifndef NDEBUG
+#if GAME_DEV_TOOLS
   // The developer console's entrance: a press on the combat power.
-  if (auto* power = m_playerPower.get(); power && power->gameObject()->parent()) {
-    auto* holder = power->gameObject()->parent();
-    auto* btn = holder->GetOrAddComponent<engine::Button>();
-    consoleConnection_ = btn->onClick.AddListener(this, [this] { OnclickBtn(); });
-  }
+  if (auto* power = m_playerPower.get(); power && power->gameObject()->parent() && !m_consoleBtn.get())
+    m_consoleBtn = engine::Ref<engine::Button>(power->gameObject()->parent()->GetOrAddComponent<engine::Button>());
+  if (auto* btn = m_consoleBtn.get()) consoleConnection_ = btn->onClick.AddListener(this, [this] { OnclickBtn(); });
+#else
+  // A template cannot bring the entrance into a player's build.
+  m_consoleBtn = engine::Ref<engine::Button>();
 #endif
 }
 
@@ -135,4 +136,4 @@ void MainTopView::OnClickAdd() {
   Framework::Manager::ShowView(Keys::ZengJiaTiLiView);
 }
 
-void MainTopView::OnclickBtn() { Framework::Manager::ShowView(kPropertyRegulatorView); }
+void MainTopView::OnclickBtn() { Framework::Manager::ShowView(PropertyRegulatorView::Key); }

@@ -1,8 +1,8 @@
 #pragma once
 // The lobby's top bar: the player's name, combat power and three currencies (cultivation, jade,
 // stamina), the countdown to the next stamina point while stamina is below its cap, a head button
-// (profile) and a plus button (stamina by video). Debug builds add a hidden console entrance on
-// the combat power.
+// (profile) and a plus button (stamina by video). Builds with the developer tools add a hidden
+// console entrance on the combat power (m_consoleBtn; unset in other builds).
 #include "data/DataConfig/CsvRows.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -27,6 +27,7 @@ class MainTopView : public BaseView {
   engine::Ref<engine::Image> m_magic;
   engine::Ref<engine::Image> m_jade;
   engine::Ref<engine::Image> m_tili;
+  engine::Ref<engine::Button> m_consoleBtn;
 
   void SubscribeEvents() override;
   void UnSubscribeEvents() override;

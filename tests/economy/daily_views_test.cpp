@@ -244,6 +244,25 @@ TEST_F(DailyViewsTest, TabDotsShowAClaimableQuestOfTheOtherTab) {
   EXPECT_EQ(Count("UpRedTips_WarView"), 1);
 }
 
+// The system button is there in every build and fills the device panel afresh; the next showing of
+// the quest screen hides it again.
+TEST_F(DailyViewsTest, TheSystemButtonShowsTheDevicePanelUntilTheScreenIsShownAgain) {
+  Player()->playerId = "P-7";
+  QuestView* view = Show<QuestView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->m_systemInfo.get(), nullptr);
+  EXPECT_TRUE(view->m_systemBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(view->m_systemInfo->gameObject()->activeSelf());
+  view->m_systemBtn->onClick.Invoke();
+  engine->Step(1);
+  EXPECT_TRUE(view->m_systemInfo->gameObject()->activeSelf());
+  EXPECT_EQ(view->m_systemInfo->m_textList[8]->text(), "玩家ID:P-7");
+  view->OnClickClose();
+  engine->Step(2);
+  view = Show<QuestView>();
+  EXPECT_FALSE(view->m_systemInfo->gameObject()->activeSelf());
+}
+
 // The daily quests are rebuilt on a later day; a stored day after today (a clock once set
 // forward) is taken back to today instead of locking them until then.
 TEST_F(DailyViewsTest, DailyQuestsRenewOnALaterDayAlsoAfterAClockSetForward) {

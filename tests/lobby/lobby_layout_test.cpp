@@ -16,6 +16,7 @@
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "lobby/Views/MainTopView.h"
 #include "lobby/Views/WarView.h"
 #include "tests/kit/TestKit.h"
 #include "tests/kit/LayoutBoxes.h"
@@ -108,18 +109,21 @@ TEST_F(LobbyLayoutTest, TheChapterPagesStartButtonStartsTheFirstLevelOnce) {
 
 namespace {
 
-TEST_F(LobbyLayoutTest, OnlyDebugBuildsOpenTheDeveloperConsoleFromTheCombatPower) {
+TEST_F(LobbyLayoutTest, OnlyBuildsWithTheDeveloperToolsOpenTheConsoleFromTheCombatPower) {
   GameObject* root = Shipped("MainTopView");
   engine->Frame();
   auto* button = root->Find("Power")->GetComponent<engine::Button>();
-#ifndef NDEBUG
+  auto* top = root->GetComponent<MainTopView>();
+#if GAME_DEV_TOOLS
   ASSERT_NE(button, nullptr);
+  EXPECT_EQ(top->m_consoleBtn.get(), button) << "the entrance a script presses";
   ASSERT_TRUE(button->Press());
   Drain();
   EXPECT_EQ(Delivered("Lobby_ShowGo").back(),
             R"(Lobby_ShowGo {"Layer":4,"UIName":"PropertyRegulatorView","ParentUIName":"","ModuleName":"main"})");
 #else
   EXPECT_EQ(button, nullptr);
+  EXPECT_EQ(top->m_consoleBtn.get(), nullptr);
 #endif
 }
 

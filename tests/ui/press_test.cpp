@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/render/Texture.h"
 #include "tests/kit/TestKit.h"
 
 using namespace engine;
@@ -194,6 +196,37 @@ TEST_F(Press, CanvasScalerMatchesWidthOrHeight) {
   input().Click(640 + 200, 360);
   eng.Frame();
   EXPECT_EQ(clicks, 1);
+}
+
+// An image with an alpha hit threshold takes a touch only where its sprite is at least that
+// opaque: a picture's transparent corners let touches through to what lies under them.
+TEST_F(Press, AnAlphaThresholdLetsTouchesThroughTheSpritesClearPart) {
+  // Left half opaque, right half clear.
+  auto rgba = std::make_shared<std::vector<uint8_t>>(4 * 2 * 4, 255);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 2; x < 4; ++x) (*rgba)[(static_cast<size_t>(y) * 4 + x) * 4 + 3] = 0;
+  eng.GetOrAdd<SpriteRegistry>().Add("half", MakeTexture(4, 2, rgba), {0, 0, 4, 2});
+  struct Case {
+    const char* name;
+    const char* sprite;
+    float threshold;
+    bool left, right;
+  } cases[] = {
+      {"no threshold", "half", 0.0f, true, true},
+      {"half opaque needed", "half", 0.5f, true, false},
+      {"no sprite pixels", "", 0.5f, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Button* b = MakeButton(c.name, root, {0, 0}, nullptr);
+    auto* image = b->gameObject()->GetComponent<Image>();
+    image->SetSprite(c.sprite);
+    image->alphaHitTestMinimumThreshold = c.threshold;
+    eng.Frame();
+    EXPECT_EQ(ui->Raycast(At({-50, 0})) == b->gameObject(), c.left);
+    EXPECT_EQ(ui->Raycast(At({50, 0})) == b->gameObject(), c.right);
+    DestroyImmediate(b->gameObject());
+  }
 }
 
 }  // namespace
