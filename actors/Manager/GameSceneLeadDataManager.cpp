@@ -114,7 +114,9 @@ void GameSceneLeadDataManager::SetEntity(bool isRestoreHealth) {
     return;
   }
   if (isRestoreHealth) player->wizardEntity.ResetHpValue();
-  // The player's own unit, not owned here: it outlives every battle.
+  // The player's own unit, not owned here: it outlives every battle. Held until the lead goes, so
+  // a refresh meanwhile (a piece worn by the new-equipment hint) does not replace it under the lead.
+  ds->HoldFightUnit(true);
   controller->SetEntity(std::shared_ptr<Scripts::Entity::WizardEntity>(std::shared_ptr<void>(), &player->wizardEntity));
 }
 
@@ -153,6 +155,7 @@ void GameSceneLeadDataManager::TickLead() {
 }
 
 void GameSceneLeadDataManager::UnLoad() {
+  if (auto* ds = Framework::DataSource::LobbyDS::Existing(); ds && _leadBaseController.get()) ds->HoldFightUnit(false);
   if (_configModel)
     if (auto* resources = Framework::Manager::ResourceRequestManager::Instance())
       resources->UnLoad(AssetUtility::GetWizardPath("game", _configModel->resName));

@@ -118,6 +118,10 @@ void LobbyDS::SaveApplicationQuit() {
 
 void LobbyDS::refreshMainPlayerForFight() {
   if (!mainPlayer_) return;
+  if (fightUnitHeld_) {
+    refreshWaiting_ = true;
+    return;
+  }
   mainPlayer_->UpdateSkillWizardId(mainPlayer_->wizardIdForLv);
   _eList.clear();
   for (UnitEntity* source : std::initializer_list<UnitEntity*>{skillData_.get(), MainEquipment_.get(),
@@ -126,6 +130,13 @@ void LobbyDS::refreshMainPlayerForFight() {
   }
   for (const Entity& block : _eList) Entity::AddEntityToAnother(&block, &mainPlayer_->wizardEntity);
   Ledger::Announce(Events::SyncMainPlayer);
+}
+
+void LobbyDS::HoldFightUnit(bool held) {
+  fightUnitHeld_ = held;
+  if (held || !refreshWaiting_) return;
+  refreshWaiting_ = false;
+  refreshMainPlayerForFight();
 }
 
 }  // namespace Framework::DataSource

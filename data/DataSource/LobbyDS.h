@@ -45,8 +45,12 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   // At quit; nothing before InIt.
   void SaveApplicationQuit();
   // Rebuilds the lead's fight unit from its unit row plus the skill, equipment and slot blocks,
-  // then dispatches "SyncMainPlayer".
+  // then dispatches "SyncMainPlayer". While a battle's lead fights with the unit (held), the
+  // rebuild waits for the hold's end: a new unit starts empty (no life), and the lead must go on
+  // with the one it entered the battle with.
   void refreshMainPlayerForFight();
+  void HoldFightUnit(bool held);
+  bool fightUnitHeld() const { return fightUnitHeld_; }
 
   Game::Scripts::Entity::PlayerEntity* mainPlayer() const { return mainPlayer_.get(); }
   Game::Scripts::Entity::SkillEntity* skillData() const { return skillData_.get(); }
@@ -92,6 +96,8 @@ class LobbyDS final : public Common::MonoSingleton<LobbyDS> {
   std::unique_ptr<Game::Scripts::Entity::PlacementUMInfoEntity> umInfoEntity_;
   bool ininYes_ = false;
   std::vector<Game::Scripts::Entity::Entity> _eList;
+  bool fightUnitHeld_ = false;
+  bool refreshWaiting_ = false;
 };
 
 }  // namespace Framework::DataSource

@@ -283,6 +283,28 @@ TEST_F(BattleEnd, AGroupPlayedAgainOpensItsVictoryAgainAndClaimsOnlyItsOwnPacks)
   EXPECT_EQ(Count("Lobby_ShowGo GameOverView", second), 1);
 }
 
+// A refresh of the fight unit during a battle (a piece worn by the new-equipment hint) waits for
+// the battle's end: a rebuilt unit starts without life, and the lead fights on with the one it
+// entered with. The group is still won, and the refresh lands at the exit.
+TEST_F(BattleEnd, ARefreshOfTheFightUnitMidBattleWaitsForTheBattlesEnd) {
+  Boot(kFirstLevel);
+  ASSERT_TRUE(RunUntil([&] { return Seen("OnGameStart"); }, kGroupLimit));
+  RunSeconds(1);
+  auto lead = GameSceneLeadDataManager::Instance()->GetWizardEntity();
+  ASSERT_TRUE(lead);
+  lead->SetHpNow(lead->hpTop - 1);
+  const size_t asked = events.size();
+  Bus()->DispatchEvent(Framework::Events::RefreshMainPlayerForFight);
+  RunSeconds(0.1f);
+  EXPECT_EQ(lead->HpNow(), lead->hpTop - 1) << "the lead's unit was replaced under it";
+  EXPECT_EQ(Count("SyncMainPlayer", asked), 0) << "the refresh went ahead in the battle";
+  ASSERT_TRUE(RunUntil([&] { return Seen("OnLeadSection") && Seen("OnExitGame", Index("OnLeadSection")); }, kGroupLimit))
+      << "the group was not won after the refresh";
+  EXPECT_EQ(Count("OnLeadDead"), 0);
+  EXPECT_GE(Count("SyncMainPlayer", Index("OnExitGame", asked)), 1) << "the refresh waited and then landed";
+  EXPECT_FALSE(Framework::DataSource::LobbyDS::Existing()->fightUnitHeld());
+}
+
 // A start request while the level is loaded is refused: the level is not loaded again and the
 // coordinator keeps the battle's goods and time.
 TEST_F(BattleEnd, AStartWhileALevelIsLoadedChangesNothingOfTheRunningBattle) {
