@@ -232,7 +232,7 @@ void GameModule::OnOnBossGenerator() {
 // ---- the result screens ----
 
 void GameModule::OnLeadSection(const EventArgs::TowerRowEventArgs& e) {
-  // A kind without a result screen (the tomb) leaves its end to its dungeon screen.
+  // A kind without a result screen leaves its end to its dungeon screen.
   if (e.CsvTower && !Scripts::Define::LevelKind::Of(*e.CsvTower).ResultScreen()) {
     Logger::Info("过关成功");
     return;
