@@ -15,6 +15,7 @@
 #include "battle/Events.h"
 #include "battle/Install.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Manager/TombRun.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -90,6 +91,7 @@ const char* kConfig = R"({
     {"towerId": 903, "towerName": 1, "towerType": 1, "groupTower": 2, "section": 1},
     {"towerId": 910, "towerName": 1, "towerType": 2, "groupTower": 10, "section": 1},
     {"towerId": 920, "towerName": 1, "towerType": 5, "groupTower": 20, "section": 1},
+    {"towerId": 921, "towerName": 1, "towerType": 5, "groupTower": 20, "section": 1},
     {"towerId": 930, "towerName": 1, "towerType": 4, "groupTower": 30, "section": 1}
   ]
 })";
@@ -190,6 +192,22 @@ TEST_F(CoordinatorTest, EachLevelOpensOneResultScreenForItsRow) {
   Drain();
   EXPECT_EQ(Count("Lobby_ShowGo GameOverView"), 1u);
   EXPECT_EQ(module.GetWarCsvTower(), Row(920));
+}
+
+// A tomb run ends with its chosen floor's row whichever room reports the end (the room its clock
+// ran out in, or the last one cleared), and once.
+TEST_F(CoordinatorTest, ATombRunsEndShowsTheChosenFloorOnce) {
+  auto& run = Game::Scripts::Game::Manager::TombRun::Of(*engine);
+  run.SelectFloor(921);
+  run.Begin(*Row(920));
+  GameLevelDataManager::Instance()->SetCurrentUseData(Row(920));
+  log.clear();
+  Bus()->DispatchEvent(Events::OnLeadSection, Args::TowerRowEventArgs(Row(920)));
+  Bus()->DispatchEvent(Events::OnLeadSection, Args::TowerRowEventArgs(Row(921)));
+  Drain();
+  EXPECT_EQ(Count("Lobby_ShowGo GameOverView"), 1u);
+  EXPECT_EQ(module.GetWarCsvTower(), Row(921));
+  run.Clear();
 }
 
 TEST_F(CoordinatorTest, TheDefeatScreenOpensAtOnceOnTheMainLineAndLaterElsewhere) {
