@@ -1,6 +1,7 @@
 #include "framework/Install.h"
 
 #include "engine/camera/RegisterCameras.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/template/Template.h"
 #include "engine/ui/RegisterUi.h"
@@ -31,6 +32,7 @@ namespace Framework {
 void InstallFramework(engine::Engine& engine) {
   engine::RegisterUiComponents(engine);
   engine::RegisterPhysicsComponents(engine);
+  engine::RegisterNavComponents(engine);
   engine::RegisterCameraComponents(engine);
   Pool::RegisterPoolComponents(engine);
   Utilities::RegisterUtilityComponents(engine);

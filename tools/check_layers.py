@@ -25,7 +25,7 @@ import sys
 import tempfile
 
 ENGINE_FOLDERS = ["engine/core", "engine/time", "engine/tween", "engine/template", "engine/assets",
-                  "engine/prefs", "engine/math", "engine/physics", "engine/anim", "engine/audio"]
+                  "engine/prefs", "engine/math", "engine/physics", "engine/nav", "engine/anim", "engine/audio"]
 ENGINE_UI_FOLDERS = ["engine/ui", "engine/render", "engine/input", "engine/camera", "engine/effects"]
 WINDOW_FILES = ["engine/platform/SdlBackend.h", "engine/platform/SdlBackend.cpp",
                 "engine/platform/SdlAudio.h", "engine/platform/SdlAudio.cpp"]

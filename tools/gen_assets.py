@@ -31,7 +31,7 @@ rewrites, under assets/:
 
 What the code may rely on:
   fighter   root (layer "Master" for a lead, "Enemy" otherwise): BodyMask, Rigidbody (no gravity),
-            CapsuleCollider, a lead also ImpulseSource; child "Root" (scaled by modelSize) holding
+            CapsuleCollider, a lead also ImpulseSource and PathFollower; child "Root" (scaled by modelSize) holding
             the attachment points AttackTarget, MoveTarget, Left/RightWeapon, Left/RightBullet,
             HitEffectMask, Body, EffectMask, HPMask, FootMask, HurtUIMask and "Model" (the
             AnimationMask: Animator with the clip set, bones Bone_R_Hand and Bone_L_Hand, and
@@ -48,7 +48,8 @@ What the code may rely on:
             points (the largest enemy total of the map's levels), "NextTowerPoint" (main line:
             NextTowerPointTag with a trigger BoxCollider), "GuardPoint" (guard: GuardPointTag),
             "Walls"; the tomb: one area object per level id with MapInfoTag and its Points/JumpDown,
-            Points/JumpToNext, Wall, Interaction, EnterDoor, NextDoor and EnemyBirthPoint nodes
+            Points/JumpToNext, Wall, SideWalls, Interaction, EnterDoor, NextDoor and EnemyBirthPoint
+            nodes (the doors in gaps of the arena's cross walls)
   effect    root ParticleSystem (finite, not looping except buffs and warnings) and child "Shape"
             with a VisualMarker (a thrown talisman or sword, or the leaping servant, travels on the
             effect's clock: travel, travelTime); warnings add WarningTipTag with "Full" and "Progress"; goods add
@@ -294,6 +295,8 @@ def fighter(res, unit, is_lead):
                    "center": [0, height / 2, 0]}]
     if is_lead:
         components.append({"type": "ImpulseSource", "amplitudeGain": 1.5, "frequencyGain": 2, "duration": 0.25})
+        # Walks the lead on through a cleared room of a multi-area map; idle until given a way.
+        components.append({"type": "PathFollower", "canSearch": False, "canMove": False})
     return {"name": res, "layer": "Master" if is_lead else "Enemy", "components": components,
             "children": [{"name": "Root", "children": points + [model]}]}
 
@@ -447,6 +450,25 @@ def arena(name, tower_type, enemy_count, label):
     return {"name": name, "children": children}
 
 
+WALL_COLOUR = "#4A4238FF"
+
+
+def solid(name, pos, size, colour, trigger=False, tag=None):
+    """A wall piece (or door) of the given ground size (x, z), 2 high, drawn as a band along it."""
+    along_x = size[0] >= size[1]
+    length, width = (size[0], size[1]) if along_x else (size[1], size[0])
+    look = {"name": "Look", "position": [-size[0] / 2.0, 0, 0] if along_x else [0, 0, -size[1] / 2.0],
+            "components": [{"type": "VisualMarker", "shape": "Line", "color": colour, "size": width,
+                            "length": length}]}
+    if along_x:
+        look["rotation"] = [0, 90, 0]
+    collider = {"type": "BoxCollider", "size": [size[0], 2, size[1]], "center": [0, 1, 0]}
+    if trigger:
+        collider["isTrigger"] = True
+    components = ([tag] if tag else []) + [collider]
+    return {"name": name, "position": list(pos), "components": components, "children": [look]}
+
+
 def tomb(name, rows, totals):
     """A multi-area map: one area per level of the group, each with its landing and exit points."""
     children = [{"name": "LeadBirthPoint", "position": [0, 0, -6],
@@ -480,19 +502,23 @@ def tomb(name, rows, totals):
                     jump]},
                 {"name": "Wall", "components": [{"type": "WallAllTag", "EnterWall": area + "/Wall/Enter",
                                                  "ExitWall": area + "/Wall/Exit"}],
-                 "children": [{"name": "Enter", "position": [0, 1, -9],
-                               "components": [{"type": "BoxCollider", "size": [18, 2, 0.5]}]},
-                              {"name": "Exit", "position": [0, 1, 12],
-                               "components": [{"type": "BoxCollider", "size": [18, 2, 0.5]}]}]},
+                 "children": [solid("Enter", [0, 0, -9], [18, 0.5], WALL_COLOUR),
+                              solid("Exit", [0, 0, 12], [18, 0.5], WALL_COLOUR)]},
+                # The arena between its two doors is closed all round: the side walls run the
+                # area's length and each door stands in a 4-unit gap of its cross wall.
+                {"name": "SideWalls", "children": [
+                    solid("West", [-9, 0, 1.5], [0.5, 21], WALL_COLOUR),
+                    solid("East", [9, 0, 1.5], [0.5, 21], WALL_COLOUR),
+                    solid("EnterWest", [-5.5, 0, -4], [7, 0.5], WALL_COLOUR),
+                    solid("EnterEast", [5.5, 0, -4], [7, 0.5], WALL_COLOUR),
+                    solid("ExitWest", [-5.5, 0, 9], [7, 0.5], WALL_COLOUR),
+                    solid("ExitEast", [5.5, 0, 9], [7, 0.5], WALL_COLOUR)]},
                 {"name": "Interaction", "position": [0, 0, 8], "components": [
                     {"type": "JumpToNextLevelInteractionTag"},
                     {"type": "BoxCollider", "isTrigger": True, "size": [3, 2, 1], "center": [0, 1, 0]}]},
-                {"name": "EnterDoor", "position": [0, 0, -4], "components": [
-                    {"type": "EnterDoorTag", "NextDoorTag": area + "/NextDoor"},
-                    {"type": "BoxCollider", "isTrigger": True, "size": [4, 2, 0.5], "center": [0, 1, 0]}]},
-                {"name": "NextDoor", "position": [0, 0, 9], "components": [
-                    {"type": "NextDoorTag"},
-                    {"type": "BoxCollider", "size": [4, 2, 0.5], "center": [0, 1, 0]}]},
+                solid("EnterDoor", [0, 0, -4], [4, 0.5], "#6A8CB0A0", trigger=True,
+                      tag={"type": "EnterDoorTag", "NextDoorTag": area + "/NextDoor"}),
+                solid("NextDoor", [0, 0, 9], [4, 0.5], "#B06A3AFF", tag={"type": "NextDoorTag"}),
                 {"name": "EnemyBirthPoint", "children": birth_points(totals.get(tid, 1), 1.5)}]})
     return {"name": name, "children": children}
 

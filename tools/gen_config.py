@@ -447,7 +447,10 @@ class Builder:
             last = k == tb["floors"] - 1
             bosses = [50000 + tier * 100 + 1, 1] if last else []
             total = 5 + (1 if last else 0)
+            # The rooms are one group of their own, so the census of a tomb run loads its map and
+            # its enemies alone.
             T.append(row(towerId=tb["first"] + k, towerName=tb["map"], towerType=5, towerLv=tb["levels"][k],
+                         groupTower=tb["group"],
                          sectionName="%s·第%s室" % (tb["name"], cn(k + 1)), bgSound=[5], dailyNum=tb["daily"],
                          timeLimit=tb["timeLimit"], rewardItems=[1001, 80 * (k + 1), 1003, 1000 * (k + 1)],
                          mosterList=monsters, bossList=bosses, batchList=[3, total - 3], birthType=[1, 500],

@@ -10,7 +10,12 @@
 #include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameSceneCameraManager.h"
+#include "battle/Manager/GameSceneTerrainDataManager.h"
+#include "battle/Manager/TombRun.h"
+#include "battle/Tags/SceneTags.h"
+#include "data/DataConfig/CsvRows.h"
 #include "data/DataSource/GameLevelDataManager.h"
+#include "data/Define/LevelKind.h"
 #include "data/DataSource/LobbyDS.h"
 #include "data/Entity/LeadSkillType.h"
 #include "data/Entity/PlayerEntity.h"
@@ -19,7 +24,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraShake.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/PathFollower.h"
+#include "engine/nav/Pathfinder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
@@ -413,6 +421,34 @@ void LeadBaseController::OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteE
   auto* levels = Manager::GameLevelDataManager::Instance();
   const auto* row = levels ? levels->GetCurrentUseData() : nullptr;
   Logger::Info("towerType => " + std::to_string(row ? row->towerType : 0));
+  if (row && Scripts::Define::LevelKind::Of(*row).MultiArea()) WalkOn(*row);
+}
+
+// A cleared room of a multi-area map: its exit door opens and the lead walks to the exit on its
+// own, except from the run's last room, where the run ends.
+void LeadBaseController::WalkOn(const Framework::DataConfig::CsvTower& row) {
+  engine::Engine* eng = engine();
+  if (!eng) return;
+  if (const auto* run = eng->Get<Manager::TombRun>(); run && run->IsLastRoom(row.towerId)) return;
+  auto* terrain = Manager::GameSceneTerrainDataManager::Instance();
+  Tags::MapInfoTag* area = terrain ? terrain->GetCurrentLevelJump(terrain->GetId()) : nullptr;
+  if (!area) {
+    Logger::Error("当前区域不存在=>" + std::to_string(terrain ? terrain->GetId() : 0));
+    return;
+  }
+  if (auto* door = area->NextDoorMark.get()) door->OpenDoor();
+  engine::Pathfinder::Of(*eng).Scan();
+  auto* follower = gameObject()->GetComponent<engine::PathFollower>();
+  const Tags::JumpToNextPointTag* exit = area->NextPointTag.get();
+  if (!follower || !exit) {
+    Logger::Error("主角没有寻路组件或区域没有出口");
+    return;
+  }
+  follower->maxSpeed = MoveSpeed;
+  follower->canSearch = true;
+  follower->canMove = true;
+  follower->SetDestination(exit->transform()->position());
+  if (auto* animator = MAnimation()) animator->Play("run");
 }
 
 void LeadBaseController::OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs&) {

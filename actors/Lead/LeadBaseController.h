@@ -20,6 +20,10 @@ class EnemyDeadCompleteEventArgs;
 class PickupJackRewardEventArgs;
 }  // namespace Game::Scripts::Game::EventArgs
 
+namespace Framework::DataConfig {
+class CsvTower;
+}
+
 namespace Game::Scripts::Game::Lead {
 
 class LeadBaseController : public LeadHurtHandler {
@@ -73,6 +77,7 @@ class LeadBaseController : public LeadHurtHandler {
   void OnLeadIsCanMoving(const EventArgs::LeadIsCanMovingEventArgs& e);
   void OnActiveUseSkill(const EventArgs::ActiveUseSkillEventArgs& e);
   void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);
+  void WalkOn(const Framework::DataConfig::CsvTower& row);
   void OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEventArgs& e);
 
   void FixedUpdate() override;  // the rigid body never drifts: its velocity is zeroed every step

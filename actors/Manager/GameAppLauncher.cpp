@@ -15,6 +15,7 @@
 #include "battle/Manager/GameResourceStatisticsManager.h"
 #include "battle/Manager/GameSceneManager.h"
 #include "battle/Manager/GameSceneTerrainDataManager.h"
+#include "battle/Manager/TombRun.h"
 #include "battle/Views/GameJoystickView.h"
 #include "battle/Views/MainGameView.h"
 #include "battle/Views/VictoryClaim.h"
@@ -135,6 +136,13 @@ void GameAppLauncher::StartGame(int levelId) {
   _isLoading = true;
   _takenStart = {engine::Time::frameCount(), levelId, _enterGameMode};
   levels->SetCurrentUseData(row);
+  if (engine::Engine* eng = engine()) {
+    TombRun& run = TombRun::Of(*eng);
+    if (levels->CurrentKind()->MultiArea())
+      run.Begin(*row);
+    else
+      run.Clear();
+  }
   GameResourceManager::Instance()->Load(GameResourceStatisticsManager::Instance()->Analysis(levelId));
   ShowView(levels->CurrentKind()->BattleScreen());
   ShowView(LoadingView::Key);
@@ -259,7 +267,19 @@ void GameAppLauncher::FinishClearedLevel() {
   if (!hasStory && !reportsGoods) return;
   if (hasStory && !_closingStoryEnded) return;
   if (reportsGoods && !_goodsCollected) return;
-  if (kind->Progress() == ProgressMove::None) {
+  if (kind->MultiArea()) {
+    // A room before the run's last leads on to the next one; the run ends once, at its last
+    // room, with the row of the floor chosen for it.
+    engine::Engine* eng = engine();
+    TombRun* run = eng ? &TombRun::Of(*eng) : nullptr;
+    if (!run || !run->IsLastRoom(row->towerId)) {
+      _goodsCollected = false;
+      return;
+    }
+    if (!run->End()) return;
+    _levelFinished = true;
+    if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(run->LastRoom()));
+  } else if (kind->Progress() == ProgressMove::None) {
     _levelFinished = true;
     if (auto* bus = Bus()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
   } else if (row->nextTower <= 0) {
@@ -383,6 +403,7 @@ void GameAppLauncher::ExitGame() {
   GameSceneItemDropManager::Instance()->Deinit();
   GameSceneManager::Instance()->DeInit();
   GameSceneEnemyDataManager::Instance()->Deinit();
+  if (engine::Engine* eng = engine()) TombRun::Of(*eng).Clear();
   CloseView(UIViews::Joystick::GameJoystickView::Key, true);
   CloseView(UIViews::MainGameView::Key);
   CloseView(kEctypeGameView);

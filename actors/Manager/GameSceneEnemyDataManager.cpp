@@ -59,6 +59,7 @@ GameSceneArea& GameSceneEnemyDataManager::Area() { return GameSceneManager::Inst
 void GameSceneEnemyDataManager::Init() {
   _idsToModels.clear();
   _idsToModels.reserve(50);
+  _areaFirstModel = 0;
   _generateEnemies.clear();
   auto* bus = Bus();
   if (!bus || _listening) return;
@@ -79,6 +80,7 @@ void GameSceneEnemyDataManager::Deinit() {
   }
   _listening = false;
   _idsToModels.clear();
+  _areaFirstModel = 0;
 }
 
 void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower& csvTower, Completion onComplete,
@@ -100,7 +102,10 @@ void GameSceneEnemyDataManager::Load(const Framework::DataConfig::CsvTower& csvT
   if (enemies && !enemies->IsInitialize()) enemies->Init();
   std::vector<int> pairs = _csvTower.mosterList;
   pairs.insert(pairs.end(), _csvTower.bossList.begin(), _csvTower.bossList.end());
+  // A multi-area map loads each area's kinds beside the earlier ones; the area's batches come
+  // from its own kinds only, never from copies an earlier load left unspawned.
   const size_t first = _idsToModels.size();
+  _areaFirstModel = first;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     const int count = std::max(0, pairs[i + 1]);
     const auto* row = enemies ? enemies->GetDataById(pairs[i]) : nullptr;
@@ -169,6 +174,7 @@ void GameSceneEnemyDataManager::UnLoad() {
   if (auto* resources = Framework::Manager::ResourceRequestManager::Instance())
     for (auto& model : _idsToModels) resources->UnLoad(model->FullPath);
   _idsToModels.clear();
+  _areaFirstModel = 0;
   _batchList.clear();
   m_onComplete = nullptr;
   GameSceneManager::Instance()->LeaveArea();
@@ -188,7 +194,8 @@ void GameSceneEnemyDataManager::SetEnemyBirthPointTags(const std::vector<Tags::E
 
 int GameSceneEnemyDataManager::UnqueuedCount() const {
   int left = 0;
-  for (const auto& model : _idsToModels) left += std::max(0, model->TotalCount - model->CurrentCount);
+  for (size_t m = _areaFirstModel; m < _idsToModels.size(); ++m)
+    left += std::max(0, _idsToModels[m]->TotalCount - _idsToModels[m]->CurrentCount);
   return left;
 }
 
@@ -229,7 +236,8 @@ void GameSceneEnemyDataManager::GeneratorEnemy(int count) {
   if (count <= 0) return;
   GameSceneArea& area = Area();
   int queued = 0;
-  for (auto& model : _idsToModels) {
+  for (size_t m = _areaFirstModel; m < _idsToModels.size(); ++m) {
+    auto& model = _idsToModels[m];
     while (model->CurrentCount < model->TotalCount && queued < count) {
       _generateEnemies.push_back({area.TakeBirthPosition(), model.get()});
       ++model->CurrentCount;

@@ -97,6 +97,8 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   bool IsGenerating() const { return _isGenerateEnemy; }
   bool IsDelayGenerating() const { return _isDelayGenerateEnemy; }
   const std::vector<std::unique_ptr<EnemyModel>>& Models() const { return _idsToModels; }
+  // Where the current area's kinds begin in Models().
+  size_t AreaFirstModel() const { return _areaFirstModel; }
 
  private:
   Scripts::Define::BatchPolicy Policy() const { return _kind->Batches(); }
@@ -122,6 +124,7 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   Completion m_onComplete;
   std::shared_ptr<void> m_data;
   std::vector<std::unique_ptr<EnemyModel>> _idsToModels;
+  size_t _areaFirstModel = 0;  // the current area's kinds are _idsToModels[_areaFirstModel..]
   std::vector<int> _batchList;
   int _currentBatchValue = 0;
   std::deque<GenerateEnemyModel> _generateEnemies;

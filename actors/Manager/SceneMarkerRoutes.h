@@ -1,6 +1,7 @@
 #pragma once
 // What the map markers (below the fighters' library) take from the battle's pools: the guarded
-// point's life bar comes from the life-bar pool.
+// point's life bar comes from the life-bar pool, and the areas of a multi-area map start, stop and
+// wake the lead and the enemies through the lead's and the enemies' managers.
 namespace engine {
 class Engine;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@
 #include "engine/camera/CameraShake.h"
 #include "engine/core/Engine.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
@@ -240,6 +243,7 @@ class Checker {
     if (lead) {
       if (root->layer() != "Master") Problem(path, "is not on layer \"Master\"");
       if (!root->GetComponentInChildren<engine::ImpulseSource>(true)) Problem(path, "has no shake impulse source");
+      if (!root->GetComponent<engine::PathFollower>()) Problem(path, "has no path follower");
     }
     engine::GameObject* animRoot = mask && mask->AnimationMask.get() ? mask->AnimationMask.get() : root;
     auto* animator = animRoot->GetComponentInChildren<engine::Animator>(true);
@@ -430,8 +434,9 @@ class Checker {
           if (have < total)
             Problem(path, "area " + std::to_string(id) + " has " + std::to_string(have) + " enemy birth points for " +
                               std::to_string(total) + " enemies");
-          if (!info->DownPointTag.get()) Problem(path, "area " + std::to_string(id) + " has no landing point");
+          CheckArea(path, id, *info);
         }
+        CheckAreaChain(path, *map.root, need.areas);
       } else {
         const int have = CountEnemyBirthPoints(map.root);
         if (have < need.largest)
@@ -448,6 +453,74 @@ class Checker {
       }
       if (need.kind->HasGuardPoint() && !map.root->GetComponentInChildren<Tags::GuardPointTag>(true))
         Problem(path, "has no GuardPointTag");
+    }
+  }
+
+  // One area of a multi-area map: every reference set, a trigger on every marker the lead
+  // touches, a collider on the exit door, and the navigation bounds over the area's points.
+  void CheckArea(const std::string& path, int id, const Tags::MapInfoTag& info) {
+    const std::string area = "area " + std::to_string(id);
+    const std::pair<const char*, const engine::Component*> refs[] = {
+        {"NextPointTag", info.NextPointTag.get()},
+        {"DownPointTag", info.DownPointTag.get()},
+        {"WallAllMark", info.WallAllMark.get()},
+        {"JumpToNextLevelInteractionMark", info.JumpToNextLevelInteractionMark.get()},
+        {"EnterDoorMark", info.EnterDoorMark.get()},
+        {"NextDoorMark", info.NextDoorMark.get()}};
+    for (const auto& [field, ref] : refs)
+      if (!ref) Problem(path, area + " has no " + field);
+    if (!info.EnemyBirthPoint.get()) Problem(path, area + " has no EnemyBirthPoint");
+    const std::pair<const char*, const engine::Component*> contacts[] = {
+        {"landing point", info.DownPointTag.get()},
+        {"exit", info.NextPointTag.get()},
+        {"entrance door", info.EnterDoorMark.get()},
+        {"interaction point", info.JumpToNextLevelInteractionMark.get()}};
+    for (const auto& [what, marker] : contacts) {
+      if (!marker) continue;
+      const auto* c = marker->gameObject()->GetComponent<engine::Collider>();
+      if (!c || !c->isTrigger) Problem(path, area + ": its " + what + " has no trigger collider");
+    }
+    if (const auto* door = info.NextDoorMark.get(); door && !door->gameObject()->GetComponent<engine::Collider>())
+      Problem(path, area + ": its exit door has no collider");
+    if (!(info.Size.x > 0 && info.Size.z > 0)) {
+      Problem(path, area + " has no navigation bounds");
+      return;
+    }
+    const auto inside = [&](const engine::Component* c) {
+      const engine::Vector3 p = c->transform()->position();
+      return std::abs(p.x - info.Center.x) <= info.Size.x * 0.5f && std::abs(p.z - info.Center.z) <= info.Size.z * 0.5f;
+    };
+    for (const auto& [what, marker] : contacts)
+      if (marker && !inside(marker)) Problem(path, area + ": its " + what + " lies outside its navigation bounds");
+    std::vector<Tags::EnemyBirthPointTag*> points;
+    if (engine::GameObject* holder = info.EnemyBirthPoint.get()) holder->GetComponentsInChildren(points, true);
+    for (const auto* point : points)
+      if (!inside(point)) {
+        Problem(path, area + ": a birth point lies outside its navigation bounds");
+        break;
+      }
+  }
+
+  // The areas in the order of their rows: each exit lands on the next area's landing, the last
+  // one's nowhere.
+  void CheckAreaChain(const std::string& path, engine::GameObject& root, const std::map<int, int>& areas) {
+    std::vector<const Tags::MapInfoTag*> chain;
+    for (const auto& [id, total] : areas) {
+      engine::GameObject* area = root.FindByName(std::to_string(id));
+      chain.push_back(area ? area->GetComponent<Tags::MapInfoTag>() : nullptr);
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const Tags::JumpToNextPointTag* exit = chain[i] ? chain[i]->NextPointTag.get() : nullptr;
+      if (!exit) continue;
+      const std::string area = "area " + chain[i]->gameObject()->name();
+      const engine::GameObject* target = exit->Target.get();
+      if (i + 1 == chain.size()) {
+        if (target) Problem(path, area + " is the last, but its exit leads on");
+        continue;
+      }
+      const Tags::JumpDownPointTag* next = chain[i + 1] ? chain[i + 1]->DownPointTag.get() : nullptr;
+      if (!target || !next || target != next->gameObject())
+        Problem(path, area + ": its exit does not lead to the next area's landing");
     }
   }
 

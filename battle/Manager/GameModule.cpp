@@ -6,6 +6,7 @@
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameSceneCameraManager.h"
+#include "battle/Manager/TombRun.h"
 #include "battle/Views/BossPlayEffectView.h"
 #include "battle/Views/DefeatScreenDelay.h"
 #include "battle/Views/HealthWarningView.h"
@@ -232,12 +233,18 @@ void GameModule::OnOnBossGenerator() {
 // ---- the result screens ----
 
 void GameModule::OnLeadSection(const EventArgs::TowerRowEventArgs& e) {
-  // A kind without a result screen (the tomb) leaves its end to its dungeon screen.
-  if (e.CsvTower && !Scripts::Define::LevelKind::Of(*e.CsvTower).ResultScreen()) {
+  const Framework::DataConfig::CsvTower* row = e.CsvTower;
+  // A tomb run ends with the floor chosen for it, whichever room it ends in (its last one cleared,
+  // or the one its clock runs out in): one result, for that floor's row.
+  if (row && Scripts::Define::LevelKind::Of(*row).MultiArea())
+    if (engine::Engine* eng = engine::Engine::Current())
+      if (const TombRun* run = eng->Get<TombRun>(); run && run->Running()) row = run->LastRoom();
+  // A kind without a result screen leaves its end to its dungeon screen.
+  if (row && !Scripts::Define::LevelKind::Of(*row).ResultScreen()) {
     Logger::Info("过关成功");
     return;
   }
-  ShowResult(e.CsvTower);
+  ShowResult(row);
 }
 
 void GameModule::OnGuardSuccess(const EventArgs::GuardSuccessEventArgs& e) { ShowResult(e.CsvTower); }

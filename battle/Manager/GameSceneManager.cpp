@@ -113,8 +113,8 @@ void GameSceneManager::OnWizardHurt(const EventArgs::WizardHurtEventArgs& e) {
 }
 
 void GameSceneManager::DispatchPickupJackRewardComplete() {
-  if (!area_.area.LastEnemyDead() || !level_.goodsOnGround.empty() || level_.clearSignalled) return;
-  level_.clearSignalled = true;
+  if (!area_.area.LastEnemyDead() || !level_.goodsOnGround.empty() || area_.clearSignalled) return;
+  area_.clearSignalled = true;
   auto* bus = EventManager::Instance();
   if (!bus) return;
   auto* levels = GameLevelDataManager::Instance();

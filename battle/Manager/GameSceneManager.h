@@ -33,16 +33,16 @@ class GameSceneManager final : public Framework::Common::SingletonManager<GameSc
   // The level is ready: a fresh level state; adds the six listeners. The area was entered when
   // the level's enemies were prepared, just before.
   void Init();
-  // The lead enters an area (for today's maps, once per level as its enemies are prepared): fresh
-  // birth points, kills and combo; the level's goods and its sent clear signal stay, so a
-  // multi-area map signals its clear once, for the first cleared area.
+  // The lead enters an area (for one-area maps, once per level as its enemies are prepared): fresh
+  // birth points, kills, combo and clear signal; the level's goods stay. A multi-area map signals
+  // the clear of each area, and its run decides which one ends it.
   GameSceneArea& EnterArea(int id);
   // The area's enemies are gone (the level unloads): nothing of it is counted any more.
   void LeaveArea() { ResetArea(0); }
   // The battle exits: the level and its area end; the listeners removed.
   void DeInit();
   // The clear test: once the last enemy is dead and no goods lie on the ground, the signal goes
-  // out, at most once per level.
+  // out, at most once per area.
   void DispatchPickupJackRewardComplete();
   bool IsListening() const { return listening_; }
 
@@ -51,7 +51,7 @@ class GameSceneManager final : public Framework::Common::SingletonManager<GameSc
   const GameSceneArea& Area() const { return area_.area; }
 
   // What the level holds.
-  bool ClearSignalled() const { return level_.clearSignalled; }
+  bool ClearSignalled() const { return area_.clearSignalled; }
   const std::map<int, int>& GoodsOnGround() const { return level_.goodsOnGround; }
   // The area's running and best combo of hits on enemies.
   int CurrentContinuousHurt() const { return area_.combo.current; }
@@ -60,8 +60,6 @@ class GameSceneManager final : public Framework::Common::SingletonManager<GameSc
  private:
   // One level, Init to DeInit.
   struct LevelState {
-    // The clear signal has gone out; it goes at most once per level.
-    bool clearSignalled = false;
     // Goods dropped and not yet picked up: `CsvItem` id to count.
     std::map<int, int> goodsOnGround;
   };
@@ -75,10 +73,12 @@ class GameSceneManager final : public Framework::Common::SingletonManager<GameSc
   struct AreaState {
     GameSceneArea area;
     Combo combo;
+    // The clear signal has gone out; it goes at most once per area.
+    bool clearSignalled = false;
   };
 
   void ResetLevel() { level_ = LevelState{}; }
-  void ResetArea(int id) { area_ = AreaState{GameSceneArea(id), Combo{}}; }
+  void ResetArea(int id) { area_ = AreaState{GameSceneArea(id), Combo{}, false}; }
 
   void OnEnemyDead(const EventArgs::EnemyDeadEventArgs& e);
   void OnEnemyDeadComplete(const EventArgs::EnemyDeadCompleteEventArgs& e);

@@ -18,9 +18,6 @@ using engine::FieldTable;
 
 GAME_EMPTY_SCHEMA(LeadBirthPointTag)
 GAME_EMPTY_SCHEMA(NextTowerPointTag)
-GAME_EMPTY_SCHEMA(JumpDownPointTag)
-GAME_EMPTY_SCHEMA(NextDoorTag)
-GAME_EMPTY_SCHEMA(JumpToNextLevelInteractionTag)
 GAME_EMPTY_SCHEMA(SupplyStationTag)
 GAME_EMPTY_SCHEMA(MainCameraAttackTag)
 GAME_EMPTY_SCHEMA(AttackCameraListTag)
@@ -35,24 +32,6 @@ const FieldTable& EnemyBirthPointTag::Schema() {
 const FieldTable& GuardPointTag::Schema() {
   static const FieldTable table =
       FieldTable::Of<GuardPointTag>().Field("HpTop", &GuardPointTag::HpTop).Field("Hp", &GuardPointTag::Hp);
-  return table;
-}
-
-const FieldTable& WallAllTag::Schema() {
-  static const FieldTable table =
-      FieldTable::Of<WallAllTag>().Field("EnterWall", &WallAllTag::EnterWall).Field("ExitWall", &WallAllTag::ExitWall);
-  return table;
-}
-
-const FieldTable& JumpToNextPointTag::Schema() {
-  static const FieldTable table = FieldTable::Of<JumpToNextPointTag>()
-                                      .Field("Target", &JumpToNextPointTag::Target)
-                                      .Field("WallAllTag", &JumpToNextPointTag::WallAll);
-  return table;
-}
-
-const FieldTable& EnterDoorTag::Schema() {
-  static const FieldTable table = FieldTable::Of<EnterDoorTag>().Field("NextDoorTag", &EnterDoorTag::NextDoor);
   return table;
 }
 

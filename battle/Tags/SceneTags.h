@@ -3,6 +3,7 @@
 // guarded point, the areas of a multi-area map and their doors), the warning fill of an attack
 // area, the goods tag and the camera markers. They hold what the templates set; the battle flow
 // reads them (and adds their behaviour) when it builds a level.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +23,12 @@ class Renderer;
 class VirtualCamera;
 }  // namespace engine
 
+namespace Framework::DataConfig {
+class CsvTower;
+}
 namespace Game::Scripts::Game::EventArgs {
 class EnemyDeadCompleteEventArgs;
+class GameStartEventArgs;
 }
 
 namespace Game::Scripts::Game::Tags {
@@ -103,40 +108,120 @@ class WallAllTag;
 class JumpToNextLevelInteractionTag;
 class EnterDoorTag;
 class NextDoorTag;
+class MapInfoTag;
 
+// What the markers of a multi-area map ask of the fighters' managers (the lead and the enemies),
+// which stand above this library: an engine service the fighters' library fills in. A route left
+// empty does nothing.
+struct AreaRoutes {
+  // Prepares the area's enemy kinds for its row and enters its area (fresh counts and points).
+  std::function<void(const Framework::DataConfig::CsvTower&)> loadEnemies;
+  // Points the spawner at the area's birth points and releases its first batch.
+  std::function<void(int areaId)> releaseArea;
+  std::function<void()> stopEnemies;
+  std::function<void()> resumeEnemies;
+  std::function<void()> stopLead;
+  std::function<void()> resumeLead;
+};
+
+// The walls the lead jumps over into the next area.
 class WallAllTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
   engine::Ref<engine::GameObject> EnterWall;
   engine::Ref<engine::GameObject> ExitWall;
+
+  void Enable();   // shows both walls
+  void Disable();  // hides the exit wall, then the marker's own object
 };
 
+// The exit of an area: the lead entering it jumps in a 3 s arc onto the next area's landing.
 class JumpToNextPointTag : public engine::Component {
  public:
+  static constexpr int kArcPoints = 30;
+  static constexpr float kArcHeight = 20.0f;
+  static constexpr float kJumpSeconds = 3.0f;
+  static constexpr int kPathResolution = 10;
   static const engine::FieldTable& Schema();
   engine::Ref<engine::GameObject> Target;  // the landing point of the next area; empty in the last
   engine::Ref<WallAllTag> WallAll;         // template field "WallAllTag"
+
+  // The jump's points: the quadratic Bezier curve from `from` to `to` over a control point 20
+  // above `from`, at t = k / 30 for k = 1..30 (the last one is `to`).
+  static void JumpArc(const engine::Vector3& from, const engine::Vector3& to,
+                      std::array<engine::Vector3, kArcPoints>& out);
+  void OnTriggerEnter(engine::Component* other) override;
+
+ private:
+  std::array<engine::Vector3, kArcPoints> arc_{};
 };
 
+// The landing point of an area. The lead's first landing starts the area: its row becomes the
+// level's, its enemies are prepared and their first batch is released, the lead squats and goes
+// on, and the navigation bounds become the area's. Its enemies wait frozen from the moment the lead
+// steps off the landing until it passes the entrance door. The trigger stays on after the landing,
+// so the step off is heard; the landing itself happens once. The lead is born on the first
+// area's landing before the fight starts: that landing waits for "OnGameStart".
 class JumpDownPointTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
+  engine::Ref<engine::GameObject> NextPoint;
+  engine::Ref<JumpToNextPointTag> NextJump;  // the exit beside it (the Part's `JumpToNextPointTag`)
+  engine::Ref<engine::Collider> _collider;
+
+  bool Landed() const { return landed_; }
+  // The area's level id, read from the area object's name (the landing's parent's parent); 0 when
+  // the name is not a number.
+  int AreaId() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter(engine::Component* other) override;
+  void OnTriggerExit(engine::Component* other) override;
+  void OnGameStart(const EventArgs::GameStartEventArgs& e);
+
+ private:
+  void Land(engine::GameObject* lead);
+  bool listening_ = false;
+  bool started_ = false;  // "OnGameStart" was heard
+  bool landed_ = false;
+  bool left_ = false;
+  engine::Ref<engine::GameObject> waiting_;  // the lead on the landing before the fight started
 };
 
+// The exit door of an area: solid until the area is cleared.
 class NextDoorTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
+  engine::Ref<engine::Collider> _collider;
+
+  void OpenDoor();   // a trigger, its object hidden
+  void CloseDoor();  // solid
+  void Awake() override;
 };
 
+// The entrance door of an area: it shuts behind the lead, the enemies wake and the exit shuts.
 class EnterDoorTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
   engine::Ref<NextDoorTag> NextDoor;  // template field "NextDoorTag"
+  engine::Ref<engine::Collider> _collider;
+
+  bool Shut() const { return shut_; }
+  void Awake() override;
+  void OnTriggerEnter(engine::Component* other) override;
+  void OnTriggerExit(engine::Component* other) override;
+
+ private:
+  bool shut_ = false;
 };
 
+// Just before the exit: the graph is scanned again, the doors as they stand now.
 class JumpToNextLevelInteractionTag : public engine::Component {
  public:
   static const engine::FieldTable& Schema();
+  void OnTriggerEnter(engine::Component* other) override;
 };
 
 // A supply station: announces itself when the lead enters; it has no screen of its own.

@@ -364,7 +364,8 @@ class Checker {
             Add("towerList", id, "towerLv", "last level of a group must name the main-line level that follows it");
         }
       } else {
-        if (r.groupTower > 0) Add("towerList", id, "groupTower", "dungeon rows must not have a group, or chapter stage counts go wrong");
+        if (r.groupTower > 0 && r.towerType != 5)
+          Add("towerList", id, "groupTower", "dungeon rows must not have a group, or chapter stage counts go wrong");
         if (r.dailyNum <= 0) Add("towerList", id, "dailyNum", "daily uses must be above 0");
         if (r.timeLimit < 0) Add("towerList", id, "timeLimit", "must not be negative");
         const bool inRange = (r.towerType == 3 && r.towerId >= 30000 && r.towerId <= 30049) ||
@@ -373,6 +374,19 @@ class Checker {
                              (r.towerType == 4 && r.towerId >= 40000 && r.towerId <= 50000);
         if (!inRange) Add("towerList", id, "towerId", "outside the id range of its dungeon type, so no unlock rule applies");
       }
+    }
+    // A tomb's rooms may form a group of their own (its run's census loads that group): no other
+    // row may share it, and its rooms are areas of one map.
+    std::map<int, const CsvTower*> tombGroups;  // group -> its first room
+    for (const CsvTower& r : t_.towerList)
+      if (r.towerType == 5 && r.groupTower > 0) tombGroups.emplace(r.groupTower, &r);
+    for (const CsvTower& r : t_.towerList) {
+      auto g = tombGroups.find(r.groupTower);
+      if (g == tombGroups.end()) continue;
+      if (r.towerType != 5)
+        Add("towerList", Id(r.towerId), "groupTower", "group " + Id(r.groupTower) + " belongs to the tomb's rooms");
+      else if (r.towerName != g->second->towerName)
+        Add("towerList", Id(r.towerId), "towerName", "a tomb group's rooms must all be areas of one map");
     }
     // Chains inside groups end, and every main-line level lies on a chain from a group's first.
     std::set<int> reached;

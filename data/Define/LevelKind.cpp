@@ -27,9 +27,9 @@ constexpr LevelKind kTrial({TowerType::LineShiLian, "试炼", B::Endless, false,
 // The tower announces no boss: every floor has one.
 constexpr LevelKind kTower({TowerType::LineZhenMoTa, "镇魔塔", B::ByLiveCount, false, C::Level, P::None,
                             S::GoodsCollected, kDungeonBattleScreen, kVictoryScreen, true, false, false});
-// The tomb's end is its dungeon screen's to show.
+// The tomb's run ends once, at its last room or when its clock runs out, with the victory screen.
 constexpr LevelKind kTomb({TowerType::LineGuMu, "古墓", B::ByLiveCount, false, C::Group, P::None,
-                           S::GoodsCollected, kDungeonBattleScreen, nullptr, true, false, true});
+                           S::GoodsCollected, kDungeonBattleScreen, kVictoryScreen, true, false, true});
 constexpr LevelKind kUnknown({TowerType::None, "未知", B::ByLiveCount, false, C::Level, P::None,
                               S::GoodsCollected, kDungeonBattleScreen, kVictoryScreen, true, false, true});
 

@@ -238,6 +238,14 @@ bool PhysicsWorld::Touching(const Collider* a, const Collider* b) const {
   return false;
 }
 
+void PhysicsWorld::SolidFootprints(std::vector<Footprint>& out) const {
+  for (const Entry& e : colliders_) {
+    const Collider* c = e.collider;
+    if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
+    if (Solid(c, c->attachedRigidbody())) out.push_back(FootprintOf(*c));
+  }
+}
+
 PhysicsWorld::Footprint PhysicsWorld::FootprintOf(const Collider& c) {
   Footprint f;
   const Transform* t = c.transform();

@@ -72,6 +72,10 @@ class PhysicsWorld {
   // do not overlap.
   static bool Separation(const Footprint& a, const Footprint& b, Vector2& push);
 
+  // The footprints of the solid colliders physics does not move (walls, shut doors) as they stand
+  // now, appended to `out`: what a walk must go around.
+  void SolidFootprints(std::vector<Footprint>& out) const;
+
  private:
   struct Entry {
     Collider* collider;

@@ -321,6 +321,34 @@ TEST_F(BattleRun, TheAutoplayerStartsAGroupLeftInTheMiddle) {
   }
 }
 
+// A tomb room entered directly: the run covers the tomb's whole group, the first room's landing
+// waits for the fight, and the lead walks and jumps on into the next rooms; the same seed gives
+// the same run.
+TEST_F(BattleRun, ATombRunFromTheCommandLineGoesOnFromRoomToRoom) {
+  const std::string args = "--battle 30101 --autoplay --seconds 60 --seed 5";
+  ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
+  ASSERT_EQ(Run(args, "t1.jsonl"), 0);
+  const auto t = Trace("t1.jsonl");
+  const int start = Find(t, "OnGameStart", 0);
+  ASSERT_GE(start, 0);
+  EXPECT_EQ(Find(t, "OnEnemyBatchUpdate", 0), Find(t, "OnEnemyBatchUpdate", start)) << "no batch before the fight";
+  std::vector<std::pair<int, int>> batches;
+  for (const Event& e : t)
+    if (e.name == "OnEnemyBatchUpdate")
+      batches.push_back({e.payload.value("CurrentBatchValue", 0), e.payload.value("TotalBatchCount", 0)});
+  ASSERT_GE(batches.size(), 4u) << "two rooms within the minute";
+  const std::vector<std::pair<int, int>> firstTwoRooms(batches.begin(), batches.begin() + 4);
+  EXPECT_EQ(firstTwoRooms, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {1, 2}, {2, 2}}));
+  EXPECT_EQ(Find(t, "OnLeadSection", 0), -1) << "a cleared room before the run's last ends nothing";
+  EXPECT_EQ(Find(t, "OnStartGame", Find(t, "OnStartGame", 0) + 1), -1) << "one map for every room";
+
+  fs::remove_all(dir / "data");
+  ASSERT_TRUE(apptest::PastTutorial(dir / "data"));
+  ASSERT_EQ(Run(args, "t2.jsonl"), 0);
+  std::ifstream a(dir / "t1.jsonl"), b(dir / "t2.jsonl");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
 TEST_F(BattleRun, ALevelWithoutARowReturnsToTheLobby) {
   ASSERT_EQ(Run("--battle 4242 --battle-mode skip --seconds 2", "c.jsonl"), 0);
   const auto t = Trace("c.jsonl");

@@ -116,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"OnGameStart", "OnEnemyBatchUpdate", "OnBossGenerator", "OnEnemyDeadComplete",
                  "OnPickupJackRewardComplete", "OnLeadSection", "Lobby_ShowGo GameOverView", "OnExitGame"},
                 {"Lobby_ShowGo BossPlayEffect", "OnGuardSuccess"}, 2, -1, -1, 10111},
-        // Its areas release their enemies when the lead drops into them: the fight starts empty.
-        KindRun{"Tomb", 30101, "EctypeGameView", nullptr, 5, {"OnGameStart"},
-                {"OnEnemyBatchUpdate", "OnEnemyDead", "OnEnemyDeadComplete", "OnLeadSection"}, 0, 5, 0, 10111}),
+        // Its areas release their enemies when the lead drops into them: the lead is born on the
+        // first room's landing, which waits for the fight to start.
+        KindRun{"Tomb", 30101, "EctypeGameView", "OnEnemyBatchUpdate", 10, {"OnGameStart", "OnEnemyBatchUpdate"},
+                {"OnEnemyDeadComplete", "OnLeadSection"}, 1, 5, 0, 10111}),
     [](const ::testing::TestParamInfo<KindRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

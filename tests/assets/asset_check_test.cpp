@@ -40,6 +40,13 @@ json* Child(json& node, const std::string& name) {
   return nullptr;
 }
 
+void EditTombArea(const fs::path& d, const std::string& area, const std::function<void(json&)>& edit) {
+  const fs::path p = d / "maps/203/203.prefab";
+  json map = Read(p);
+  edit(*Child(map, area));
+  Write(p, map);
+}
+
 std::string Check(const fs::path& dir, int& rc) {
   std::ostringstream out;
   rc = RunCheckAssets(dir.string(), out);
@@ -127,6 +134,33 @@ std::vector<BrokenCopy> BrokenCopies() {
          Write(p, fx);
        },
        "assets/game/vfx/NextTowerPoint: loops, so the portal never opens"},
+      // The tomb's map: its areas chain exit to landing, the lead touches triggers, and each
+      // area's navigation bounds cover its markers; the lead carries its path follower.
+      {"tomb_exit_skips_an_area",
+       [](const fs::path& d) { EditTombArea(d, "30101", [](json& area) {
+           Child(*Child(area, "Points"), "JumpToNext")->at("components")[0]["Target"] = "30103/Points/JumpDown";
+         }); },
+       "assets/maps/203/203: area 30101: its exit does not lead to the next area's landing"},
+      {"tomb_landing_without_trigger",
+       [](const fs::path& d) { EditTombArea(d, "30102", [](json& area) {
+           Child(*Child(area, "Points"), "JumpDown")->at("components")[1]["isTrigger"] = false;
+         }); },
+       "assets/maps/203/203: area 30102: its landing point has no trigger collider"},
+      {"tomb_bounds_off_the_area",
+       [](const fs::path& d) { EditTombArea(d, "30104", [](json& area) {
+           area["components"][0]["Size"] = json::array({4, 4, 4});
+         }); },
+       "assets/maps/203/203: area 30104: its exit lies outside its navigation bounds"},
+      {"lead_without_path_follower",
+       [](const fs::path& d) {
+         const fs::path p = d / "game/prefab/lead_2/lead_2.prefab";
+         json lead = Read(p);
+         auto& cs = lead["components"];
+         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const json& c) { return c["type"] == "PathFollower"; }),
+                  cs.end());
+         Write(p, lead);
+       },
+       "assets/game/prefab/lead_2/lead_2: has no path follower"},
       {"no_goods", [](const fs::path& d) { fs::remove(d / "game/vfx/drop_key.prefab"); },
        "assets/game/vfx/drop_key: the goods template is missing"},
       {"early_dead_complete",

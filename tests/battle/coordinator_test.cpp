@@ -15,6 +15,7 @@
 #include "battle/Events.h"
 #include "battle/Install.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Manager/TombRun.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -90,6 +91,7 @@ const char* kConfig = R"({
     {"towerId": 903, "towerName": 1, "towerType": 1, "groupTower": 2, "section": 1},
     {"towerId": 910, "towerName": 1, "towerType": 2, "groupTower": 10, "section": 1},
     {"towerId": 920, "towerName": 1, "towerType": 5, "groupTower": 20, "section": 1},
+    {"towerId": 921, "towerName": 1, "towerType": 5, "groupTower": 20, "section": 1},
     {"towerId": 930, "towerName": 1, "towerType": 4, "groupTower": 30, "section": 1}
   ]
 })";
@@ -168,7 +170,7 @@ class CoordinatorTest : public fwtest::AssetWorldTest {
 
 // ---- the result screens ----
 
-TEST_F(CoordinatorTest, EachLevelOpensOneResultAndADungeonOfItsOwnNone) {
+TEST_F(CoordinatorTest, EachLevelOpensOneResultScreenForItsRow) {
   engine::LogCapture logs;
   GameLevelDataManager::Instance()->SetCurrentUseData(Row(910));
   // A guard level's success and its closing story both report the level.
@@ -183,13 +185,29 @@ TEST_F(CoordinatorTest, EachLevelOpensOneResultAndADungeonOfItsOwnNone) {
   EXPECT_EQ(Count("Lobby_ShowGo GameFailedView"), 0u);
   EXPECT_EQ(module.GetWarCsvTower(), Row(910));
 
-  // The GuMu dungeon's own screen handles its result.
+  // A tomb run's one end opens the victory screen too, for the row it names (its chosen floor),
+  // whose rewards that screen's claim pays.
   log.clear();
   Bus()->DispatchEvent(Events::OnLeadSection, Args::TowerRowEventArgs(Row(920)));
   Drain();
-  EXPECT_EQ(Count("Lobby_ShowGo GameOverView"), 0u);
-  EXPECT_TRUE(logs.Contains("过关成功"));
-  EXPECT_EQ(module.GetWarCsvTower(), Row(910));
+  EXPECT_EQ(Count("Lobby_ShowGo GameOverView"), 1u);
+  EXPECT_EQ(module.GetWarCsvTower(), Row(920));
+}
+
+// A tomb run ends with its chosen floor's row whichever room reports the end (the room its clock
+// ran out in, or the last one cleared), and once.
+TEST_F(CoordinatorTest, ATombRunsEndShowsTheChosenFloorOnce) {
+  auto& run = Game::Scripts::Game::Manager::TombRun::Of(*engine);
+  run.SelectFloor(921);
+  run.Begin(*Row(920));
+  GameLevelDataManager::Instance()->SetCurrentUseData(Row(920));
+  log.clear();
+  Bus()->DispatchEvent(Events::OnLeadSection, Args::TowerRowEventArgs(Row(920)));
+  Bus()->DispatchEvent(Events::OnLeadSection, Args::TowerRowEventArgs(Row(921)));
+  Drain();
+  EXPECT_EQ(Count("Lobby_ShowGo GameOverView"), 1u);
+  EXPECT_EQ(module.GetWarCsvTower(), Row(921));
+  run.Clear();
 }
 
 TEST_F(CoordinatorTest, TheDefeatScreenOpensAtOnceOnTheMainLineAndLaterElsewhere) {
@@ -219,7 +237,8 @@ TEST_F(CoordinatorTest, TheDefeatScreenOpensAtOnceOnTheMainLineAndLaterElsewhere
 // ---- goods and the bag ----
 
 // Equipment and props wait with the currencies for the level's claim where a result screen ends
-// the level; where the dungeon screen ends it (the tomb) they go into the bag at once. Every good
+// the level (every kind, the tomb's run included); a kind whose dungeon screen ended it without one
+// would put them into the bag at once. Every good
 // is in the record either way.
 TEST_F(CoordinatorTest, PickedUpEquipmentAndPropsWaitForTheClaimWhereAResultScreenEndsTheLevel) {
   struct Case {
@@ -227,7 +246,7 @@ TEST_F(CoordinatorTest, PickedUpEquipmentAndPropsWaitForTheClaimWhereAResultScre
     int level;
     bool atOnce;
   };
-  for (const Case& c : {Case{"main line", 901, false}, Case{"guard", 910, false}, Case{"tomb", 920, true}}) {
+  for (const Case& c : {Case{"main line", 901, false}, Case{"guard", 910, false}, Case{"tomb", 920, false}}) {
     SCOPED_TRACE(c.name);
     Bag()->m_allItemList.clear();
     log.clear();

@@ -146,13 +146,18 @@ TEST_F(SceneFlowTest, TheLevelClearsOnceTheLastEnemyIsDeadAndTheGoodsAreUp) {
     EXPECT_EQ(Count("OnPickupJackRewardComplete"), c.clears);
     EXPECT_EQ(Count("OnGuardSuccess"), 0u);
   }
-  // Entering the next area of a multi-area map keeps the sent signal: the clear goes once.
+  // Each area of a multi-area map is cleared on its own: the next area's clear goes once more,
+  // and only once its own last enemy is dead.
   Scene()->EnterArea(851);
-  Bus()->DispatchEvent(Events::OnEnemyDeadComplete, Args::EnemyDeadCompleteEventArgs({}));
-  Drain();
   Scene()->DispatchPickupJackRewardComplete();
   Drain();
   EXPECT_EQ(Count("OnPickupJackRewardComplete"), 1u);
+  Bus()->DispatchEvent(Events::OnEnemyDeadComplete, Args::EnemyDeadCompleteEventArgs({}));
+  Drain();
+  Scene()->DispatchPickupJackRewardComplete();
+  Scene()->DispatchPickupJackRewardComplete();
+  Drain();
+  EXPECT_EQ(Count("OnPickupJackRewardComplete"), 2u);
 }
 
 TEST_F(SceneFlowTest, AGuardLevelClearsWithItsOwnSignalAndKillsAreCounted) {

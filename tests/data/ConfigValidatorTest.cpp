@@ -112,6 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "towerList", "30056", "birthType", "one value per batch"},
         BrokenCase{"DungeonWithGroup", [](ConfigTables& t) { Tower(t, 40003).groupTower = 3; },
                    "towerList", "40003", "groupTower", "stage counts"},
+        BrokenCase{"TrialWithTheTombsGroup", [](ConfigTables& t) { Tower(t, 30002).groupTower = Tower(t, 30101).groupTower; },
+                   "towerList", "30002", "groupTower", "stage counts"},
+        BrokenCase{"MainLineInTheTombsGroup",
+                   [](ConfigTables& t) {
+                     for (CsvTower& r : t.towerList)
+                       if (r.towerType == 5) r.groupTower = 1;
+                   },
+                   "towerList", "10111", "groupTower", "belongs to the tomb"},
+        BrokenCase{"TombGroupOverTwoMaps", [](ConfigTables& t) { Tower(t, 30105).towerName = 201; },
+                   "towerList", "30105", "towerName", "one map"},
         BrokenCase{"FirstRowNotChapterOne", [](ConfigTables& t) { std::swap(t.towerList[0], t.towerList[5]); },
                    "towerList", "10131", "",
                    "chapter 1, group 1"},

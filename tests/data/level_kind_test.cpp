@@ -49,7 +49,7 @@ TEST(LevelKind, EachTowerTypeAnswersForItsLevels) {
       {2, TowerType::LineShouWei, G, L, Stay, Guard, dungeon, victory, true, false, true},
       {3, TowerType::LineShiLian, E, L, Stay, Goods, dungeon, victory, true, false, true},
       {4, TowerType::LineZhenMoTa, B, L, Stay, Goods, dungeon, victory, true, false, false},
-      {5, TowerType::LineGuMu, B, CensusScope::Group, Stay, Goods, dungeon, nullptr, true, false, true},
+      {5, TowerType::LineGuMu, B, CensusScope::Group, Stay, Goods, dungeon, victory, true, false, true},
       // Types a broken configuration may hold: one safe kind for all of them.
       {0, TowerType::None, B, L, Stay, Goods, dungeon, victory, true, false, true},
       {6, TowerType::None, B, L, Stay, Goods, dungeon, victory, true, false, true},
