@@ -130,6 +130,7 @@ const engine::FieldTable& EctypeSaoDangView::Schema() {
 void EctypeSaoDangView::AmountCell(const std::string& sprite, int amount) {
   engine::GameObject* cell = m_itemPool.get() ? m_itemPool->GetObject(m_poolTransform.get()) : nullptr;
   if (!cell) return;
+  cell->SetAsLastSibling();
   if (auto* go = cell->Find("itemImg"))
     if (auto* img = go->GetComponent<engine::Image>()) img->SetSprite(sprite);
   if (auto* go = cell->Find("itemText"))
@@ -142,6 +143,7 @@ void EctypeSaoDangView::RewardCell(int itemId, const std::string& amount) {
   engine::GameObject* cell = row && m_gamePool.get() ? m_gamePool->GetObject(m_gamePoolTf.get()) : nullptr;
   auto* drop = cell ? cell->GetComponent<DropItem>() : nullptr;
   if (!drop) return;
+  cell->SetAsLastSibling();
   drop->UpdateItem(row);
   if (auto* t = drop->m_valueTxt.get(); t && !amount.empty()) t->SetText(amount);
 }
@@ -171,7 +173,10 @@ void EctypeSaoDangView::Init() {
   if (award.awardJade > 0) RewardCell(kJadeId, Utilities::FormatMoneyCount(award.awardJade));
   for (const auto& item : award.mCsvItemList) {
     engine::GameObject* cell = m_gamePool.get() ? m_gamePool->GetObject(m_gamePoolTf.get()) : nullptr;
-    if (auto* drop = cell ? cell->GetComponent<DropItem>() : nullptr) drop->UpdateItem(&item);
+    if (auto* drop = cell ? cell->GetComponent<DropItem>() : nullptr) {
+      cell->SetAsLastSibling();
+      drop->UpdateItem(&item);
+    }
   }
 }
 

@@ -170,7 +170,10 @@ void JianghuView::Init() {
   if (war && m_objectPool.get())
     for (auto& line : war->GetEctypeWarInfos()) {
       engine::GameObject* card = m_objectPool->GetObject(m_poolTransform.get());
-      if (auto* item = card ? card->GetComponent<JiangHuItem>() : nullptr) item->InitItem(&line, delay);
+      if (!card) continue;
+      // A card back from the pool keeps its old place among the others: the lines' order is the cards'.
+      card->SetAsLastSibling();
+      if (auto* item = card->GetComponent<JiangHuItem>()) item->InitItem(&line, delay);
       delay += kDelayStep;
     }
   if (!_rtf.get()) _rtf = engine::Ref<engine::GameObject>(gameObject()->Find("BgContainer/moreItem"));

@@ -233,6 +233,7 @@ void TowerView::ShowTowerInfo() {
       engine::GameObject* cell = m_objectItemPool->GetObject(m_poolItemTransform.get());
       auto* icon = cell ? cell->GetComponent<ItemIcon>() : nullptr;
       if (!icon) continue;
+      cell->SetAsLastSibling();  // in the pairs' order, whatever order the pool hands cells back in
       icon->UpdateItem(row);
       if (auto* drop = dynamic_cast<DropItem*>(icon); drop && pairs[i + 1] > 1) drop->SetItemValue(pairs[i + 1]);
     }

@@ -208,6 +208,7 @@ void ZhenMoDialogeView::ShowTowerInfo() {
       engine::GameObject* cell = m_itemPool->GetObject(m_itemTransform.get());
       auto* icon = cell ? cell->GetComponent<ItemIcon>() : nullptr;
       if (!icon) continue;
+      cell->SetAsLastSibling();  // in the pairs' order, whatever order the pool hands cells back in
       icon->UpdateItem(row);
       if (auto* drop = dynamic_cast<DropItem*>(icon); drop && pairs[i + 1] > 1) drop->SetItemValue(pairs[i + 1]);
     }

@@ -67,6 +67,29 @@ class DungeonRun : public ::testing::Test {
     return std::stol(m[1]);
   }
 
+  struct Seen {
+    std::string event;
+    long frame;
+    nlohmann::json payload;
+  };
+  // The delivered events of a trace, in order (census lines apart).
+  static std::vector<Seen> Events(const std::string& trace) {
+    std::vector<Seen> events;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j.contains("event") && j["event"].is_string())
+        events.push_back({j["event"].get<std::string>(), j["frame"].get<long>(), j["payload"]});
+    }
+    return events;
+  }
+  static std::vector<std::string> Payloads(const std::vector<Seen>& events, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+      if (e.event == name) out.push_back(e.payload.dump());
+    return out;
+  }
+
   fs::path dir;
 };
 
@@ -149,6 +172,77 @@ TEST_F(DungeonRun, ATrialFromTheHubEndsByItsClockAndIsClaimed) {
   EXPECT_EQ(floor[2], "true");
   EXPECT_GE(std::stol(floor[1]), 800);  // the floor's 800 and the packs picked up
   EXPECT_GE(Field(dump, "coinMagic"), 1600);
+}
+
+// The guard's waves and success, a sweep of the trial floor the run passed, and the tower's first
+// floor climbed, each from the hub in one run.
+TEST_F(DungeonRun, GuardSweepAndTowerFromTheHub) {
+  PastTheUnlocks();
+  const std::string script = Write("all.txt",
+                                   "wait 2\n"
+                                   "press MainBottomView m_toggleList[3]\n"
+                                   "wait 1\n"
+                                   "press JiangHuItem#2 m_clickBtn\n"
+                                   "wait 1\n"
+                                   "press TowerView#1 m_tiaoZhanBtn\n"
+                                   "wait 30\n"
+                                   // back to the hub's cards: another tab, then the hub again
+                                   "press MainBottomView m_toggleList[2]\n"
+                                   "wait 1\n"
+                                   "press MainBottomView m_toggleList[3]\n"
+                                   "wait 1\n"
+                                   "press JiangHuItem#1 m_clickBtn\n"
+                                   "wait 1\n"
+                                   "press TowerView#1 m_tiaoZhanBtn\n"
+                                   "wait 70\n"
+                                   "press TowerView#1 m_saoDangBtn\n"
+                                   "wait 1\n"
+                                   "press EctypeSaoDangView m_getBtn\n"
+                                   "wait 1\n"
+                                   "press MainBottomView m_toggleList[2]\n"
+                                   "wait 1\n"
+                                   "press MainBottomView m_toggleList[3]\n"
+                                   "wait 1\n"
+                                   "press JiangHuItem#4 m_clickBtn\n"
+                                   "wait 1\n"
+                                   "press ZhenMoDialogeView#1 m_enterBtn\n");
+  const std::string trace = (dir / "trace.jsonl").string();
+  std::string out;
+  ASSERT_EQ(Run("--headless --now 2026-03-01T10:00:05 --autoplay --seconds 280 --trace " + trace + " --script " + script, &out),
+            0)
+      << out;
+  const auto events = Events(trace);
+  std::vector<int> starts;
+  for (const auto& e : events)
+    if (e.event == "OnStartGame") starts.push_back(e.payload["LevelId"].get<int>());
+  EXPECT_EQ(starts, (std::vector<int>{30051, 30001, 40001}));
+  // The guard: five waves with their tips, then its success.
+  std::vector<std::string> waves, tips;
+  for (const auto& e : events) {
+    if (e.event == "OnGuardSuccess") break;
+    if (e.event == "OnEnemyBatchUpdate")
+      waves.push_back(std::to_string(e.payload["CurrentBatchValue"].get<int>()) + "/" +
+                      std::to_string(e.payload["TotalBatchCount"].get<int>()));
+    if (e.event == "Lobby_SystemTips" && e.payload["tipsValue"].get<std::string>().find("怪物来袭") != std::string::npos)
+      tips.push_back(e.payload["tipsValue"].get<std::string>());
+  }
+  EXPECT_EQ(waves, (std::vector<std::string>{"1/5", "2/5", "3/5", "4/5", "5/5"}));
+  EXPECT_EQ(tips, (std::vector<std::string>{"第1波怪物来袭", "第2波怪物来袭", "第3波怪物来袭", "第4波怪物来袭", "最后一波怪物来袭"}));
+  EXPECT_EQ(Payloads(events, "OnGuardSuccess").size(), 1u);
+  // The sweep result opened and closed once.
+  size_t sweeps = 0;
+  for (const auto& e : events)
+    if (e.event == "Lobby_ShowGo" && e.payload["UIName"] == "EctypeSaoDangView") ++sweeps;
+  EXPECT_EQ(sweeps, 1u);
+
+  std::string dump;
+  ASSERT_EQ(Run("--dump-save", &dump), 0);
+  EXPECT_EQ(Field(dump, "canUseTimeShouWei"), 2);
+  EXPECT_EQ(Field(dump, "canUseTimeShiLian"), 1);  // a challenge and a sweep
+  EXPECT_EQ(Field(dump, "shilianNum"), 2);
+  EXPECT_EQ(Field(dump, "nMaxZhonMoLevel"), 1);
+  EXPECT_EQ(Field(dump, "canUseTimeZhenMoTa"), 4);
+  EXPECT_EQ(Field(dump, "zhenmotaNum"), 1);
 }
 
 }  // namespace

@@ -219,6 +219,11 @@ TEST_F(DungeonTest, CardsFollowTheLinesWithTheirDelaysLocksAndEntries) {
   for (auto* c : grown) EXPECT_FLOAT_EQ(scale(c->gameObject()->Find("itemRoot")), 1.0f);
   EXPECT_FLOAT_EQ(scale(more), 1.0f);
 
+  // Shown again, the cards keep the lines' order.
+  types.clear();
+  for (auto* c : grown) types.push_back(c->line()->towerType);
+  EXPECT_EQ(types, (std::vector<int>{3, 2, 5, 4}));
+
   // A feature key opens the guard whatever the progress.
   Framework::DataSource::LobbyDS::Instance()->functionOpenEntity()->Function_FuBen2 = true;
   hub->Init();
