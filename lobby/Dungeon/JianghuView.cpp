@@ -129,6 +129,10 @@ void JiangHuItem::InitItem(Entity::EctypeWarInfoEntity* line, float delayTime) {
 void JiangHuItem::onClickEnter() {
   Entity::EctypeWarInfoEntity* line = _mEctypeWarInfoEntity;
   if (!line) return;  // a line without floors opens nothing
+  if (locked()) {  // a tap beside the lock overlay is the overlay's
+    OnBtnNo();
+    return;
+  }
   auto* ds = Ds();
   auto* player = ds ? ds->mainPlayer() : nullptr;
   if (player && player->lvPlayer >= line->towerLv) {

@@ -47,6 +47,7 @@
 #include "screens/Items/DropItem.h"
 #include "framework/Widgets/UIVertical.h"
 #include "LobbyWorld.h"
+#include "tests/kit/LayoutBoxes.h"
 
 namespace {
 
@@ -254,6 +255,35 @@ TEST_F(DungeonTest, AnOpenCardNeedsTheLinesLevelAndALineWithoutFloorsOpensNothin
 
   Press(hub->m_moreBtn.get());
   EXPECT_EQ(Tips().back(), "正在玩命开发中，敬请期待");
+}
+
+// The hub, each of its panels and the two result screens on the portrait screen: no text runs over
+// another or off the screen's width.
+TEST_F(DungeonTest, NoTextRunsOverAnother) {
+  auto* hub = Hub();
+  engine->Step(60);
+  GameObject* root = hub->gameObject();
+  {
+    SCOPED_TRACE("hub");
+    layoutkit::ExpectTextsApart(root, false);
+  }
+  // A panel covers the cards with its opaque ground.
+  for (int type : {3, 2, 5, 4}) {
+    SCOPED_TRACE(type);
+    Open(type);
+    engine->Step(60);
+    layoutkit::ExpectTextsApart(type == 4 ? hub->m_zhenmoView->gameObject() : hub->m_towerView->gameObject(), false);
+  }
+  Game::Scripts::Entity::EctypeTowerInfoEntity floor;
+  floor.awardMagic = 123456;
+  floor.awardJade = 7890;
+  ItemManager::Instance()->mTowerInfoEntity = floor;
+  Framework::Manager::ShowView(EctypeSaoDangView::Key);
+  engine->Step(30);
+  {
+    SCOPED_TRACE("sweep");
+    layoutkit::ExpectTextsApart(Find<EctypeSaoDangView>("EctypeSaoDangView")->gameObject(), true);
+  }
 }
 
 // ---- the floor picker ----
