@@ -15,6 +15,7 @@
 #include "framework/Common/World.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "screens/Items/ItemIcon.h"
+#include "lobby/Dungeon/TowerView.h"
 #include "lobby/Tutorial/TutorialAssetCheck.h"
 #include "lobby/Views/WarView.h"
 
@@ -31,6 +32,14 @@ std::vector<Game::Scripts::Game::Check::CodeSprite> CodeSprites() {
   for (int chapter = 0; chapter < 10; ++chapter)
     out.push_back({ChangeLevelItemView::PictureOf(chapter), "the chapter page's level pictures"});
   out.push_back({Game::Scripts::Game::UIViews::StoryDialog::StoryDialogView::kDefaultPortrait, "the story's default portrait"});
+  using Game::Scripts::Game::UIViews::TowerItem;
+  for (int type : {2, 3, 4, 5}) {
+    out.push_back({"section_" + std::to_string(type), "the dungeon hub's cards"});
+    out.push_back({"section_" + std::to_string(type) + "_title", "the dungeon hub's card titles"});
+  }
+  // The floor picker's pages: the last one by its line's type (guard, trial, tomb), the others in turn.
+  for (int type : {2, 3, 5}) out.push_back({TowerItem::PictureOf(type, 0, 1), "the floor picker's last page"});
+  for (int page = 0; page < 10; ++page) out.push_back({TowerItem::PictureOf(0, page, 11), "the floor picker's pages"});
   return out;
 }
 
@@ -38,7 +47,8 @@ std::vector<Game::Scripts::Game::Check::CodeSprite> CodeSprites() {
 constexpr const char* kScreenAssets[] = {
     "assets/main/ui/Main_BaoxiangView", "assets/main/ui/BaoxiangAwardView", "assets/main/ui/QuestView",
     "assets/main/ui/MyTargetView",      "assets/main/ui/SignInView",        "assets/main/vfx/fx_kaibaoxiang",
-    "assets/main/vfx/fx_signIn"};
+    "assets/main/vfx/fx_signIn",        "assets/main/ui/Main_JianghuView",  "assets/main/ui/EctypeSaoDangView",
+    "assets/game/ui/EctypeGameLostView", "assets/main/vfx/xidong",          "assets/main/vfx/xidong_huo"};
 
 void CheckScreenAssets(engine::AssetStore& store, std::vector<std::string>& problems) {
   for (const char* path : kScreenAssets) {

@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
   if (!opts.prototype.empty()) Framework::InstallPrototypeEntry(engine, opts.prototype);
   std::unique_ptr<Framework::AutoPlayer> autoplay;
   if (opts.autoplay || unattended) autoplay = std::make_unique<Framework::AutoPlayer>(engine, opts.battleLevel <= 0);
+  // A script takes the lobby's steps itself.
+  if (autoplay && !opts.scriptPath.empty()) autoplay->LeaveLobbyToScript();
   std::unique_ptr<Framework::UnattendedRun> tour;
   if (unattended) tour = std::make_unique<Framework::UnattendedRun>(engine);
   std::unique_ptr<Framework::ScriptPlayer> script;

@@ -20,6 +20,8 @@ using Manager::EventKey;
 // with the skill page (screens/Events.h).
 // "Skill_Return" (back from a page opened over a tab) is declared with the battle coordinator that
 // listens to it (battle/Events.h).
+// The dungeon loss screen was left: the floor picker records the lost run's tally.
+inline constexpr EventKey<void> Jianghu_CloseEctypeGame{"Jianghu_CloseEctypeGame"};
 // "Player_AddPower" (the top bar shows the combat power again) is declared with the power-up
 // effect that sends it (battle/Events.h).
 

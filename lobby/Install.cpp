@@ -7,6 +7,11 @@
 #include "framework/Common/StartupSequence.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Manager/ViewKey.h"
+#include "lobby/Dungeon/EctypeGameView.h"
+#include "lobby/Dungeon/EctypeResultViews.h"
+#include "lobby/Dungeon/JianghuView.h"
+#include "lobby/Dungeon/TowerView.h"
+#include "lobby/Dungeon/ZhenMoDialogeView.h"
 #include "lobby/Tutorial/HollowOutMask.h"
 #include "lobby/Tutorial/NewFunctionView.h"
 #include "lobby/Tutorial/PianTouItem.h"
@@ -55,6 +60,16 @@ void InstallLobby(engine::Engine& engine) {
   if constexpr (!Framework::Common::kDevTools)
     Framework::Manager::WithheldViews::Of(engine).reasons[std::string(PropertyRegulatorView::Key.name)] =
         "the developer tools are not in this build";
+  registry.Register<JianghuView>("JianghuView");
+  registry.Register<JiangHuItem>("JiangHuItem");
+  registry.Register<TowerView>("TowerView");
+  registry.Register<TowerItem>("TowerItem");
+  registry.Register<TowerIcon>("TowerIcon");
+  registry.Register<ZhenMoDialogeView>("ZhenMoDialogeView");
+  registry.Register<ZhenMoItem>("ZhenMoItem");
+  registry.Register<EctypeGameView>("EctypeGameView");
+  registry.Register<EctypeGameLostView>("EctypeGameLostView");
+  registry.Register<EctypeSaoDangView>("EctypeSaoDangView");
   // The pointer overlay as the other screens ask for it.
   auto& pointer = TutorialPointer::Of(engine);
   pointer.show = [](const PointerHint& h) {

@@ -5,6 +5,7 @@
 #include "data/Events.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventKey.h"
+#include "screens/Events/JiangHuLineEventArgs.h"
 
 namespace Framework::Events {
 
@@ -23,8 +24,8 @@ inline constexpr EventKey<void> BaoXiang_Time{"BaoXiang_Time"};
 // The player's level changed: the chest page rewrites the exchanges whose rewards grow with it.
 inline constexpr EventKey<void> BaoXiang_Upduihuan{"BaoXiang_Upduihuan"};
 // A panel opened over a tab (a dungeon panel from the hub, the school switch from the skill page):
-// the bottom bar shows its return bar. The line is not read.
-inline constexpr EventKey<int> Jianghu_ClickItem{"Jianghu_ClickItem"};
+// the bottom bar shows its return bar; the hub opens the panel of the line it carries.
+inline constexpr EventKey<Game::Scripts::Game::UIViews::JiangHuLineEventArgs> Jianghu_ClickItem{"Jianghu_ClickItem"};
 // The skills' output or rates may have changed (double income, the qi tracks): every skill row
 // redraws.
 inline constexpr EventKey<void> Skill_UpAllSkill{"Skill_UpAllSkill"};

@@ -561,19 +561,30 @@ def button(name, label, pos, size, amin=CENTRE, amax=CENTRE, colour="#3A4256FF")
                 [node("Label", FULL, [text(label, 22)])])
 
 
-def skill_button(i, pos):
-    return node("SkillBtn%d" % i, rect((1, 0), (1, 0), pos, (96, 96)), [], [
-        node("m_skillBtn", FULL, [image("#2A3040FF"), {"type": "Button"}]),
-        node("m_skillIconImg", rect(CENTRE, CENTRE, (0, 0), (80, 80)), [image("#C8A860FF")]),
-        node("m_maskImg", FULL, [image("#000000A0", 0)]),
-        node("m_percentImg", FULL, [image("#FFFFFF40", 0)]),
-        node("m_skillName", rect((0.5, 0), (0.5, 0), (0, -16), (120, 28)), [text("技能%d" % i, 18)])])
-
-
-def lianzhan():
-    return node("m_lianZhan", rect((1, 1), (1, 1), (-160, -180), (240, 80)), [], [
-        node("m_lianZhanTxt", rect(CENTRE, CENTRE, (0, 10), (240, 50)), [text("0连斩", 36, "#FFD24AFF")]),
-        node("m_progressImg", rect((0.5, 0), (0.5, 0), (0, 6), (200, 8)), [image("#FFD24AFF", 1)])], active=False)
+def ectype_game_view():
+    """The dungeon battle screen: the clock and its title at the top, the kills and cultivation of
+    the trial, tower and tomb, or the guard's life and wave count."""
+    top = ((0.5, 1), (0.5, 1))
+    fields = {"m_pauseBtn": "m_pauseBtn", "m_autoWar": "AutoWar/m_autoWar", "m_titleTxt": "m_titleTxt",
+              "m_leaveTimeTxt": "m_leaveTimeTxt", "m_lianZhan": "m_lianZhan", "m_defaultGo": "m_defaultGo",
+              "m_suoWeiGo": "m_suoWeiGo", "m_lifeTxt": "m_suoWeiGo/m_lifeTxt", "m_boTxt": "m_suoWeiGo/m_boTxt"}
+    fields.update({n: "m_defaultGo/" + n for n in ("m_killTitleTxt", "m_killTxt", "m_magicTitleTxt", "m_magicTxt")})
+    return node("EctypeGameView", FULL, [dict({"type": "EctypeGameView"}, **fields)], [
+        button("m_pauseBtn", "暂停", (60, -50), (90, 56), (0, 1), (0, 1)),
+        node("m_titleTxt", rect(*top, (0, -36), (400, 40)), [text("剩余时间", 28)]),
+        node("m_leaveTimeTxt", rect(*top, (0, -76), (400, 36)), [text("00:00", 30, "#FFD24AFF")]),
+        node("m_defaultGo", rect((0, 1), (0, 1), (160, -160), (280, 90)), [], [
+            node("m_killTitleTxt", rect(CENTRE, CENTRE, (-60, 20), (140, 30)), [text("击杀:", 22)]),
+            node("m_killTxt", rect(CENTRE, CENTRE, (60, 20), (120, 30)), [text("0", 22)]),
+            node("m_magicTitleTxt", rect(CENTRE, CENTRE, (-60, -20), (140, 30)), [text("修为:", 22)]),
+            node("m_magicTxt", rect(CENTRE, CENTRE, (60, -20), (120, 30)), [text("0", 22)])]),
+        node("m_suoWeiGo", rect((0, 1), (0, 1), (160, -160), (280, 90)), [], [
+            node("m_lifeTxt", rect(CENTRE, CENTRE, (0, 20), (280, 32)), [text("20/20", 24)]),
+            node("m_boTxt", rect(CENTRE, CENTRE, (0, -20), (280, 32)), [text("5/5", 24)])], active=False),
+        node("AutoWar", rect((1, 1), (1, 1), (-80, -50), (120, 50)), [], [
+            node("m_autoWar", FULL, [image("#3A4256FF"), {"type": "Toggle", "isOn": True}],
+                 [node("Label", FULL, [text("自动战斗", 20)])])], active=False),
+        combo_widget()])
 
 
 def views():
@@ -594,25 +605,7 @@ def views():
             ("mBaiText", "#FFFFFFFF"), ("mHuangText", "#FFD24AFF"), ("mLanText", "#4AA8FFFF"),
             ("mZiText", "#B04AFFFF"), ("mLvText", "#4AE060FF"), ("mHongText", "#FF3030FF"))])
     out["MainGameView"] = main_game_view()
-    out["EctypeGameView"] = node("EctypeGameView", FULL, [], [
-        button("m_pauseBtn", "暂停", (60, -50), (90, 56), (0, 1), (0, 1)),
-        node("m_titleTxt", rect((0.5, 1), (0.5, 1), (0, -36), (400, 40)), [text("副本", 28)]),
-        node("m_leaveTimeTxt", rect((0.5, 1), (0.5, 1), (0, -76), (400, 32)), [text("剩余时间：00:00", 22)]),
-        node("m_boTxt", rect((0.5, 1), (0.5, 1), (0, -110), (400, 32)), [text("第1波", 22)]),
-        node("m_defaultGo", rect((0, 1), (0, 1), (160, -160), (280, 120)), [], [
-            node("m_killTitleTxt", rect(CENTRE, CENTRE, (-60, 30), (120, 30)), [text("击杀", 20)]),
-            node("m_killTxt", rect(CENTRE, CENTRE, (60, 30), (120, 30)), [text("0", 20)]),
-            node("m_magicTitleTxt", rect(CENTRE, CENTRE, (-60, -10), (120, 30)), [text("修为", 20)]),
-            node("m_magicTxt", rect(CENTRE, CENTRE, (60, -10), (120, 30)), [text("0", 20)])]),
-        node("m_suoWeiGo", rect((0, 1), (0, 1), (160, -160), (280, 60)), [], [
-            node("m_lifeTxt", FULL, [text("守护点：20", 22)])], active=False),
-        node("m_itemList", rect((0, 1), (0, 1), (160, -260), (280, 80)), []),
-        node("AutoWar", rect((1, 1), (1, 1), (-80, -50), (120, 50)), [], [
-            node("m_autoWar", FULL, [image("#3A4256FF"), {"type": "Toggle", "isOn": True}],
-                 [node("Label", FULL, [text("自动战斗", 20)])])], active=False),
-        lianzhan(),
-        node("Skills", FULL, [], [skill_button(i + 1, p) for i, p in
-                                  enumerate([(-300, 80), (-200, 80), (-100, 140), (-100, 240)])])])
+    out["EctypeGameView"] = ectype_game_view()
     out["MoveJoyView"] = move_joy_view()
     out["StoryDialogView"] = story_dialog()
     out["BossPlayEffect"] = boss_banner()
@@ -1016,6 +1009,23 @@ def result_views():
             node("m_towerTxt", rect(CENTRE, CENTRE, (0, 290), (800, 60)), [text("关卡进度：1/1", 40)]),
             node("Got", rect(CENTRE, CENTRE, (0, 220), (800, 50)), [text("已获得", 38, "#D8D0C0FF")]),
             result_list((900, 230), 5, 142, 14, (0, 180), (0.5, 1))]),
+             scale=RESULT_SCALE),
+        result_pool()])
+    # The dungeon loss screen: the consolation of a lost guard or tower floor, and the way back.
+    out["EctypeGameLostView"] = node("EctypeGameLostView", FULL, [
+        {"type": "EctypeGameLostView", "m_objectPool": "Pool", "m_poolTransform": c + "itemBg/Scroll View/Content",
+         "m_useTimeTxt": c + "txtInfo/m_useTimeTxt", "m_lianZhangTxt": c + "txtInfo/m_lianZhangTxt",
+         "m_returnBtn": c + "Buttons/m_returnBtn", "m_bgContainer": c + "bg", "m_itemContainer": c + "itemBg"}], [
+        node("Mask", FULL, [image("#000000C0")]),
+        dict(node("ItemContainer", rect(CENTRE, CENTRE, (0, 0), (1080, 1920)), [], [
+            node("bg", rect(CENTRE, CENTRE, (0, -40), (960, 1200)), [image("#221C24F4")]),
+            node("effectImg", rect(CENTRE, CENTRE, (0, 600), (600, 150)), [dict(image("#5A5A6AFF"), raycastTarget=False)],
+                 [node("Label", FULL, [text("失 败", 96, "#E0E0F0FF")])]),
+            result_stats((0, 400)),
+            node("Title", rect(CENTRE, CENTRE, (0, 330), (600, 50)), [text("失败补偿", 40, "#D8D0C0FF")]),
+            result_list((900, 190), 5, 150, 14, (0, 0)),
+            node("Buttons", rect(CENTRE, CENTRE, (0, -480), (900, 120)), [], [
+                result_button("m_returnBtn", "返回", (0, 0), (380, 110), "#8A5A2AFF")])]),
              scale=RESULT_SCALE),
         result_pool()])
     return out

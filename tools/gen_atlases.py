@@ -177,6 +177,16 @@ UI_SPRITES = list(QUALITY_FRAMES) + [
     "baoxiang_mu_open", "baoxiang_yin", "baoxiang_yin_open", "baoxiang_jin", "baoxiang_jin_open", "icon_video",
     "tiaoxi_1", "tiaoxi_2", "tiaoxi_3", "tiaoxi_4",
     "wuqi", "maozi", "yifu", "huwan", "jiezi", "xuezi", "shang", "xia"]
+# The dungeon hub's cards and titles, the floor picker's last page by dungeon type (2 guard, 3
+# trial, 4 tower, 5 tomb) and the tower column's badges: (icon, sky, land) as the chapter pictures.
+DUNGEONS = {
+    2: ("guarded-tower", "#6a9ad8", "#2a4a3a"), 3: ("sword-altar", "#e8a860", "#5a3a2a"),
+    4: ("pagoda", "#8a6ad8", "#2a2040"), 5: ("graveyard", "#5a6a5a", "#1a201a"),
+}
+DUNGEON_SPRITES = ([f"section_{t}" for t in DUNGEONS] + [f"section_{t}_title" for t in DUNGEONS] +
+                   [f"tower_item_{t}" for t in DUNGEONS] + ["tower_pass", "tower_now"])
+BANNER = (528, 118)      # a hub card's picture, stretched to the card
+TITLE_PLATE = (200, 80)  # a card's title, shown at its native size
 BATTLE_SPRITES = ["xue1", "xue2", "touming", "joy_pad", "joy_knob", "joy_arrow"]
 VIGNETTES = {"xue1": ("#c81818", 0.59), "xue2": ("#eb0000", 0.88), "touming": ("#000000", 0.0)}
 FALLBACK_ICONS = ["item_1001", "item_1002", "equip_10_1", "skill_1_0", "head_lead_1", "chest_1"]
@@ -195,6 +205,17 @@ def choose(name):
         school, slot = int(m.group(1)), int(m.group(2))
         icons = SKILLS.get(school, SKILLS[1])
         return "skill", icons[slot % len(icons)], SCHOOL.get(school, SCHOOL[1]), (TILE, TILE)
+    m = re.fullmatch(r"section_(\d)(_title)?", name)
+    if m and int(m.group(1)) in DUNGEONS:
+        look = DUNGEONS[int(m.group(1))]
+        return ("title", look, None, TITLE_PLATE) if m.group(2) else ("picture", look, None, BANNER)
+    m = re.fullmatch(r"tower_item_(\d)", name)
+    if m and int(m.group(1)) in DUNGEONS:
+        return "picture", DUNGEONS[int(m.group(1))], None, (PICTURE, PICTURE)
+    if name == "tower_pass":
+        return "item", "check-mark", KIND["better"], (TILE, TILE)
+    if name == "tower_now":
+        return "item", "flame", KIND["feature"], (TILE, TILE)
     m = re.fullmatch(r"tower_(\d+)", name)
     if m:
         return "picture", PICTURES[(int(m.group(1)) - 1) % len(PICTURES)], None, (PICTURE, PICTURE)
@@ -345,10 +366,19 @@ def draw(svg, icons, name, x, y, w, h):
         s.append(f'<path d="M{x} {y + h * 0.78:.1f} Q{x + w * 0.3:.1f} {y + h * 0.68:.1f} {x + w * 0.55:.1f} '
                  f'{y + h * 0.76:.1f} T{x + w} {y + h * 0.72:.1f} L{x + w} {y + h} L{x} {y + h} Z" fill="{land}"/>')
         fill = linear(svg, [(0, "#fff4d8", 1), (1, shade(sky, 0.4), 1)])
-        side = w * 0.52
-        place_icon(svg, icons, icon, name, (x + (w - side) / 2, y + h * 0.34, side), fill, shade(land, -0.6))
+        side = min(w * 0.52, h * 0.62)
+        place_icon(svg, icons, icon, name, (x + (w - side) / 2, y + h * 0.34 if w == h else y + h * 0.30, side), fill,
+                   shade(land, -0.6))
         s.append(f'<rect x="{x + 4}" y="{y + 4}" width="{w - 8}" height="{h - 8}" fill="none" '
                  f'stroke="#e8d090" stroke-width="8"/>')
+    elif style == "title":  # a card's title plate: a lacquered board with the line's icon
+        icon, sky, land = icon
+        board = linear(svg, [(0, shade(land, 0.35), 1), (1, shade(land, -0.3), 1)])
+        s.append(f'<rect x="{x + 2}" y="{y + 2}" width="{w - 4}" height="{h - 4}" rx="{h * 0.2:.1f}" fill="{board}" '
+                 f'stroke="#e8d090" stroke-width="4"/>')
+        fill = linear(svg, [(0, "#fff4d8", 1), (1, shade(sky, 0.4), 1)])
+        side = h * 0.76
+        place_icon(svg, icons, icon, name, (x + (w - side) / 2, y + (h - side) / 2, side), fill, shade(land, -0.6))
     elif style == "frame":  # quality frame: a coloured, bevelled ring with corner studs, clear inside
         bevel = linear(svg, [(0, shade(colour, 0.5), 1), (1, shade(colour, -0.45), 1)])
         s.append(f'<rect x="{x + 3}" y="{y + 3}" width="{w - 6}" height="{h - 6}" rx="{w * 0.14:.1f}" fill="none" '
@@ -538,6 +568,8 @@ def group_of(name):
         return "icon_function"
     if name in GROUNDS:
         return "world_ground"
+    if name in DUNGEON_SPRITES:
+        return "icon_section" if name.startswith("section_") else "icon_tower"
     return "icon_" + name.split("_")[0].lower()
 
 
@@ -618,7 +650,7 @@ def main():
 
     groups = {}
     seen = set()
-    for name in UI_SPRITES + BATTLE_SPRITES + FEATURE_SPRITES + list(GROUNDS) + sorted(set(load_icon_names(config_dir))):
+    for name in UI_SPRITES + BATTLE_SPRITES + FEATURE_SPRITES + DUNGEON_SPRITES + list(GROUNDS) + sorted(set(load_icon_names(config_dir))):
         if name in seen:
             continue
         seen.add(name)

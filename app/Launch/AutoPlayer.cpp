@@ -24,6 +24,7 @@
 #include "data/Entity/PlayerEntity.h"
 #include "economy/Views/GongXiHuoDeiView.h"
 #include "economy/Views/MyTargetView.h"
+#include "lobby/Dungeon/EctypeResultViews.h"
 #include "lobby/Tutorial/NewFunctionView.h"
 #include "lobby/Tutorial/PianTouView.h"
 #include "lobby/Tutorial/ShouShiTip.h"
@@ -204,6 +205,15 @@ struct AutoPlayer::State : Common::ListenerOwner {
   // The group is over: the victory screen's claim leaves the battle. Where no such screen comes
   // (the dungeon types decide on their own screens), the battle is left as that exit leaves it.
   void OnLeadSection(const Game::Scripts::Game::EventArgs::TowerRowEventArgs&) { claimWait = kClaimPatience; }
+  // A guard floor ends by its own event, with the same victory screen.
+  void OnGuardSuccess(const Game::Scripts::Game::EventArgs::GuardSuccessEventArgs&) { claimWait = kClaimPatience; }
+
+  // A lost dungeon floor: the loss screen's return credits the consolation and leaves the battle.
+  void ReturnFromLoss() {
+    auto* lost = engine->scene().FindFirst<Game::Scripts::Game::UIViews::EctypeGameLostView>();
+    if (!lost || !lost->IsShow() || Closed(lost->gameObject())) return;
+    if (engine::Button* back = lost->m_returnBtn.get(); Pressable(back)) PressSceneObject(*engine, back->gameObject());
+  }
 
   void Claim() {
     if (claimWait <= 0) return;
@@ -326,6 +336,7 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, bool fromLobby) : state_(std::mak
   state_->started = !fromLobby;
   if (auto* bus = Manager::EventManager::Instance()) {
     bus->AddListener(Events::OnLeadSection, state_.get(), &State::OnLeadSection);
+    bus->AddListener(Events::OnGuardSuccess, state_.get(), &State::OnGuardSuccess);
     bus->AddListener(Events::OnStartGame, state_.get(), &State::OnStartGame);
     bus->AddListener(Events::OnLeadDead, state_.get(), &State::OnLeadDead);
     bus->AddListener(Events::OnExitGame, state_.get(), &State::OnExitGame);
@@ -336,12 +347,15 @@ AutoPlayer::~AutoPlayer() = default;
 
 void AutoPlayer::SetOnDefeat(OnDefeat choice) { state_->onDefeat = choice; }
 
+void AutoPlayer::LeaveLobbyToScript() { state_->started = true; }
+
 void AutoPlayer::Frame() {
   if (state_->Tutorial()) return;
   if (state_->fromLobby) state_->StartFromLobby();
   state_->Steer();
   state_->Claim();
   state_->Return();
+  state_->ReturnFromLoss();
 }
 
 }  // namespace Framework

@@ -19,6 +19,9 @@ class AutoPlayer {
  public:
   AutoPlayer(engine::Engine& engine, bool fromLobby);
   ~AutoPlayer();
+  // The lobby's way into a battle is left to a script: the chapter page's start button is never
+  // tapped; the tutorial, the battles and their result screens are played as before.
+  void LeaveLobbyToScript();
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
 

@@ -581,7 +581,7 @@ class Checker {
           "m_skillBtn", "m_skillIconImg", "m_maskImg", "m_percentImg"}},
         {"EctypeGameView",
          {"m_pauseBtn", "m_titleTxt", "m_leaveTimeTxt", "m_boTxt", "m_defaultGo", "m_killTxt", "m_magicTxt",
-          "m_suoWeiGo", "m_lifeTxt", "m_itemList", "m_autoWar", "m_lianZhan"}},
+          "m_suoWeiGo", "m_lifeTxt", "m_killTitleTxt", "m_magicTitleTxt", "m_autoWar", "m_lianZhan"}},
         {"MoveJoyView", {"mBg", "mDirection", "mTouch"}},
         {"StoryDialogView",
          {"m_talkBg", "m_playerImg", "m_npcImg", "m_playerName", "m_npcName", "m_playerTalk", "m_npcTalk", "m_entTalk",

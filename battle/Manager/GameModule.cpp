@@ -140,6 +140,7 @@ void GameModule::OnGameStart(const EventArgs::StartGameEventArgs& start) {
                               start.Mode != ::Game::Scripts::Define::EnterGameMode::MoppingUpOperation;
   chainedLevel_ = 0;
   m_csvTower = nullptr;
+  mEctypeWarInfo.reset();
   if (!continuesGroup) {
     m_itemList.clear();
     waitingGoods_.clear();

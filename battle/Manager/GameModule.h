@@ -8,6 +8,7 @@
 // and reports failed ones. The result screens, which live above the battle, read its record.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "battle/Views/IBattleViewSource.h"
 #include "engine/core/GameObject.h"
 #include "framework/Common/ListenerOwner.h"
+#include "framework/IInterface/IAwardTally.h"
 #include "data/Define/LevelKind.h"
 #include "framework/Manager/ViewKey.h"
 #include "framework/Module/IModule.h"
@@ -133,6 +135,12 @@ class GameModule : public Framework::Common::ListenerOwner,
   static const std::vector<std::string>& NewFunctionFlagKeys();
   // Whether the feature of a new-feature flag is open now (false for a name that is no flag).
   static bool NewFunctionUnlocked(std::string_view flag);
+
+  // The tally of a dungeon run that was lost (a fallen guarded point, a tower floor out of time),
+  // made by the dungeon screen for the loss screen and read by the floor picker when the loss
+  // screen is left. The screens own its type; the battle only keeps it and forgets it at every
+  // start request. Null when the current run has lost nothing.
+  std::shared_ptr<Framework::IInterface::IAwardTally> mEctypeWarInfo;
 
  private:
   void ShowTalk(const EventArgs::GameStoryDialogEnterEventArgs& e);

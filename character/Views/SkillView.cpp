@@ -142,5 +142,5 @@ void SkillView::OnClickDaZuo() {
 void SkillView::OnClickChangeLead() {
   Framework::Manager::SoundManager::Click();
   if (auto* panel = mSkillDialoge.get()) panel->Init();
-  if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::Jianghu_ClickItem, 0);
+  if (auto* bus = Framework::Manager::EventManager::Instance()) bus->DispatchEvent(Framework::Events::Jianghu_ClickItem, Game::Scripts::Game::UIViews::JiangHuLineEventArgs());
 }

@@ -52,6 +52,7 @@ class Checker {
     Wizards();
     Drops();
     Towers();
+    DungeonClocks();
     EquipUps();
     TiaoXi();
     Quests();
@@ -327,6 +328,34 @@ class Checker {
     if (r.towerType != 1 && r.towerType != 3 && r.birthType.empty()) Add("towerList", id, "birthType", "needs at least one value");
     if (r.towerType == 2 && r.batchList.size() != r.birthType.size()) Add("towerList", id, "birthType", "guard waves need one value per batch");
     if (r.towerName <= 0) Add("towerList", id, "towerName", "map name missing");
+  }
+
+  // The dungeon screen's clock steps whole seconds: a time limit or a guard interval that is not a
+  // whole number of seconds would land between its end points. Every guard floor's waves are shown
+  // from the guard row 30056 while the spawner reads the floor's own row, so all of them must agree.
+  void DungeonClocks() {
+    static constexpr int kGuardDisplayRow = 30056;
+    const CsvTower* display = nullptr;
+    if (auto g = towers_.find(kGuardDisplayRow); g != towers_.end()) display = g->second;
+    bool guards = false;
+    for (const CsvTower& r : t_.towerList) {
+      const std::string id = Id(r.towerId);
+      if (r.towerType >= 3 && r.towerType <= 5 && r.timeLimit % 1000 != 0)
+        Add("towerList", id, "timeLimit", "the dungeon clock counts whole seconds: " + std::to_string(r.timeLimit) +
+                                              " ms is not a multiple of 1000");
+      if (r.towerType != 2) continue;
+      guards = true;
+      if (!display || display == &r) continue;
+      if (r.batchList != display->batchList) Add("towerList", id, "batchList", "guard floors must share row 30056's waves, which the guard display shows");
+      if (r.birthType != display->birthType) Add("towerList", id, "birthType", "guard floors must share row 30056's wave intervals, which the guard display counts");
+    }
+    if (!guards) return;
+    if (!display || display->towerType != 2) {
+      Add("towerList", Id(kGuardDisplayRow), "", "the guard display reads row 30056, which must be a guard floor");
+      return;
+    }
+    if (display->birthType.empty() || display->birthType[0] <= 0 || display->birthType[0] % 1000 != 0)
+      Add("towerList", Id(kGuardDisplayRow), "birthType", "the guard wave interval (birthType[0]) must be whole seconds above 0");
   }
 
   bool EnemyWarns(int wizardId) const {

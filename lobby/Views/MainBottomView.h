@@ -17,6 +17,7 @@
 #include "engine/ui/UiEvent.h"
 #include "framework/Manager/UIManager.h"
 #include "framework/Views/BaseView.h"
+#include "screens/Events/JiangHuLineEventArgs.h"
 
 class MainBottomView : public BaseView {
  public:
@@ -51,7 +52,7 @@ class MainBottomView : public BaseView {
   void OnOpenPlayerView();
   void OnOpenJiangHuView() { SwitchOn(3); }
   void OnOpenBaoXiangView() { SwitchOn(4); }
-  void OnShowJianHu(int) { SetBgVisible(true); }
+  void OnShowJianHu(const Game::Scripts::Game::UIViews::JiangHuLineEventArgs&) { SetBgVisible(true); }
   void OnClickReturn2();
   void UpJhAndBxUse() { GreyLockedTabs(); }
   void YinDao();
