@@ -7,9 +7,10 @@
 #include <new>
 
 namespace {
-// Plain counter: the benchmarks run on one thread, and an atomic would cost more than the work
-// some of them measure.
-uint64_t g_allocations = 0;
+// One counter per thread: a frame's figure is what the frame's own thread allocates (a store's
+// writer thread allocates for its commits on its own), and an atomic would cost more than the
+// work some of the benchmarks measure.
+thread_local uint64_t g_allocations = 0;
 }  // namespace
 
 uint64_t AllocationCount() { return g_allocations; }

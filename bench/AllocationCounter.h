@@ -1,5 +1,6 @@
 #pragma once
-// Heap allocations made by the program so far, for the benchmarks' allocations-per-frame figures.
+// Heap allocations made by the calling thread so far, for the benchmarks' allocations-per-frame
+// figures.
 #include <cstdint>
 
 // The sanitizers bring their own allocator; counting would bypass it, so their builds count nothing.

@@ -3,6 +3,9 @@
 // loaded its saved entities (the same: the texts read count as written), and with every entity
 // changed (all fourteen texts in one transaction). Then one player action's commit through the
 // ledger (a credit and a stamp: one transaction). Arg 0: memory store, 1: SQLite file store.
+// AutoSaveFrame: what the frame that carries the 10-second save pays for one changed entity (the
+// serialisation and the hand-over; the commit runs on the store's writer and is waited for
+// outside the timing), with the allocations that frame makes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/AllocationCounter.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
@@ -50,6 +54,11 @@ class CountingStore : public engine::PreferenceStore {
     ++batches;
     return inner_->Batch([&](engine::PreferenceStore&) { return fn(*this); });
   }
+  bool HandOver(const std::function<bool(engine::PreferenceStore&)>& fn) override {
+    ++batches;
+    return inner_->HandOver([&](engine::PreferenceStore&) { return fn(*this); });
+  }
+  void Drain() override { inner_->Drain(); }
   std::string ValueText(const std::string& k) const override { return inner_->ValueText(k); }
 
   long writes = 0;
@@ -171,6 +180,30 @@ void BM_AutoSaveEverythingChanged(benchmark::State& state) {
   Report(state, w);
 }
 BENCHMARK(BM_AutoSaveEverythingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoSaveFrame(benchmark::State& state) {
+  engine::LogCapture quiet;
+  World w(state.range(0) != 0);
+  if (!w.ok) {
+    state.SkipWithError("configuration did not load");
+    return;
+  }
+  auto* manager = UnitEntityManger::Instance();
+  auto* player = w.ds->mainPlayer();
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    ++player->coinJade;
+    const uint64_t before = AllocationCount();
+    manager->AutoSaveTick(UnitEntityManger::kAutoSaveSeconds + 1);
+    allocations += AllocationCount() - before;
+    state.PauseTiming();
+    w.store->Drain();
+    state.ResumeTiming();
+  }
+  Report(state, w);
+  state.counters["allocations/save"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoSaveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A claim: one credit and one stamp in an action, committed with the player record at its end.
 void BM_ActionCommit(benchmark::State& state) {

@@ -92,8 +92,10 @@ void GameAppStatisticsManager::Init() {
           auto t = weak.lock();
           if (!t) return true;
           t->writing = t->current;
-          return s.SetString(kEnemyTotalKey, std::to_string(t->writing.enemy)) &&
-                 s.SetString(kLeadTotalKey, std::to_string(t->writing.lead));
+          // Keys made once: the periodic save of a battle's totals allocates nothing.
+          static const std::string enemyKey(kEnemyTotalKey), leadKey(kLeadTotalKey);
+          return s.SetString(enemyKey, std::to_string(t->writing.enemy)) &&
+                 s.SetString(leadKey, std::to_string(t->writing.lead));
         },
         [weak] {
           if (auto t = weak.lock()) t->stored = t->writing;

@@ -27,5 +27,8 @@ float Setting::GetFloat(const std::string& key, float def) const { return Store(
 bool Setting::HasKey(const std::string& key) const { return Store().HasKey(key); }
 bool Setting::DeleteKey(const std::string& key) { return Store().DeleteKey(key); }
 bool Setting::Batch(const std::function<bool(engine::PreferenceStore&)>& writes) { return Store().Batch(writes); }
+bool Setting::HandOver(const std::function<bool(engine::PreferenceStore&)>& writes) {
+  return Store().HandOver(writes);
+}
 
 }  // namespace Framework::DataSource

@@ -24,6 +24,8 @@ class Setting : public ISetting {
   bool DeleteKey(const std::string& key);
   // All writes of `writes` in one transaction (see engine::PreferenceStore::Batch).
   bool Batch(const std::function<bool(engine::PreferenceStore&)>& writes);
+  // The same, handed to the store's writer (see engine::PreferenceStore::HandOver).
+  bool HandOver(const std::function<bool(engine::PreferenceStore&)>& writes);
 
   // The store in use: the engine's service, or the fallback.
   engine::PreferenceStore& Store() const;

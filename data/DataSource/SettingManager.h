@@ -61,6 +61,8 @@ class SettingManager : public Common::SingletonManager<SettingManager>, public I
   // Writes straight to the store, in one transaction, past any open action: for savers that
   // build the action's own transaction.
   bool Batch(const std::function<bool(engine::PreferenceStore&)>& writes) { return _setting->Batch(writes); }
+  // The same transaction, committed behind the caller by the store's writer, in order.
+  bool HandOver(const std::function<bool(engine::PreferenceStore&)>& writes) { return _setting->HandOver(writes); }
   // The store itself, past any open action.
   engine::PreferenceStore& Store() const { return _setting->Store(); }
 

@@ -110,6 +110,18 @@ bool UnitEntity::PrepareSave(std::string& text) const {
   return true;
 }
 
+const std::string* UnitEntity::ChangedText() const {
+  if (saveBlocked_ || unitName.empty()) return nullptr;
+  WriteJson(scratch_);
+  return scratch_ == dataS ? nullptr : &scratch_;
+}
+
+void UnitEntity::MarkChangedTextSaved() {
+  // Room to grow, so a text a few characters longer next time is copied without allocating.
+  if (dataS.capacity() < scratch_.size()) dataS.reserve(scratch_.size() + scratch_.size() / 4);
+  dataS.assign(scratch_);
+}
+
 bool UnitEntity::saveToLocal() {
   // Inside a player action its commit writes every changed entity together with the rest of it.
   if (Ledger* ledger = Ledger::Existing(); ledger && ledger->IsOpen()) return false;

@@ -45,6 +45,10 @@ class UnitEntity {
   // entity costs one streaming write and no allocation.
   bool PrepareSave(std::string& text) const;
   void MarkSaved(std::string text) { dataS = std::move(text); }
+  // The same halves without a copy: the text to write, held by the entity until its next
+  // comparison (null when there is nothing to write), and the note that exactly that text landed.
+  const std::string* ChangedText() const;
+  void MarkChangedTextSaved();
   // False once a damaged text could not be backed up: the entity then never overwrites it.
   bool CanSave() const { return !saveBlocked_; }
 

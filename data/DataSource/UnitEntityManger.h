@@ -2,6 +2,8 @@
 // Keeps every loaded entity and saves them all: every 10 s of scaled frame time (so the save waits
 // while the time scale is 0), when the application loses focus and at quit. A save of many
 // entities is one transaction: after a kill the store holds either all old or all new texts. The
+// 10-second save only serialises what changed and hands it to the store's writer, which commits
+// it off the frame, in order with every other write; the others commit before they return. The
 // periodic and focus saves wait while a player action is open in the ledger (Ledger.h): its
 // commit saves everything, and a save halfway would land half the action.
 #include <cstddef>
@@ -23,6 +25,10 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
  public:
   static constexpr float kAutoSaveSeconds = 10.0f;
 
+  // How a save reaches the store: committed before the call returns, or handed to the store's
+  // writer (reads see it at once; a failed commit there is logged and goes again with the next).
+  enum class Commit { Now, Behind };
+
   // Appends unless an entity with the same key is registered already.
   void AddUnit(UnitEntity* entity);
   UnitEntity* GetUnitEntity(const std::string& key) const;
@@ -34,7 +40,7 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
   // Saves every registered entity whose text changed, with the savers' extras and the ledger's
   // values still to be stored, in one transaction; answers the number of entities written (0
   // when nothing changed, the transaction failed (logged), or a player action is open).
-  size_t SaveAll();
+  size_t SaveAll(Commit how = Commit::Now);
   // The same for a given list, in its order.
   static size_t SaveUnits(const std::vector<UnitEntity*>& units);
 
@@ -46,10 +52,11 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
   // record of what the entities' new state settled lands exactly when that state does. Not for
   // use inside another batch: the entities take their texts as stored when this one commits.
   static SaveResult Save(const std::vector<UnitEntity*>& units,
-                         const std::function<bool(engine::PreferenceStore&)>& alsoWrite = {});
+                         const std::function<bool(engine::PreferenceStore&)>& alsoWrite = {},
+                         Commit how = Commit::Now);
   // Everything not yet stored, in one transaction: the changed entities, the due extras and the
   // ledger's pending values. Nothing is written when nothing is due. The ledger's commit.
-  SaveResult SaveEverything();
+  SaveResult SaveEverything(Commit how = Commit::Now);
 
   // While a hold lives, entities loading first-run defaults (or replacing a damaged text) do not
   // write themselves: the holder saves them afterwards, all in one transaction.
@@ -88,6 +95,7 @@ class UnitEntityManger final : public Common::MonoSingleton<UnitEntityManger> {
  private:
   std::vector<UnitEntity*> _mUnitEntityList;
   std::vector<ExtraSave> extraSaves_;
+  std::vector<const ExtraSave*> due_;  // the extras of the save being made, its storage reused
   float _elapseTime = 0;
   int firstWriteHolds_ = 0;
 };

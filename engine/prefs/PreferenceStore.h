@@ -37,6 +37,16 @@ class PreferenceStore {
   // commit failed. After a failed write inside a batch, further writes of that batch are refused.
   virtual bool Batch(const std::function<bool(PreferenceStore&)>& writes) = 0;
 
+  // A batch handed to the store's writer: its writes are seen by every read at once, and it
+  // commits, all or nothing, after everything handed over or written before it and before
+  // anything written after it. A store without a writer commits it before returning. Answers
+  // false (and changes nothing) when `writes` answers false or throws. A commit that fails later
+  // is logged and its writes go again with the next transaction, so the store never holds an
+  // older value over a newer one. Every other write waits for what was handed over before it.
+  virtual bool HandOver(const std::function<bool(PreferenceStore&)>& writes) { return Batch(writes); }
+  // Waits until everything handed over has been committed (or has failed, logged).
+  virtual void Drain() {}
+
   // Text form of a key's value for dumps: strings as they are, numbers in decimal ("" when absent).
   virtual std::string ValueText(const std::string& key) const = 0;
 

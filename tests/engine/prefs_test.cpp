@@ -326,6 +326,70 @@ std::string RawAnswer(const fs::path& file, const std::string& sql) {
   return answer;
 }
 
+// Batches handed to the writer: seen by reads at once, committed in the order they were made with
+// the writes that follow, and all committed by the time the store is closed.
+TEST_F(SqlitePrefsTest, HandedOverBatchesAreReadAtOnceAndLandInOrderBeforeTheStoreCloses) {
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    for (int32_t i = 1; i <= 50; ++i) {
+      ASSERT_TRUE(s->HandOver([i](PreferenceStore& b) {
+        return b.SetInt("round", i) && b.SetString("text", "round " + std::to_string(i)) &&
+               (i % 2 == 0 ? b.DeleteKey("odd") : b.SetInt("odd", i));
+      }));
+      EXPECT_EQ(s->GetInt("round"), i);  // the mirror answers before the writer has written
+      EXPECT_EQ(s->HasKey("odd"), i % 2 == 1);
+      // A direct write after a handed-over one lands after it: the key ends with the later value.
+      if (i % 10 == 0) {
+        ASSERT_TRUE(s->SetInt("round", 1000 + i));
+      }
+    }
+    ASSERT_FALSE(s->HandOver([](PreferenceStore& b) {
+      b.SetInt("round", -1);
+      b.SetString("refused", "x");
+      return false;
+    }));
+    EXPECT_EQ(s->GetInt("round"), 1050);  // a refused batch changes nothing, not even the mirror
+    EXPECT_FALSE(s->HasKey("refused"));
+    ASSERT_TRUE(s->HandOver([](PreferenceStore& b) { return b.SetString("last", "handed over just before the close"); }));
+  }
+  auto s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetInt("round"), 1050);
+  EXPECT_EQ(s->GetString("text"), "round 50");
+  EXPECT_FALSE(s->HasKey("odd"));
+  EXPECT_FALSE(s->HasKey("refused"));
+  EXPECT_EQ(s->GetString("last"), "handed over just before the close");
+}
+
+// A handed-over batch the file refuses is kept and committed with the next transaction, without
+// putting an older value over a newer one written directly meanwhile.
+TEST_F(SqlitePrefsTest, AHandedOverBatchThatFailsGoesAgainWithTheNextWrite) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SetString("poison", "old"));
+  RawSql(file,
+         "CREATE TRIGGER refuse_update BEFORE UPDATE ON preferences WHEN NEW.key = 'poison' "
+         "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+  {
+    LogCapture log;
+    ASSERT_TRUE(s->HandOver([](PreferenceStore& b) { return b.SetString("poison", "new") && b.SetInt("a", 1); }));
+    ASSERT_TRUE(s->HandOver([](PreferenceStore& b) { return b.SetInt("a", 2) && b.SetInt("b", 2); }));
+    s->Drain();
+    EXPECT_TRUE(log.ContainsError("disk says no"));
+    EXPECT_TRUE(log.ContainsError("kept"));
+  }
+  EXPECT_EQ(s->GetString("poison"), "new");  // memory is ahead of the file until the file takes it
+  EXPECT_EQ(RawAnswer(file, "SELECT value FROM preferences WHERE key = 'poison'"), "old");
+  EXPECT_EQ(RawAnswer(file, "SELECT count(*) FROM preferences WHERE key IN ('a', 'b')"), "0");  // all or nothing
+
+  RawSql(file, "DROP TRIGGER refuse_update;");
+  ASSERT_TRUE(s->SetInt("a", 3));  // the kept writes land first, then this one over them
+  EXPECT_EQ(RawAnswer(file, "SELECT value FROM preferences WHERE key = 'poison'"), "new");
+  EXPECT_EQ(RawAnswer(file, "SELECT value FROM preferences WHERE key = 'a'"), "3");
+  EXPECT_EQ(RawAnswer(file, "SELECT value FROM preferences WHERE key = 'b'"), "2");
+}
+
 size_t WalSize(const fs::path& file) {
   std::error_code ec;
   const auto size = fs::file_size(file.string() + "-wal", ec);

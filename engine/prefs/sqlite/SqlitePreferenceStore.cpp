@@ -1,5 +1,6 @@
 // The preference store on an SQLite file: one table of (key, type, value), write-ahead log with
 // full syncs so each committed write survives a crash or a kill, SQLite's integrity check on open.
+// Handed-over batches commit on the store's writer thread.
 // Values reach SQL only through bound parameters, so keys and texts may hold any bytes.
 #include <sqlite3.h>
 #include <unistd.h>
@@ -39,6 +40,8 @@ enum class Opened { Ok, Damaged, Failed };
 class SqlitePreferenceStore final : public PreferenceStoreBase {
  public:
   SqlitePreferenceStore(std::string path, Db db) : path_(std::move(path)), db_(std::move(db)) {}
+  // What was handed over is committed before the connection closes.
+  ~SqlitePreferenceStore() override { StopWriter(); }
 
   // Checks the file, prepares the statements and fills the mirror. `wasEmptyFile`: the file was
   // there before the open, with no bytes in it.
@@ -270,6 +273,8 @@ Opened SqlitePreferenceStore::Open(bool wasEmptyFile, std::string& error) {
   }
   sqlite3_reset(s);
   load_.reset();
+  // The automatic saves' full syncs run on their own thread, off the frame.
+  StartWriter();
   return Opened::Ok;
 }
 
@@ -283,6 +288,7 @@ std::string FreeName(const std::string& base) {
 }
 
 bool SqlitePreferenceStore::KeepCopy(const std::string& suffix, std::string& where) {
+  Drain();  // the copy holds everything handed over before it
   const std::string target = FreeName(path_ + suffix);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
