@@ -20,6 +20,7 @@
 #include "engine/template/FieldTable.h"
 #include "engine/tween/Tweens.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Widgets/ListFadeIn.h"
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/TipsManager.h"
@@ -198,20 +199,7 @@ void TowerView::EndDragItem(int id) { SelectFloor(id); }
 void TowerView::SetScrollRectShow() {
   engine::GameObject* target = m_scrollRect.get() ? m_scrollRect->gameObject() : nullptr;
   if (!target) return;
-  auto* group = scrollGroup_.get();
-  if (!group) group = target->GetComponent<engine::CanvasGroup>();
-  if (!group) group = target->AddComponent<engine::CanvasGroup>();
-  scrollGroup_ = engine::Ref<engine::CanvasGroup>(group);
-  group->alpha = 0.01f;
-  fadeIn_.Kill();
-  engine::Ref<engine::CanvasGroup> ref(group);
-  fadeIn_ = engine::tw::FadeTo([ref] { return ref.get() ? ref->alpha : 1.0f; },
-                               [ref](float a) {
-                                 if (auto* g = ref.get()) g->alpha = a;
-                               },
-                               1.0f, 0.2f)
-                .SetDelay(0.4f)
-                .SetTarget(target);
+  Framework::Widgets::FadeListIn(target, scrollGroup_, fadeIn_, 0.2f);
 }
 
 void TowerView::ShowTowerInfo() {

@@ -23,6 +23,7 @@
 #include "framework/Pool/ObjectPool.h"
 #include "framework/Utilities/AssetUtility.h"
 #include "framework/Widgets/UIVertical.h"
+#include "framework/Utilities/UiEffect.h"
 #include "lobby/Dungeon/DungeonEntry.h"
 #include "screens/Items/DropItem.h"
 
@@ -40,20 +41,6 @@ Entity::MainSundryEntity* Sundry() {
 int Climb() {
   auto* sundry = Sundry();
   return sundry ? sundry->nMaxZhonMoLevel : 0;
-}
-
-// An effect of module "main" made under `parent` and played; null when it is missing (logged by
-// the store).
-engine::GameObject* MakeEffect(const char* name, engine::GameObject* parent) {
-  auto* store = engine::AssetStore::Current();
-  const std::string path = Framework::Utilities::AssetUtility::GetVFXPath("main", name);
-  auto tmpl = store ? store->Load<engine::TemplateAsset>(path) : nullptr;
-  if (!tmpl || !tmpl->doc || !parent) return nullptr;
-  auto made = engine::Templates::Instantiate(tmpl->doc, path, parent);
-  if (!made.root) return nullptr;
-  made.root->SetName(std::string(name) + "(Clone)");
-  if (auto* ps = made.root->GetComponent<engine::ParticleSystem>()) ps->Play();
-  return made.root;
 }
 
 void Place(engine::GameObject* go, engine::Vector2 at) {
@@ -111,10 +98,10 @@ void ZhenMoItem::InitItem(Entity::EctypeTowerInfoEntity* infoEntity, const std::
     Drop(_txHuo);
     return;
   }
-  if (!_txHuo.get()) _txHuo = engine::Ref<engine::GameObject>(MakeEffect("xidong_huo", gameObject()));
+  if (!_txHuo.get()) _txHuo = engine::Ref<engine::GameObject>(Framework::Utilities::MakeUiEffect("xidong_huo", gameObject()));
   Place(_txHuo.get(), {index == 0 ? -158.0f : -92.0f, -32.0f});
   if (s == L + 1) {
-    if (!_tx.get()) _tx = engine::Ref<engine::GameObject>(MakeEffect("xidong", gameObject()));
+    if (!_tx.get()) _tx = engine::Ref<engine::GameObject>(Framework::Utilities::MakeUiEffect("xidong", gameObject()));
     Place(_tx.get(), {index == 0 ? -155.0f : -88.0f, 0.0f});
   } else {
     Drop(_tx);

@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/Events.h"
 #include "framework/Manager/EventManager.h"
+#include "framework/Widgets/ListFadeIn.h"
 #include "framework/Manager/IconSourceManager.h"
 #include "framework/Manager/SoundManager.h"
 #include "framework/Manager/TipsManager.h"
@@ -35,6 +36,7 @@
 #include "framework/Utilities/Logger.h"
 #include "framework/Widgets/ScrollRectBase.h"
 #include "framework/Widgets/UIHorizontal.h"
+#include "framework/Utilities/UiEffect.h"
 #include "lobby/Events.h"
 #include "lobby/Tutorial/ShouShiTip.h"
 #include "lobby/Tutorial/YinDaoManager.h"
@@ -71,20 +73,6 @@ void ShowDot(engine::Image* dot, bool shown) {
 int TutorialStep() {
   auto* player = Player();
   return player ? player->YinDaoNum : -1;
-}
-
-// An effect of module "main" made under `parent`, named as an instance of it; null when the
-// effect is missing (logged by the store).
-engine::GameObject* MakeEffect(const char* name, engine::GameObject* parent) {
-  auto* store = engine::AssetStore::Current();
-  const std::string path = Framework::Utilities::AssetUtility::GetVFXPath("main", name);
-  auto tmpl = store ? store->Load<engine::TemplateAsset>(path) : nullptr;
-  if (!tmpl || !tmpl->doc || !parent) return nullptr;
-  auto made = engine::Templates::Instantiate(tmpl->doc, path, parent);
-  if (!made.root) return nullptr;
-  made.root->SetName(std::string(name) + "(Clone)");
-  if (auto* ps = made.root->GetComponent<engine::ParticleSystem>()) ps->Play();
-  return made.root;
 }
 
 // "3.5" for 3.5, "10" for 10.
@@ -197,7 +185,7 @@ void WarView::OnDestroy() {
 void WarView::MainWarTX() {
   if (!isTx) return;
   isTx = false;
-  MakeEffect("fx_mainwar", m_mainwar.get());
+  Framework::Utilities::MakeUiEffect("fx_mainwar", m_mainwar.get());
 }
 
 void WarView::Time_Vct() {
@@ -211,20 +199,7 @@ void WarView::SetScrollRectShow() {
   auto* scroll = m_scrollRect.get();
   engine::GameObject* target = scroll ? scroll->gameObject() : (m_uiHorizontal.get() ? m_uiHorizontal->gameObject() : nullptr);
   if (!target) return;
-  auto* group = scrollGroup_.get();
-  if (!group) group = target->GetComponent<engine::CanvasGroup>();
-  if (!group) group = target->AddComponent<engine::CanvasGroup>();
-  scrollGroup_ = engine::Ref<engine::CanvasGroup>(group);
-  group->alpha = 0.01f;
-  fadeIn_.Kill();
-  engine::Ref<engine::CanvasGroup> ref(group);
-  fadeIn_ = engine::tw::FadeTo([ref] { return ref.get() ? ref->alpha : 1.0f; },
-                               [ref](float a) {
-                                 if (auto* g = ref.get()) g->alpha = a;
-                               },
-                               1.0f, 0.5f)
-                .SetDelay(0.4f)
-                .SetTarget(target);
+  Framework::Widgets::FadeListIn(target, scrollGroup_, fadeIn_, 0.5f);
 }
 
 void WarView::PopIn(engine::Button* btn) {
@@ -479,7 +454,7 @@ void WarView::MyTargetInfo() {
   if (p >= static_cast<float>(g.FinshNum)) {
     setText(questJingDu.get(), std::to_string(g.FinshNum) + "/" + std::to_string(g.FinshNum));
     if (card && !card->Find(kTargetFxName))
-      if (engine::GameObject* fx = MakeEffect("fx_mytarget", card))
+      if (engine::GameObject* fx = Framework::Utilities::MakeUiEffect("fx_mytarget", card))
         if (engine::GameObject* hidden = fx->Find(kTargetFxHiddenChild)) hidden->SetActive(false);
   } else {
     setText(questJingDu.get(), FloatText(p) + "/" + std::to_string(g.FinshNum));
