@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "battle/Events.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Manager/TombRun.h"
 #include "battle/Views/SkillManualPanelView.h"
 #include "data/DataConfig/CsvRows.h"
 #include "data/DataConfig/DataManager.h"
@@ -236,6 +238,15 @@ void EctypeGameView::LimitStep() {
     if (row && row->towerType == 4) {
       Lose();
     } else if (row) {
+      // A multi-room run ends once, with the floor chosen for it, whichever room the clock stops in.
+      if (Scripts::Define::LevelKind::Of(*row).MultiArea())
+        if (auto* run = Manager::TombRun::Current(); run && run->Running()) {
+          if (!run->End()) {
+            StopTick();
+            return;
+          }
+          row = run->LastRoom();
+        }
       if (auto* bus = EventManager::Instance()) bus->DispatchEvent(Events::OnLeadSection, EventArgs::TowerRowEventArgs(row));
       DropItemInfo tally;
       tally.ClearInfo();
@@ -268,7 +279,8 @@ void EctypeGameView::OnEnemyBatchUpdate(const EventArgs::EnemyBatchUpdateEventAr
   } else {
     Framework::Manager::TipsManager::ShowSystemTips(fmt::format("第{0}波怪物来袭", e.CurrentBatchValue));
   }
-  _maxTime = GuardInterval();
+  // Only the guard's clock counts to the next wave; the other floors' time limit runs on.
+  if (_isShuoWei) _maxTime = GuardInterval();
 }
 
 void EctypeGameView::OnGuardHpUpdate(const EventArgs::GuardHpUpdateEventArgs& e) {
@@ -305,7 +317,10 @@ void EctypeGameView::OnPickupEnemyJackReward(const EventArgs::PickupJackRewardEv
 }
 
 void EctypeGameView::OnCurrentEnemyDeadCountChanged(const EventArgs::CurrentEnemyDeadCountChangedEventArgs& e) {
-  if (auto* ds = Store(); ds && ds->skillData()) ds->skillData()->AddMaxKillNum(e.Count - _killNum);
+  // The count starts again in each room of a multi-room map: a count below the last one is counted
+  // from zero, never as a loss.
+  const int32_t gained = e.Count >= _killNum ? e.Count - _killNum : std::max<int32_t>(e.Count, 0);
+  if (auto* ds = Store(); ds && ds->skillData() && gained > 0) ds->skillData()->AddMaxKillNum(gained);
   _killNum = e.Count;
   SetText(m_killTxt.get(), std::to_string(e.Count));
 }

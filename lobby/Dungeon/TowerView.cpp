@@ -8,6 +8,7 @@
 #include "battle/EventArgs/BattleEventArgs.h"
 #include "battle/Events.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Manager/TombRun.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/Ledger.h"
 #include "data/DataSource/LobbyDS.h"
@@ -255,6 +256,9 @@ void TowerView::OnClickTiaozhang() {
   if (DungeonEntry::Refuse(DungeonEntry::Check(floor->mCsvItem.towerType == 2, m_canUsetTime))) return;
   const int type = line->towerType;
   const int level = type == 5 ? DungeonEntry::kTombLevel : floor->towerId;
+  // The tomb is played from its first room up to the floor chosen here.
+  if (type == 5)
+    if (auto* run = Manager::TombRun::Current()) run->SelectFloor(floor->towerId);
   DungeonEntry::Start(level, type, m_canUsetTime - 1, type);
   ShowTowerInfo();
 }

@@ -14,6 +14,7 @@
 #include "battle/Events.h"
 #include "battle/Install.h"
 #include "battle/Manager/GameModule.h"
+#include "battle/Manager/TombRun.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/DataSource/GameLevelDataManager.h"
 #include "data/DataSource/LobbyDS.h"
@@ -32,6 +33,7 @@
 #include "framework/Advertisement/AdvertisementEventArgs.h"
 #include "framework/Advertisement/AdvertisementManager.h"
 #include "data/Entity/SkillEarnings.h"
+#include "data/Entity/SkillEntity.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Manager/TipsManager.h"
 #include "framework/Manager/UIManager.h"
@@ -446,6 +448,38 @@ TEST_F(DungeonTest, TheEndEventsRecordTheSelectedFloorsAward) {
   EXPECT_EQ(coordinator.mEctypeWarInfo, nullptr);
 }
 
+// A tomb challenge plays from the first room up to the floor picked, and that floor's end records
+// its award.
+TEST_F(DungeonTest, TheTombChallengeRunsUpToThePickedFloorAndRecordsIt) {
+  auto& run = Game::Scripts::Game::Manager::TombRun::Of(*engine);
+  for (int page : {1, 0}) {
+    SCOPED_TRACE(page);
+    Sundry()->SetCanUseTimeByTowerType(5, 2);
+    delivered.clear();
+    auto* picker = Picker(5);
+    ASSERT_EQ(picker->pages(), 2);
+    picker->EndDragItem(page);
+    auto* floor = picker->selected();
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(floor->towerId, 30101 + page);
+    floor->isPort = false;
+    Press(picker->m_tiaoZhanBtn.get());
+    const auto starts = Delivered("OnStartGame ");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].find("\"LevelId\":30101"), std::string::npos) << "every run starts in the first room";
+    EXPECT_EQ(run.SelectedFloor(), floor->towerId);
+    // Another room's end leaves the floor alone; the picked floor's end records it.
+    const auto* other = Framework::DataConfig::DataManager::Instance()->GetTowerById(30102 - page);
+    Bus()->DispatchEvent(Events::OnLeadSection, std::make_shared<Args::TowerRowEventArgs>(other));
+    Drain();
+    EXPECT_FALSE(floor->isPort);
+    Bus()->DispatchEvent(Events::OnLeadSection, std::make_shared<Args::TowerRowEventArgs>(&floor->mCsvItem));
+    Drain();
+    EXPECT_TRUE(floor->isPort);
+    EXPECT_TRUE(picker->m_saoDangBtn->interactable());
+  }
+}
+
 // ---- the tower ----
 
 TEST_F(DungeonTest, TheColumnShowsThePassedTheCurrentAndAFewLockedFloors) {
@@ -636,6 +670,83 @@ TEST_F(EctypeClockTest, EveryRestartKeepsOneTick) {
     Framework::Manager::CloseView(Framework::Manager::ViewKey{"CommonHintView", "main", UIRootLayer::Load});
     engine->Step(2);
   }
+}
+
+// A wave update restarts the guard's clock at the interval to the next wave; the trial's and the
+// tomb's own time limit runs on through it.
+TEST_F(EctypeClockTest, OnlyTheGuardsClockRestartsOnAWave) {
+  struct Case {
+    int level;
+    int32_t after;  // the clock just after the wave update
+  };
+  for (const Case& c : {Case{30051, 20000}, Case{30001, 6000}, Case{30101, 6000}}) {
+    SCOPED_TRACE(c.level);
+    auto* v = Screen(c.level);
+    Seconds(3);
+    Bus()->DispatchEvent(Events::OnEnemyBatchUpdate, std::make_shared<Args::EnemyBatchUpdateEventArgs>(2, 5));
+    Drain();
+    EXPECT_EQ(v->clock(), c.after);
+    Framework::Manager::CloseView(EctypeGameView::Key);
+    engine->Step(2);
+  }
+}
+
+// Each room of the tomb counts its kills from zero: today's and the lifetime kills grow by what
+// each room adds, never shrink.
+TEST_F(EctypeClockTest, KillsAddUpAcrossRoomsWhoseCountStartsAgain) {
+  struct Case {
+    const char* name;
+    std::vector<int> counts;
+    int32_t added;
+  };
+  const Case cases[] = {
+      {"one room", {1, 3, 5}, 5},
+      {"the next room reports zero first", {3, 5, 0, 2}, 7},
+      {"the next room's first count is already past zero", {4, 6, 2}, 8},
+  };
+  auto* skills = Framework::DataSource::LobbyDS::Instance()->skillData();
+  ASSERT_NE(skills, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* v = Screen(30101);
+    const int32_t day = skills->maxDayKillNum, all = skills->maxAllKillNum;
+    for (int n : c.counts)
+      Bus()->DispatchEvent(Events::OnCurrentEnemyDeadCountChanged, std::make_shared<Args::CurrentEnemyDeadCountChangedEventArgs>(n));
+    Drain();
+    EXPECT_EQ(skills->maxDayKillNum - day, c.added);
+    EXPECT_EQ(skills->maxAllKillNum - all, c.added);
+    EXPECT_EQ(v->m_killTxt->text(), std::to_string(c.counts.back()));
+    Framework::Manager::CloseView(EctypeGameView::Key);
+    engine->Step(2);
+  }
+}
+
+// The clock running out in a tomb room ends the run once, with the floor picked: that floor is the
+// one recorded, not the room the clock stopped in.
+TEST_F(EctypeClockTest, TheTombsClockEndsTheRunWithThePickedFloor) {
+  auto* picker = Picker(5);
+  picker->EndDragItem(1);
+  auto* floor = picker->selected();
+  ASSERT_NE(floor, nullptr);
+  ASSERT_EQ(floor->towerId, 30102);
+  floor->isPort = false;
+  auto& run = Game::Scripts::Game::Manager::TombRun::Of(*engine);
+  run.SelectFloor(30102);
+  const auto* first = Framework::DataConfig::DataManager::Instance()->GetTowerById(30101);
+  run.Begin(*first);
+  ASSERT_NE(run.LastRoom(), nullptr);
+  ASSERT_EQ(run.LastRoom()->towerId, 30102);
+  delivered.clear();
+  auto* v = Screen(30101);
+  Seconds(13);
+  EXPECT_EQ(CountOf("OnLeadSection"), 1u);
+  EXPECT_TRUE(run.Ended());
+  EXPECT_TRUE(floor->isPort);
+  EXPECT_FALSE(v->ticking());
+  EXPECT_FALSE(run.End()) << "the last room cleared afterwards ends nothing more";
+  Seconds(3);
+  EXPECT_EQ(CountOf("OnLeadSection"), 1u);
+  run.Clear();
 }
 
 TEST_F(EctypeClockTest, LeavingThroughThePauseCreditsBothCurrenciesPickedUp) {
