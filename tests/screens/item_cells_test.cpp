@@ -168,6 +168,12 @@ class RewardListTest : public ItemCellTest {
     for (auto* c : Cells()) out.push_back(std::to_string(c->csvItem()->itemId) + ":" + c->m_valueTxt->text());
     return out;
   }
+  std::vector<std::string> ShownActive() const {
+    std::vector<std::string> out;
+    for (auto* c : Cells())
+      if (c->gameObject()->activeSelf()) out.push_back(std::to_string(c->csvItem()->itemId) + ":" + c->m_valueTxt->text());
+    return out;
+  }
   static std::vector<int> Ids(const DropItemInfo& info) {
     std::vector<int> out;
     for (auto* r : info.m_csvItemList) out.push_back(r->itemId);
@@ -202,6 +208,18 @@ TEST_F(RewardListTest, ARewardListSumsEachCurrencyInOneCellAndPaysEveryCopyOfAnI
   EXPECT_TRUE(capture.ContainsError("无效的物品数据id=9999"));
   EXPECT_EQ(odd.allJadeValue, 7);
   EXPECT_EQ(odd.allMagicValue, 0);
+}
+
+TEST_F(RewardListTest, AListShownAgainFromRecycledCellsKeepsTheRewardsOrder) {
+  const std::vector<int> rewards{1003, 500, 1001, 20, 1007, 3, 2001, 1};
+  info.AddRewardItem(rewards, pool, list);
+  const std::vector<std::string> first = ShownActive();
+  ASSERT_EQ(first.size(), 4u);
+  // The screen hands its cells back in list order; the pool hands them out last-first.
+  for (auto* c : Cells()) pool->ReturnObject(c->gameObject());
+  info.ClearInfo();
+  info.AddRewardItem(rewards, pool, list);
+  EXPECT_EQ(ShownActive(), first);
 }
 
 TEST_F(RewardListTest, DropsAddJackAmountsToTheSameCurrencyCellAndListNoItemsForTheBag) {
