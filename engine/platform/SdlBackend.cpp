@@ -167,6 +167,7 @@ class SdlBackend final : public RenderBackend {
       return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    FindSubBuffer();
     PublishGraphicsDevice();
     Screen::SetSize(engine_, width_, height_);
     // Text is laid out with the font it is drawn with.
@@ -304,21 +305,52 @@ class SdlBackend final : public RenderBackend {
     const size_t from = FirstUncovered(list);
     if (shot.empty() && shownValid_ && ShowsTheSame(list, from)) return true;
     ++frame_;
-    if (from == 0) {
-      SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
-      SDL_RenderClear(renderer_);
-      for (const WorldShape& s : list.shapes) DrawShape(list, s);
+    calls_ = 0;
+    // Where only a small part of the picture changed (a floating picture over a still page) and
+    // the window keeps its back buffer between frames, the frame is drawn and shown only inside
+    // the changed box: every piece that reaches a pixel there is drawn in the same order, from
+    // the same background, so the pixel is what a whole redraw makes; pixels outside are what
+    // they were.
+    const Box full{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    Box damage = full;
+    if (subBuffer_.copy && shownValid_ && from == shownFrom_) damage = Changed(list, from);
+    if (damage.Area() > full.Area() * kPartialShare) damage = full;
+    clip_ = damage.Intersect(full);
+    const bool whole = clip_.Area() >= full.Area();
+    if (!whole) {
+      SDL_Rect r = clip_.Pixels();
+      SDL_RenderSetClipRect(renderer_, &r);
     }
-    for (size_t i = from == 0 ? 0 : from - 1; i < list.items.size(); ++i) DrawOne(list, list.items[i]);
+    if (clip_.Area() > 0) {
+      if (from == 0) {
+        SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+        if (whole) {
+          SDL_RenderClear(renderer_);
+        } else {
+          // Clearing ignores the clip: the changed box is filled with the background instead.
+          SDL_Rect r = clip_.Pixels();
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, &r);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          ++calls_;
+        }
+        for (const WorldShape& s : list.shapes) DrawShape(list, s);
+      }
+      for (size_t i = from == 0 ? 0 : from - 1; i < list.items.size(); ++i) DrawOne(list, list.items[i]);
+    }
+    Flush();
+    if (!whole) SDL_RenderSetClipRect(renderer_, nullptr);
     bool ok = true;
     if (!shot.empty()) ok = Save(shot);
-    if (window_) SDL_RenderPresent(renderer_);
+    if (window_) Present(clip_);
     EvictTexts();
     shown_ = list;
     shownFrom_ = from;
     shownValid_ = window_ != nullptr;
+    lastCalls_ = calls_;
     return ok;
   }
+  int renderCallsLastFrame() const override { return lastCalls_; }
 
  private:
   struct TextEntry {
@@ -328,6 +360,179 @@ class SdlBackend final : public RenderBackend {
   };
 
   void fontsReset() { fonts_.reset(); }
+
+  // A box in window pixels (origin top-left); empty when lo > hi.
+  struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    float Area() const { return empty() ? 0.0f : (x1 - x0) * (y1 - y0); }
+    void Add(const SDL_FPoint& p) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    void Add(const Box& b) {
+      if (b.empty()) return;
+      x0 = std::min(x0, b.x0);
+      y0 = std::min(y0, b.y0);
+      x1 = std::max(x1, b.x1);
+      y1 = std::max(y1, b.y1);
+    }
+    Box Intersect(const Box& b) const {
+      return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    }
+    bool Meets(const Box& b) const { return !Intersect(b).empty(); }
+    // Whole pixels, with a margin for pixels a piece's edge reaches.
+    Box Grown() const {
+      if (empty()) return *this;
+      return {std::floor(x0) - 2, std::floor(y0) - 2, std::ceil(x1) + 2, std::ceil(y1) + 2};
+    }
+    SDL_Rect Pixels() const {
+      const int l = static_cast<int>(std::floor(x0)), t = static_cast<int>(std::floor(y0));
+      return {l, t, static_cast<int>(std::ceil(x1)) - l, static_cast<int>(std::ceil(y1)) - t};
+    }
+  };
+  // A changed box larger than this share of the screen is drawn whole, straight into the window.
+  static constexpr float kPartialShare = 0.5f;
+
+  // Mesa's software rasterisers show a box of the back buffer and leave the buffer as it was
+  // (GLX_MESA_copy_sub_buffer), so a frame can be drawn and shown only where it changed. On a
+  // graphics card the swap is the better present, and its back buffer keeps nothing.
+  struct SubBuffer {
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Copy = void (*)(void*, unsigned long, int, int, int, int);
+    CurrentDisplay display = nullptr;
+    CurrentDrawable drawable = nullptr;
+    Copy copy = nullptr;
+  };
+  void FindSubBuffer() {
+    SDL_RendererInfo info{};
+    if (!window_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::string(info.name) != "opengl")
+      return;
+    using GetString = const unsigned char* (*)(unsigned);
+    using Extensions = const char* (*)(void*, int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    SubBuffer sb;
+    sb.display = reinterpret_cast<SubBuffer::CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    sb.drawable = reinterpret_cast<SubBuffer::CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    sb.copy = reinterpret_cast<SubBuffer::Copy>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!getString || !extensions || !sb.display || !sb.drawable || !sb.copy) return;
+    const char* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    void* display = sb.display();
+    const char* ext = display ? extensions(display, 0) : nullptr;
+    if (!name || !ext || !sb.drawable()) return;
+    const std::string renderer(name), list = std::string(" ") + ext + " ";
+    const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    if (software && list.find(" GLX_MESA_copy_sub_buffer ") != std::string::npos) subBuffer_ = sb;
+  }
+  // Shows the frame: the drawn box alone where the back buffer is kept, else the whole buffer.
+  void Present(const Box& drawn) {
+    if (!subBuffer_.copy) {
+      SDL_RenderPresent(renderer_);
+      return;
+    }
+    SDL_RenderFlush(renderer_);
+    void* display = subBuffer_.display();
+    const unsigned long drawable = subBuffer_.drawable();
+    if (!display || !drawable) {
+      SDL_RenderPresent(renderer_);
+      return;
+    }
+    if (drawn.empty()) return;
+    const SDL_Rect r = drawn.Pixels();
+    subBuffer_.copy(display, drawable, r.x, height_ - (r.y + r.h), r.w, r.h);  // y from the bottom
+  }
+
+  // Where a piece of the interface paints, in window pixels.
+  Box Bounds(const DrawList& list, const DrawItem& d) {
+    Box b;
+    switch (d.kind) {
+      case DrawItem::Kind::Polygon:
+        for (int i = 0; i < d.vertexCount && i < 8; ++i) b.Add(P(d.pos[i]));
+        break;
+      case DrawItem::Kind::Mesh:
+        for (uint32_t i = 0; i < d.count && d.first + i < list.meshVertices.size(); ++i)
+          b.Add(P(list.meshVertices[d.first + i]));
+        break;
+      case DrawItem::Kind::Text:
+        for (uint32_t i = 0; i < d.count && d.first + i < list.glyphRuns.size(); ++i) {
+          const GlyphRun& run = list.glyphRuns[d.first + i];
+          if (run.textLength == 0) continue;
+          const TextEntry* e = TextTexture(list.TextOf(run), run.pixelSize);
+          if (!e) continue;
+          const SDL_FPoint p = P(run.topLeft);
+          b.Add(p);
+          b.Add(SDL_FPoint{p.x + static_cast<float>(e->w), p.y + static_cast<float>(e->h)});
+        }
+        break;
+    }
+    return b.Grown();
+  }
+
+  // The box that holds every piece that differs between `list` and what the window shows (both
+  // where it was and where it is); the whole screen when the world or the number of pieces changed.
+  Box Changed(const DrawList& list, size_t from) {
+    const Box full{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    if (list.items.size() != shown_.items.size()) return full;
+    if (from == 0 && !SameWorld(list, shown_)) return full;
+    Box changed;
+    for (size_t i = from == 0 ? 0 : from - 1; i < list.items.size(); ++i) {
+      if (SameItem(list, list.items[i], shown_, shown_.items[i])) continue;
+      changed.Add(Bounds(list, list.items[i]));
+      changed.Add(Bounds(shown_, shown_.items[i]));
+    }
+    return changed;
+  }
+
+  // The same world on the screen: the same shapes with the same triangles, labels by content.
+  static bool SameWorld(const DrawList& a, const DrawList& b) {
+    if (a.shapes.size() != b.shapes.size() || a.worldVertices != b.worldVertices || a.worldAlpha != b.worldAlpha ||
+        a.worldUv != b.worldUv || a.worldIndices != b.worldIndices)
+      return false;
+    for (size_t i = 0; i < a.shapes.size(); ++i) {
+      WorldShape sa = a.shapes[i];
+      const WorldShape& sb = b.shapes[i];
+      sa.labelStart = sb.labelStart;
+      sa.source = sb.source;
+      if (!(sa == sb) || a.LabelOf(a.shapes[i]) != b.LabelOf(sb)) return false;
+    }
+    return true;
+  }
+
+  // Consecutive pieces of one texture and blend mode go to the renderer as one call; the
+  // triangles keep their order, so the picture is the same. Pieces outside the box being drawn
+  // (off screen, or outside a partly drawn frame's changed box) are dropped.
+  void Submit(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int vertexCount, const int* idx,
+              int indexCount) {
+    if (indexCount < 3 || vertexCount <= 0) return;
+    Box b;
+    for (int i = 0; i < indexCount; ++i) {
+      if (idx[i] < 0 || idx[i] >= vertexCount) return;  // the renderer would refuse the piece whole
+      b.Add(v[idx[i]].position);
+    }
+    if (!b.Grown().Meets(clip_)) return;
+    if (!batchIndices_.empty() && (batchTex_ != tex || batchMode_ != mode)) Flush();
+    batchTex_ = tex;
+    batchMode_ = mode;
+    const int base = static_cast<int>(batchVerts_.size());
+    batchVerts_.insert(batchVerts_.end(), v, v + vertexCount);
+    for (int i = 0; i < indexCount; ++i) batchIndices_.push_back(base + idx[i]);
+  }
+
+  void Flush() {
+    if (batchIndices_.empty()) return;
+    // The renderer takes a texture's blend mode as each call is queued.
+    if (batchTex_) SDL_SetTextureBlendMode(batchTex_, batchMode_);
+    SDL_RenderGeometry(renderer_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()),
+                       batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+    if (batchTex_ && batchMode_ != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(batchTex_, SDL_BLENDMODE_BLEND);
+    ++calls_;
+    batchVerts_.clear();
+    batchIndices_.clear();
+  }
 
   SDL_FPoint P(const Vector2& screen) const { return {screen.x, static_cast<float>(height_) - screen.y}; }
 
@@ -426,19 +631,10 @@ class SdlBackend final : public RenderBackend {
     map[t.pixels] = tex;
     return tex;
   }
-  // Draws with `tex` unblended when nothing of it can show through.
-  struct Opaque {
-    SDL_Texture* tex = nullptr;
-    Opaque(const std::unordered_set<SDL_Texture*>& set, SDL_Texture* t, Uint8 alpha) {
-      if (t && alpha == 255 && set.count(t)) {
-        tex = t;
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-      }
-    }
-    ~Opaque() {
-      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    }
-  };
+  // `tex` is drawn unblended when nothing of it can show through.
+  SDL_BlendMode ModeFor(SDL_Texture* tex, Uint8 alpha) const {
+    return tex && alpha == 255 && opaque_.count(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  }
 
   void DrawOne(const DrawList& list, const DrawItem& d) {
     switch (d.kind) {
@@ -470,8 +666,7 @@ class SdlBackend final : public RenderBackend {
       idx[n++] = i + 1;
     }
     SDL_Texture* tex = d.texture && d.texture->valid() ? TextureFor(*d.texture, d.grey) : nullptr;
-    const Opaque unblended(opaque_, tex, sc.a);
-    SDL_RenderGeometry(renderer_, tex, v, d.vertexCount, idx, n);
+    Submit(tex, ModeFor(tex, sc.a), v, d.vertexCount, idx, n);
   }
 
   void DrawMesh(const DrawList& list, const DrawItem& d) {
@@ -485,8 +680,8 @@ class SdlBackend final : public RenderBackend {
       v.color = sc;
       meshVerts_.push_back(v);
     }
-    SDL_RenderGeometry(renderer_, nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
-                       list.meshIndices.data() + d.firstIndex, static_cast<int>(d.indexCount));
+    Submit(nullptr, SDL_BLENDMODE_BLEND, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
+           list.meshIndices.data() + d.firstIndex, static_cast<int>(d.indexCount));
   }
 
   TextEntry* TextTexture(std::string_view s, int px) {
@@ -526,6 +721,15 @@ class SdlBackend final : public RenderBackend {
     }
   }
 
+  // A text's texture, after the pieces queued before it; dropped outside the box being drawn.
+  void Copy(SDL_Texture* tex, const SDL_FRect& dst) {
+    const Box b = Box{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h}.Grown();
+    if (!b.Meets(clip_)) return;
+    Flush();
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    ++calls_;
+  }
+
   void DrawLabel(std::string_view s, int px, const Color& c, float cx, float topY) {
     TextEntry* e = TextTexture(s, px);
     if (!e) return;
@@ -533,7 +737,7 @@ class SdlBackend final : public RenderBackend {
     SDL_SetTextureColorMod(e->texture, sc.r, sc.g, sc.b);
     SDL_SetTextureAlphaMod(e->texture, sc.a);
     SDL_FRect dst{cx - e->w * 0.5f, topY, static_cast<float>(e->w), static_cast<float>(e->h)};
-    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    Copy(e->texture, dst);
   }
 
   void DrawText(const DrawList& list, const DrawItem& d) {
@@ -548,7 +752,7 @@ class SdlBackend final : public RenderBackend {
       SDL_SetTextureAlphaMod(e->texture, sc.a);
       SDL_FPoint p = P(run.topLeft);
       SDL_FRect dst{p.x, p.y, static_cast<float>(e->w), static_cast<float>(e->h)};
-      SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+      Copy(e->texture, dst);
     }
   }
 
@@ -576,9 +780,8 @@ class SdlBackend final : public RenderBackend {
         worldIndices_.push_back(k);
       }
       worldIndices_.resize(worldIndices_.size() / 3 * 3);
-      const Opaque unblended(opaque_, tex, sc.a);
-      SDL_RenderGeometry(renderer_, tex, meshVerts_.data(), static_cast<int>(meshVerts_.size()),
-                         worldIndices_.data(), static_cast<int>(worldIndices_.size()));
+      Submit(tex, ModeFor(tex, sc.a), meshVerts_.data(), static_cast<int>(meshVerts_.size()), worldIndices_.data(),
+             static_cast<int>(worldIndices_.size()));
     }
     if (s.labelLength > 0)
       DrawLabel(list.LabelOf(s), s.labelPixelSize, Color::White(), P(s.labelAt).x, P(s.labelAt).y);
@@ -617,6 +820,13 @@ class SdlBackend final : public RenderBackend {
   std::string key_;
   std::vector<SDL_Vertex> meshVerts_;
   std::vector<int> worldIndices_;
+  std::vector<SDL_Vertex> batchVerts_;  // the pieces queued for one call
+  std::vector<int> batchIndices_;
+  SDL_Texture* batchTex_ = nullptr;
+  SDL_BlendMode batchMode_ = SDL_BLENDMODE_BLEND;
+  Box clip_;  // what the frame being drawn paints
+  SubBuffer subBuffer_;
+  int calls_ = 0, lastCalls_ = 0;
   std::string oldClipboard_;
   bool installedMetrics_ = false;
 };

@@ -22,6 +22,9 @@ class RenderBackend {
   virtual bool drawsPixels() const { return false; }
   // Frames drawn so far; a frame that shows what the window already shows is not drawn again.
   virtual uint64_t framesDrawn() const { return 0; }
+  // The calls the last drawn frame made to the graphics library (consecutive pieces of one
+  // texture go in one call).
+  virtual int renderCallsLastFrame() const { return 0; }
   // The sound output that goes with this backend (a window's mixer); null for silent ones.
   virtual std::shared_ptr<AudioOutput> OpenAudio() { return nullptr; }
 };
