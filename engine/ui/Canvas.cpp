@@ -4,10 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/template/FieldTable.h"
+#include "engine/ui/CanvasCache.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
 
 float Canvas::ComputeScale() const {
   if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -2,15 +2,22 @@
 // A canvas: the root of one layer of the user interface, drawn over the screen. Its scaler turns
 // a reference resolution into the scale of the layer, matching the screen's width, height or a
 // mix of both; canvases are drawn by sort order, and inside one in hierarchy order.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/template/EnumNames.h"
 
 namespace engine {
 
+struct CanvasCache;
+
 class Canvas final : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  Canvas();
+  ~Canvas() override;
 
   int sortOrder = 0;
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
@@ -34,6 +41,7 @@ class Canvas final : public Component {
   uint64_t order_ = 0;  // registration order, ties of sortOrder keep it
   Vector2 appliedSize_{-1.0f};
   float appliedScale_ = -1.0f;
+  std::unique_ptr<CanvasCache> cache_;  // made when first walked as a root
 };
 
 template <>

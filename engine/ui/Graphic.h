@@ -45,10 +45,31 @@ class Graphic : public Component {
 
   static const FieldTable& Schema();
 
+  // Whether the fields that shape this graphic's drawing still hold what they held when it was
+  // last drawn. The screens write colours, fills and the like directly, so the canvas compares
+  // them instead of being told; what moves, resizes or restructures raises the tree's marks.
+  bool LooksAsDrawn() const { return drawnLook_ && enabled() && !IsDestroying() && SameLook(); }
+  // Notes those fields as drawn.
+  void NoteDrawn() const {
+    drawnLook_ = true;
+    KeepLook();
+  }
+
  protected:
   // A polygon item with this graphic's colour, its source set.
   DrawItem& AddPolygon(const DrawContext& ctx) const;
+  // The look's fields against those kept when last drawn, and keeping them; a graphic with more
+  // fields to its look compares them too.
+  virtual bool SameLook() const { return color == drawnColor_ && tint_ == drawnTint_; }
+  virtual void KeepLook() const {
+    drawnColor_ = color;
+    drawnTint_ = tint_;
+  }
   Color tint_{1, 1, 1, 1};
+
+ private:
+  mutable Color drawnColor_, drawnTint_;
+  mutable bool drawnLook_ = false;
 };
 
 }  // namespace engine

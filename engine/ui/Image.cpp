@@ -71,6 +71,13 @@ bool Image::SetNativeSize() {
   return true;
 }
 
+bool Image::SameLook() const { return Graphic::SameLook() && LookNow() == drawn_; }
+
+void Image::KeepLook() const {
+  Graphic::KeepLook();
+  drawn_ = LookNow();
+}
+
 void Image::Populate(const DrawContext& ctx) const {
   RectTransform* rt = rectTransform();
   if (!rt) return;
@@ -159,6 +166,30 @@ void RawImage::Populate(const DrawContext& ctx) const {
   const Vector2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i)
     d.uv[i] = {uvRect.x + unit[i].x * uvRect.width, uvRect.y + (1.0f - unit[i].y) * uvRect.height};
+}
+
+bool RawImage::SameLook() const {
+  return Graphic::SameLook() && texture.pixels == drawnPixels_ && texture.width == drawnWidth_ &&
+         texture.height == drawnHeight_ && uvRect == drawnUv_;
+}
+
+void RawImage::KeepLook() const {
+  Graphic::KeepLook();
+  drawnPixels_ = texture.pixels;
+  drawnWidth_ = texture.width;
+  drawnHeight_ = texture.height;
+  drawnUv_ = uvRect;
+}
+
+bool MeshGraphic::SameLook() const {
+  return Graphic::SameLook() && vertices == drawnVertices_ && indices == drawnIndices_;
+}
+
+// Copied into storage kept from the last time, so an unchanged mesh allocates nothing here.
+void MeshGraphic::KeepLook() const {
+  Graphic::KeepLook();
+  drawnVertices_.assign(vertices.begin(), vertices.end());
+  drawnIndices_.assign(indices.begin(), indices.end());
 }
 
 void MeshGraphic::SetRectangleWithHole(const Rect& o, const Rect& h) {

@@ -1,7 +1,9 @@
 #pragma once
 // Images: a sprite (looked up by name in the sprite registry) or a flat colour, optionally filled
 // part-way; and a raw image showing a whole texture.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/template/EnumNames.h"
@@ -29,6 +31,7 @@ class Image final : public Graphic {
 
   const std::string& sprite() const { return sprite_; }
   void SetSprite(std::string name) {
+    if (name != sprite_) ++spriteChanges_;
     sprite_ = std::move(name);
     spriteRegistry_ = nullptr;
   }
@@ -44,9 +47,28 @@ class Image final : public Graphic {
   bool HitTest(const Vector2& local) const override;
   static const FieldTable& Schema();
 
+ protected:
+  bool SameLook() const override;
+  void KeepLook() const override;
+
  private:
+  // The fields of the look when last drawn (the sprite by its count of changes).
+  struct Look {
+    Type type;
+    FillMethod fillMethod;
+    int fillOrigin;
+    bool fillClockwise, grey;
+    float fillAmount;
+    uint64_t spriteChanges;
+    bool operator==(const Look&) const = default;
+  };
+  Look LookNow() const {
+    return {type, fillMethod, fillOrigin, fillClockwise, grey, fillAmount_, spriteChanges_};
+  }
   std::string sprite_;
   float fillAmount_ = 1.0f;
+  uint64_t spriteChanges_ = 0;
+  mutable Look drawn_{};
   // The last lookup, so a frame's drawing needs no search by name while the registry is unchanged.
   mutable const SpriteRegistry* spriteRegistry_ = nullptr;
   mutable uint64_t spriteVersion_ = 0;
@@ -67,6 +89,15 @@ class RawImage final : public Graphic {
   TextureRef texture;
   Rect uvRect{0, 0, 1, 1};
   void Populate(const DrawContext& ctx) const override;
+
+ protected:
+  bool SameLook() const override;
+  void KeepLook() const override;
+
+ private:
+  mutable const uint8_t* drawnPixels_ = nullptr;
+  mutable int drawnWidth_ = 0, drawnHeight_ = 0;
+  mutable Rect drawnUv_;
 };
 
 // Triangles in local space (relative to the pivot) in one colour. The raycast filter, when set,
@@ -80,6 +111,14 @@ class MeshGraphic final : public Graphic {
   void SetRectangleWithHole(const Rect& outer, const Rect& hole);
   void Populate(const DrawContext& ctx) const override;
   bool HitTest(const Vector2& local) const override;
+
+ protected:
+  bool SameLook() const override;
+  void KeepLook() const override;
+
+ private:
+  mutable std::vector<Vector2> drawnVertices_;
+  mutable std::vector<uint32_t> drawnIndices_;
 };
 
 }  // namespace engine

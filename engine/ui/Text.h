@@ -52,6 +52,18 @@ class Text final : public Graphic {
   void Populate(const DrawContext& ctx) const override;
   static const FieldTable& Schema();
 
+ protected:
+  // The text and its size raise the tree's marks; the fields written directly are compared.
+  bool SameLook() const override {
+    return Graphic::SameLook() && alignment == drawnAlignment_ && wrap == drawnWrap_ && richText == drawnRich_;
+  }
+  void KeepLook() const override {
+    Graphic::KeepLook();
+    drawnAlignment_ = alignment;
+    drawnWrap_ = wrap;
+    drawnRich_ = richText;
+  }
+
  private:
   void EnsureParsed() const;
   // The line's top-left corner for a layout in a rectangle.
@@ -72,6 +84,8 @@ class Text final : public Graphic {
   mutable uint64_t layoutParse_ = 0, layoutMeasurer_ = 0;
   mutable TextLayoutResult unwrapped_;
   mutable uint64_t unwrappedParse_ = 0, unwrappedMeasurer_ = 0;
+  mutable TextAnchor drawnAlignment_ = TextAnchor::UpperLeft;
+  mutable bool drawnWrap_ = true, drawnRich_ = true;
 };
 
 }  // namespace engine

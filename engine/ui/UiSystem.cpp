@@ -14,6 +14,7 @@
 #include "engine/render/VisualMarker.h"
 #include "engine/render/WorldView.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasCache.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -24,13 +25,44 @@
 #include "engine/input/Clipboard.h"
 
 namespace engine {
+namespace {
+
+// Appends a canvas's drawing to the frame's list: its offsets into the meshes, glyph runs and text
+// were counted from the canvas's own start.
+void AppendDrawing(DrawList& to, const DrawList& from) {
+  const auto vertices = static_cast<uint32_t>(to.meshVertices.size());
+  const auto indices = static_cast<uint32_t>(to.meshIndices.size());
+  const auto runs = static_cast<uint32_t>(to.glyphRuns.size());
+  const auto text = static_cast<uint32_t>(to.text.size());
+  const size_t firstItem = to.items.size();
+  to.items.insert(to.items.end(), from.items.begin(), from.items.end());
+  for (size_t i = firstItem; i < to.items.size(); ++i) {
+    DrawItem& d = to.items[i];
+    if (d.kind == DrawItem::Kind::Mesh) {
+      d.first += vertices;
+      d.firstIndex += indices;
+    } else if (d.kind == DrawItem::Kind::Text) {
+      d.first += runs;
+    }
+  }
+  to.meshVertices.insert(to.meshVertices.end(), from.meshVertices.begin(), from.meshVertices.end());
+  to.meshIndices.insert(to.meshIndices.end(), from.meshIndices.begin(), from.meshIndices.end());
+  const size_t firstRun = to.glyphRuns.size();
+  to.glyphRuns.insert(to.glyphRuns.end(), from.glyphRuns.begin(), from.glyphRuns.end());
+  for (size_t i = firstRun; i < to.glyphRuns.size(); ++i) to.glyphRuns[i].textStart += text;
+  to.text.append(from.text);
+}
+
+}  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), metrics_(&engine.GetOrAdd<TextMetrics>()) {
   inputHook_ = engine_.AddFrameHook(FramePhase::Input, [this] { ProcessInput(); }, HookOrder::kUiInput);
   renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { EndFrame(); }, HookOrder::kUiPrepare);
   draw_.items.reserve(256);
-  hits_.reserve(256);
   walked_.reserve(16);
+  assembled_.reserve(16);
+  shownNow_.reserve(16);
+  hitOrder_.reserve(16);
 }
 
 // The engine drops its services after its hooks are gone for good, so nothing to unhook here.
@@ -62,13 +94,13 @@ void UiSystem::AddCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
   if (c->order_ == 0) c->order_ = nextOrder_++;
   canvases_.push_back(c);
-  stale_ = true;
+  // What it kept from before it left may not have seen everything since.
+  if (c->cache_) c->cache_->drawn = c->cache_->hit = false;
   ++canvasChanges_;
 }
 
 void UiSystem::RemoveCanvas(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
-  stale_ = true;
   ++canvasChanges_;
 }
 
@@ -99,10 +131,16 @@ void UiSystem::SortCanvases() {
     }
 }
 
-void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
+bool UiSystem::HasWorldShapes() const {
   const VisualMarkers* markers = engine_.Get<VisualMarkers>();
   const ParticleSystems* particles = engine_.Get<ParticleSystems>();
-  if ((!markers || markers->empty()) && (!particles || particles->size() == 0)) return;
+  return (markers && !markers->empty()) || (particles && particles->size() != 0);
+}
+
+void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
+  if (!HasWorldShapes()) return;
+  const VisualMarkers* markers = engine_.Get<VisualMarkers>();
+  const ParticleSystems* particles = engine_.Get<ParticleSystems>();
   const Camera* cam = Camera::main(engine_);
   const CameraProjection view = cam ? cam->Projection() : CameraProjection::Default(screen.width, screen.height);
   WorldView builder(draw_, view, engine_.time().time);
@@ -111,7 +149,15 @@ void UiSystem::AppendWorldShapes(const ScreenSize& screen) {
   builder.Finish();
 }
 
-void UiSystem::Prepare() { PrepareWith(true); }
+void UiSystem::Prepare() { BuildDrawList(true); }
+
+uint64_t UiSystem::DrawWalksOf(const Canvas& c) { return c.cache_ ? c.cache_->drawWalks : 0; }
+
+bool UiSystem::Shown(const Canvas* c) {
+  if (!c->isActiveAndEnabled() || !c->isRootCanvas()) return false;
+  const Vector3& sc = c->gameObject()->transform()->localScale();
+  return sc.x != 0.0f && sc.y != 0.0f;  // hidden by scale: leave it so
+}
 
 // A frame nobody draws or hits walks only what changed in it, for the layouts that fell due: what
 // the game reads of a placement is laid out in the frame it changed, drawn or not.
@@ -136,12 +182,16 @@ void UiSystem::EndFrame() {
   }
   NoteLaidOut(screen);
   // The walked canvases' marks are cleared so that the next frame walks only its own changes (the
-  // hits, which had not seen them, are built again when asked for), unless a layout ran: the
-  // placement may still settle, and is walked again next frame. A hidden canvas keeps its marks,
-  // which lead the walk to what changed while it was hidden once it shows.
+  // hits and drawings, which had not seen them, are made again when asked for), unless a layout
+  // ran: the placement may still settle, and is walked again next frame. A hidden canvas keeps its
+  // marks, which lead the walk to what changed while it was hidden once it shows.
   if (walked_.empty() || layoutPasses_ != passesBefore) return;
-  hitsStale_ = true;
-  for (Canvas* c : walked_) c->gameObject()->transform()->ClearChanged();
+  for (Canvas* c : walked_) {
+    Transform* t = c->gameObject()->transform();
+    if (!t->changed()) continue;
+    if (c->cache_) c->cache_->drawn = c->cache_->hit = false;
+    t->ClearChanged();
+  }
 }
 
 void UiSystem::NoteLaidOut(const ScreenSize& screen) {
@@ -164,63 +214,128 @@ void UiSystem::RunLayouts(GameObject* o, bool all) {
 }
 
 const DrawList& UiSystem::drawList() {
-  if (!drawBuilt_) PrepareWith(true);
+  if (!drawBuilt_) BuildDrawList(false);
   return draw_;
 }
 
-void UiSystem::PrepareWith(bool draw) {
-  draw_.Clear();
-  hits_.clear();
-  groupsSeen_.clear();
+bool UiSystem::HitsHold(const Canvas* c, const ScreenSize& screen) const {
+  const CanvasCache* cc = c->cache_.get();
+  // The tree first: a changed tree may hold a destroyed group that the check below would read.
+  if (!cc || !cc->hit || c->gameObject()->transform()->changed()) return false;
+  if (cc->width != screen.width || cc->height != screen.height || cc->metrics != metrics_->generation() ||
+      cc->scale != c->ComputeScale())
+    return false;
+  for (const CanvasCache::GroupSeen& g : cc->groups)
+    if (g.group->blocksRaycasts != g.blocks || g.group->ignoreParentGroups != g.ignoreParents) return false;
+  return true;
+}
+
+bool UiSystem::DrawingHolds(const Canvas* c, const ScreenSize& screen, uint64_t spritesVersion) const {
+  const CanvasCache* cc = c->cache_.get();
+  if (!cc || !cc->drawn || c->gameObject()->transform()->changed()) return false;
+  if (cc->width != screen.width || cc->height != screen.height || cc->metrics != metrics_->generation() ||
+      cc->scale != c->ComputeScale() || cc->sprites != spritesVersion)
+    return false;
+  for (const CanvasCache::GroupSeen& g : cc->groups)
+    if (g.group->alpha != g.alpha || g.group->blocksRaycasts != g.blocks ||
+        g.group->ignoreParentGroups != g.ignoreParents)
+      return false;
+  for (const Graphic* g : cc->graphics)
+    if (!g->LooksAsDrawn()) return false;
+  return true;
+}
+
+void UiSystem::Remake(Canvas* c, const ScreenSize& screen, const SpriteRegistry* sprites, bool draw) {
+  if (!c->cache_) c->cache_ = std::make_unique<CanvasCache>();
+  CanvasCache& cc = *c->cache_;
+  const uint64_t spritesVersion = sprites ? sprites->version() : 0;
+  // A walk for the hits alone keeps the drawing if it still stands: the marks it clears would
+  // otherwise be the drawing's only notice of what changed.
+  const bool drawingStands = !draw && DrawingHolds(c, screen, spritesVersion);
+  const uint64_t passesBefore = layoutPasses_;
+  if (draw) {
+    cc.list.Clear();
+    cc.graphics.clear();
+  }
+  cc.hits.clear();
+  cc.groups.clear();
+  Transform* t = c->gameObject()->transform();
+  Walk(c->gameObject(), GroupState{}, sprites, draw, cc);
+  t->ClearChanged();
+  // A layout that ran may have resized what an enclosing layout already placed, or what was drawn
+  // before it: until a walk runs none, the canvas is walked again when next asked for.
+  const bool settled = layoutPasses_ == passesBefore;
+  cc.hit = settled;
+  cc.drawn = settled && (draw || drawingStands);
+  cc.width = screen.width;
+  cc.height = screen.height;
+  cc.scale = c->ComputeScale();
+  cc.metrics = metrics_->generation();
+  if (draw) {
+    cc.sprites = spritesVersion;
+    ++cc.drawWalks;
+    ++canvasDrawWalks_;
+  } else {
+    ++canvasHitWalks_;
+  }
+}
+
+void UiSystem::BuildDrawList(bool fresh) {
   SortCanvases();
   const ScreenSize screen = Screen::SizeOf(engine_);
-  if (draw) AppendWorldShapes(screen);
-  const uint64_t passesBefore = layoutPasses_;
   const SpriteRegistry* sprites = engine_.Get<SpriteRegistry>();
+  const uint64_t spritesVersion = sprites ? sprites->version() : 0;
+  bool remade = false;
+  shownNow_.clear();
   for (Canvas* c : canvases_) {
-    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    GameObject* o = c->gameObject();
-    const Vector3& sc = o->transform()->localScale();
-    if (sc.x == 0.0f || sc.y == 0.0f) continue;  // hidden by scale: leave it so
+    if (!Shown(c)) continue;
     FitCanvas(c, screen);
-    Walk(o, GroupState{}, sprites, draw);
+    if (fresh || !DrawingHolds(c, screen, spritesVersion)) {
+      Remake(c, screen, sprites, true);
+      remade = true;
+    }
+    shownNow_.push_back(c);
   }
-  for (Canvas* c : canvases_) c->gameObject()->transform()->ClearChanged();
-  preparedWidth_ = screen.width;
-  preparedHeight_ = screen.height;
-  preparedMetrics_ = metrics_->generation();
-  canvasesSeen_.clear();
-  for (const Canvas* c : canvases_) canvasesSeen_.push_back({c, c->sortOrder, c->ComputeScale()});
-  // A layout that ran may have resized what an enclosing layout already placed; until a pass runs
-  // none, the next raycast prepares again, as the placement may still settle.
-  stale_ = layoutPasses_ != passesBefore;
-  hitsStale_ = false;
+  // The world draws anew each drawn frame; the canvases' part stands as it was when none of them
+  // was walked again, the same ones are shown and neither list held any of the world.
+  const bool world = HasWorldShapes();
+  if (fresh || remade || world || assembledWorld_ || !assembledValid_ || shownNow_ != assembled_) {
+    draw_.Clear();
+    AppendWorldShapes(screen);
+    for (const Canvas* c : shownNow_) AppendDrawing(draw_, c->cache_->list);
+    assembled_.assign(shownNow_.begin(), shownNow_.end());
+    assembledWorld_ = world;
+    assembledValid_ = true;
+  }
   NoteLaidOut(screen);
-  drawBuilt_ = draw;
-  drawBuilds_ += draw;
+  drawBuilt_ = true;
+  ++drawBuilds_;
+}
+
+void UiSystem::MakeHitsCurrent() {
+  SortCanvases();
+  const ScreenSize screen = Screen::SizeOf(engine_);
+  const SpriteRegistry* sprites = nullptr;
+  hitOrder_.clear();
+  for (Canvas* c : canvases_) {
+    if (!Shown(c)) continue;
+    FitCanvas(c, screen);
+    if (!HitsHold(c, screen)) {
+      if (!sprites) sprites = engine_.Get<SpriteRegistry>();
+      Remake(c, screen, sprites, false);
+    }
+    hitOrder_.push_back(c);
+  }
 }
 
 bool UiSystem::PreparedIsCurrent() const {
   const ScreenSize screen = Screen::SizeOf(engine_);
-  if (stale_ || hitsStale_ || screen.width != preparedWidth_ || screen.height != preparedHeight_ ||
-      metrics_->generation() != preparedMetrics_)
-    return false;
-  // The trees first: a changed tree may hold a destroyed group that the check below would read.
   for (const Canvas* c : canvases_)
-    if (c->gameObject()->transform()->changed()) return false;
-  for (const GroupSeen& g : groupsSeen_)
-    if (g.group->blocksRaycasts != g.blocks || g.group->ignoreParentGroups != g.ignoreParents) return false;
-  // Canvases come and go through AddCanvas and RemoveCanvas, which mark the frame stale.
-  if (canvasesSeen_.size() != canvases_.size()) return false;
-  for (size_t i = 0; i < canvases_.size(); ++i) {
-    const CanvasSeen& seen = canvasesSeen_[i];
-    const Canvas* c = canvases_[i];
-    if (seen.canvas != c || seen.sortOrder != c->sortOrder || seen.scale != c->ComputeScale()) return false;
-  }
+    if (Shown(c) && !HitsHold(c, screen)) return false;
   return true;
 }
 
-void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites, bool draw) {
+void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites, bool draw, CanvasCache& cc) {
   if (!o->activeInHierarchy()) return;
   Transform* t = o->transform();
   const Vector3& sc = t->localScale();
@@ -228,7 +343,7 @@ void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites,
   UiNode& node = UiNodeOf(o);
   for (CanvasGroup* g : node.groups) {
     if (!g->enabled()) continue;
-    groupsSeen_.push_back({g, g->blocksRaycasts, g->ignoreParentGroups});
+    cc.groups.push_back({g, g->alpha, g->blocksRaycasts, g->ignoreParentGroups});
     if (g->ignoreParentGroups) st = GroupState{};
     st.alpha *= g->alpha;
     if (!g->blocksRaycasts) st.blocks = false;
@@ -238,15 +353,19 @@ void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites,
   if (!node.graphics.empty()) {
     // After the layouts: a content size fitter may have moved this node.
     const glm::mat4 m = t->localToWorld();
-    const DrawContext ctx{draw_, m, st.alpha, sprites, *metrics_};
+    const DrawContext ctx{cc.list, m, st.alpha, sprites, *metrics_};
     const RectTransform* rt = t->asRect();
     for (Graphic* g : node.graphics) {
       if (!g->enabled() || g->IsDestroying()) continue;
-      if (draw) g->Populate(ctx);
+      if (draw) {
+        g->Populate(ctx);
+        g->NoteDrawn();
+        cc.graphics.push_back(g);
+      }
       // Hits lie inside the rectangle: a graphic without one is never hit. Whether it is a target
       // is read when hit, so switching that needs no new preparation.
       if (!st.blocks || !rt) continue;
-      Hit& h = hits_.emplace_back();
+      CanvasCache::Hit& h = cc.hits.emplace_back();
       h.graphic = g;
       h.toScreen = m;
       const Rect& r = rt->rect();
@@ -263,19 +382,22 @@ void UiSystem::Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites,
       }
     }
   }
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st, sprites, draw);
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), st, sprites, draw, cc);
 }
 
 GameObject* UiSystem::Raycast(const Vector2& screen) {
-  if (!PreparedIsCurrent()) PrepareWith(false);
-  for (size_t i = hits_.size(); i-- > 0;) {
-    const Hit& h = hits_[i];
-    if (screen.x < h.lo.x || screen.y < h.lo.y || screen.x > h.hi.x || screen.y > h.hi.y) continue;
-    const Graphic* g = h.graphic;
-    if (!g->raycastTarget || !g->enabled() || g->IsDestroying()) continue;
-    if (std::fabs(glm::determinant(h.toScreen)) < 1e-12f) continue;
-    glm::vec4 local = glm::inverse(h.toScreen) * glm::vec4(screen, 0.0f, 1.0f);
-    if (g->HitTest({local.x, local.y})) return g->gameObject();
+  MakeHitsCurrent();
+  for (size_t k = hitOrder_.size(); k-- > 0;) {
+    const std::vector<CanvasCache::Hit>& hits = hitOrder_[k]->cache_->hits;
+    for (size_t i = hits.size(); i-- > 0;) {
+      const CanvasCache::Hit& h = hits[i];
+      if (screen.x < h.lo.x || screen.y < h.lo.y || screen.x > h.hi.x || screen.y > h.hi.y) continue;
+      const Graphic* g = h.graphic;
+      if (!g->raycastTarget || !g->enabled() || g->IsDestroying()) continue;
+      if (std::fabs(glm::determinant(h.toScreen)) < 1e-12f) continue;
+      glm::vec4 local = glm::inverse(h.toScreen) * glm::vec4(screen, 0.0f, 1.0f);
+      if (g->HitTest({local.x, local.y})) return g->gameObject();
+    }
   }
   return nullptr;
 }

@@ -3,16 +3,19 @@
 // that finds the topmost control under a screen point, and the event system that turns the input
 // queue into pointer events. Installed as an engine service on first use.
 //
-// A frame's preparation walks the canvases once: each node's components are looked up when they
-// change (not every frame), world matrices and rectangles come from the transforms' caches, and
-// the raycast targets are kept in drawing order with their screen bounds. A raycast uses that
-// list while nothing it depends on changed since (the canvases' trees, the screen, the metrics,
-// the canvases' order and scale, the canvas groups' blocking); otherwise it prepares first.
+// Each root canvas keeps its drawing and its raycast targets (in drawing order, with their screen
+// bounds) from the walk that made them: each node's components are looked up when they change
+// (not every frame), world matrices and rectangles come from the transforms' caches. A canvas is
+// walked again only when something it shows changed since: its tree's marks (placement, layout,
+// activation, parents, components, texts), the fields of its graphics' looks and its canvas
+// groups (compared, since the screens write them directly), the screen, its scale, the text
+// metrics or the sprites. The hits ask less: the looks and the sprites do not matter to them.
 //
 // Only a frame that is drawn builds the draw list, the world's shapes with it: when a backend or a
-// test asks for it (`drawList()`), once per frame. The hit list is built when a raycast asks for it
-// and something changed since. Every frame runs the layouts that fell due, walking only the nodes
-// that changed in it, so a frame that is neither drawn nor hit costs what changed.
+// test asks for it (`drawList()`), once per frame, from the canvases' kept drawings (a frame in
+// which nothing changed keeps the list as it stands). The hits are made again when a raycast asks
+// for them and something changed since. Every frame runs the layouts that fell due, walking only
+// the nodes that changed in it, so a frame that is neither drawn nor hit costs what changed.
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +28,7 @@ namespace engine {
 
 class Engine;
 class Canvas;
+struct CanvasCache;
 class Graphic;
 class GameObject;
 class LayoutGroup;
@@ -52,10 +56,9 @@ class UiSystem {
   void RemoveCanvas(Canvas* c);
   size_t canvasCount() const { return canvases_.size(); }
 
-  // Runs due layouts and rebuilds the draw list and the hit list.
+  // Runs due layouts and rebuilds the draw list and the hit list, every canvas walked afresh.
   void Prepare();
-  // Whether the last preparation still describes what would be hit (and drawn, when the draw list
-  // was built since the frame began).
+  // Whether every shown canvas's hits still describe what would be hit.
   bool PreparedIsCurrent() const;
   // The frame's draw list, built on the first call of a frame (a frame nobody draws builds none).
   const DrawList& drawList();
@@ -63,6 +66,11 @@ class UiSystem {
   size_t visibleGraphicCount() { return drawList().size(); }
   // Draw lists built so far: one per drawn frame (and per explicit Prepare).
   uint64_t drawListBuilds() const { return drawBuilds_; }
+  // Walks that made a canvas's drawing (with its hits), and those that made its hits alone: of
+  // every canvas, or of one (0 for a canvas never walked).
+  uint64_t canvasDrawWalks() const { return canvasDrawWalks_; }
+  uint64_t canvasHitWalks() const { return canvasHitWalks_; }
+  static uint64_t DrawWalksOf(const Canvas& c);
 
   // The object of the topmost raycast-target graphic under a screen point; null when none.
   GameObject* Raycast(const Vector2& screen);
@@ -96,22 +104,6 @@ class UiSystem {
     float alpha = 1;
     bool blocks = true;
   };
-  struct Hit {
-    const Graphic* graphic;
-    glm::mat4 toScreen;
-    Vector2 lo, hi;  // screen bounds of the rectangle
-  };
-  // What a group let through when prepared, and a canvas's place and scale; a raycast checks
-  // they still stand.
-  struct GroupSeen {
-    const CanvasGroup* group;
-    bool blocks, ignoreParents;
-  };
-  struct CanvasSeen {
-    const Canvas* canvas;
-    int sortOrder;
-    float scale;
-  };
   struct PointerState {
     bool down = false;
     bool dragging = false;
@@ -122,8 +114,19 @@ class UiSystem {
   };
 
   // `draw`: the graphics add their drawing too (otherwise only the layouts run and the hits are kept).
-  void Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites, bool draw);
-  void PrepareWith(bool draw);
+  void Walk(GameObject* o, GroupState st, const SpriteRegistry* sprites, bool draw, CanvasCache& cc);
+  // Whether a canvas takes part in the frame: active, a root and not hidden by a zero scale.
+  static bool Shown(const Canvas* c);
+  // Whether a canvas's kept hits, or its kept drawing, still stand for this screen.
+  bool HitsHold(const Canvas* c, const ScreenSize& screen) const;
+  bool DrawingHolds(const Canvas* c, const ScreenSize& screen, uint64_t spritesVersion) const;
+  // Walks a canvas again for its hits, and its drawing with them when `draw`.
+  void Remake(Canvas* c, const ScreenSize& screen, const SpriteRegistry* sprites, bool draw);
+  // The frame's draw list from the canvases' drawings, each made again unless it stands (`fresh`: all made again).
+  void BuildDrawList(bool fresh);
+  // Makes again the hits of each shown canvas whose hits no longer stand; `hitOrder_` lists the shown ones.
+  void MakeHitsCurrent();
+  bool HasWorldShapes() const;
   // The Render phase: the due layouts run; a new frame's draw list is due when asked for.
   void EndFrame();
   // Runs the due layouts at and below `o`: of every node (`all`) or of those marked changed.
@@ -141,26 +144,22 @@ class UiSystem {
   std::vector<Canvas*> walked_;  // the canvases the last frame's layout pass walked
   uint64_t nextOrder_ = 1;
   DrawList draw_;
-  std::vector<Hit> hits_;
-  std::vector<GroupSeen> groupsSeen_;
-  std::vector<CanvasSeen> canvasesSeen_;
+  // The canvases whose drawings the draw list holds, in order, and whether the world drew in it.
+  std::vector<const Canvas*> assembled_, shownNow_;
+  bool assembledWorld_ = false, assembledValid_ = false;
+  std::vector<const Canvas*> hitOrder_;  // the shown canvases at the last raycast, in drawing order
   std::vector<InputEvent> events_;
   std::vector<std::pair<int, PointerState>> pointers_;
   TextMetrics* metrics_ = nullptr;
-  // What the last Prepare saw; `stale_` when something outside the trees changed since.
-  bool stale_ = true;
-  int preparedWidth_ = 0, preparedHeight_ = 0;
-  uint64_t preparedMetrics_ = 0;
   Ref<InputField> focused_;
   Ref<GameObject> lastClicked_;
   uint64_t inputHook_ = 0, renderHook_ = 0;
   uint64_t layoutPasses_ = 0;
   bool drawBuilt_ = false;  // the draw list describes this frame
-  bool hitsStale_ = false;  // the frame's layout pass cleared marks the hits had not seen
   // What the last layout pass saw: screen, metrics and canvases (changes counted).
   int laidOutWidth_ = -1, laidOutHeight_ = -1;
   uint64_t laidOutMetrics_ = 0, canvasChanges_ = 0, laidOutCanvasChanges_ = ~0ull;
-  uint64_t drawBuilds_ = 0;
+  uint64_t drawBuilds_ = 0, canvasDrawWalks_ = 0, canvasHitWalks_ = 0;
 };
 
 }  // namespace engine
