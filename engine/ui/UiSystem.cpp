@@ -289,8 +289,9 @@ void UiSystem::BuildDrawList(bool fresh) {
   shownNow_.clear();
   for (Canvas* c : canvases_) {
     if (!Shown(c)) continue;
-    FitCanvas(c, screen);
+    // A canvas whose drawing stands was made for this screen and scale, so it is fitted already.
     if (fresh || !DrawingHolds(c, screen, spritesVersion)) {
+      FitCanvas(c, screen);
       Remake(c, screen, sprites, true);
       remade = true;
     }
@@ -319,9 +320,9 @@ void UiSystem::MakeHitsCurrent() {
   hitOrder_.clear();
   for (Canvas* c : canvases_) {
     if (!Shown(c)) continue;
-    FitCanvas(c, screen);
     if (!HitsHold(c, screen)) {
       if (!sprites) sprites = engine_.Get<SpriteRegistry>();
+      FitCanvas(c, screen);
       Remake(c, screen, sprites, false);
     }
     hitOrder_.push_back(c);
