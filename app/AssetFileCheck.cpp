@@ -134,6 +134,14 @@ class AssetFileChecker {
       const std::string path = AssetUtility::GetAtlasIconPath(entry.get<std::string>());
       std::shared_ptr<engine::AtlasAsset> atlas;
       why = Logged([&] { atlas = Reread<engine::AtlasAsset>(path); });
+      if (atlas && atlas->texture) {
+        // The pixels are decoded when first drawn; the check decodes them now (only a failure logs).
+        const std::string pixels = Logged([&] { (void)atlas->texture->Pixels(); });
+        if (!pixels.empty()) {
+          why += pixels;
+          atlas = nullptr;
+        }
+      }
       if (!atlas)
         Problem(path + ".atlas", "the icon atlas cannot be read: " + why);
       else if (!why.empty())

@@ -86,13 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The image on its own, as a texture is loaded.
   if (auto texture = store->Load<engine::TextureAsset>("AtlasIcon/image"))
     if (texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
+        texture->Pixels().size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
       __builtin_trap();
   std::shared_ptr<engine::AtlasAsset> atlas = store->Load<engine::AtlasAsset>("AtlasIcon/icons");
   if (atlas) {
     const engine::TextureAsset* t = atlas->texture.get();
     if (!t || t->width <= 0 || t->height <= 0) __builtin_trap();
-    if (t->rgba.size() != static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) __builtin_trap();
+    if (t->Pixels().size() != static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) __builtin_trap();
     std::set<std::string> names;
     for (const engine::SpriteRect& r : atlas->sprites) {
       if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > t->width || r.y + r.h > t->height) __builtin_trap();

@@ -1,5 +1,6 @@
 #include "actors/Enemy/EnemyHurtHandler.h"
 
+#include "actors/Enemy/EnemyHurtRouter.h"
 #include "actors/Enemy/EnemyLeadLink.h"
 #include "actors/Pools/BattleHudViews.h"
 #include "actors/Pools/GameSceneHudManagers.h"
@@ -8,6 +9,7 @@
 #include "battle/Events.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/Entity/WizardEntity.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "framework/Manager/EventManager.h"
 #include "framework/Pool/SceneObjectExtension.h"
@@ -62,11 +64,13 @@ void EnemyHurtHandler::Subscribe(bool on) {
   if (!bus || on == _listening) return;
   _listening = on;
   if (on) {
-    bus->AddListener(Events::Wizard_Hurt, this, &EnemyHurtHandler::Wizard_Hurt);
+    if (auto* router = EnemyHurtRouter::Instance()) router->Join(this);
     bus->AddListener(Events::OnLeadDead, this, &EnemyHurtHandler::OnLeadDead);
     bus->AddListener(Events::OnLeadRebirth, this, &EnemyHurtHandler::OnLeadRebirth);
   } else {
-    bus->RemoveListener(Events::Wizard_Hurt, this, &EnemyHurtHandler::Wizard_Hurt);
+    // Never made for a leave: at the application's quit the router may have gone already.
+    if (auto* eng = engine::Engine::Current())
+      if (auto* router = eng->Get<EnemyHurtRouter>()) router->Leave(this);
     bus->RemoveListener(Events::OnLeadDead, this, &EnemyHurtHandler::OnLeadDead);
     bus->RemoveListener(Events::OnLeadRebirth, this, &EnemyHurtHandler::OnLeadRebirth);
   }

@@ -45,6 +45,10 @@ class UIHpBarView : public engine::Component {
   void UpdateValue(int value, int maxValue);
   engine::RectTransform* ThisRT() const { return _thisRT; }
 
+  // The manager that handed the bar out and keeps it, or null: a bar's owner is told by this
+  // mark, not by a search of the bars handed out, as every enemy reports its life each frame.
+  const void* keeper = nullptr;
+
  private:
   engine::RectTransform* _thisRT = nullptr;
 };

@@ -38,12 +38,24 @@ engine::Vector2 ToHud(const engine::GameObject* hud, engine::Vector2 screen) {
   return local;
 }
 
-void Record(std::vector<engine::Ref<engine::GameObject>>& list, engine::GameObject* go) {
-  if (std::none_of(list.begin(), list.end(), [go](const auto& r) { return r.get() == go; })) list.emplace_back(go);
+using InstanceIndex = std::unordered_map<const engine::GameObject*, size_t>;
+
+// Whether `go` was handed out here and still lives: the index is checked against the list's
+// reference, so an object destroyed elsewhere (and its address reused) is no longer taken for one.
+bool Recorded(const std::vector<engine::Ref<engine::GameObject>>& list, const InstanceIndex& index,
+              const engine::GameObject* go) {
+  const auto it = index.find(go);
+  return it != index.end() && it->second < list.size() && list[it->second].get() == go;
+}
+
+void Record(std::vector<engine::Ref<engine::GameObject>>& list, InstanceIndex& index, engine::GameObject* go) {
+  if (!go || Recorded(list, index, go)) return;
+  index[go] = list.size();
+  list.emplace_back(go);
 }
 
 // Release at a battle's exit: nothing handed out keeps moving or completes on a destroyed object.
-void Release(std::vector<engine::Ref<engine::GameObject>>& list) {
+void Release(std::vector<engine::Ref<engine::GameObject>>& list, InstanceIndex& index) {
   for (auto& ref : list) {
     auto* go = ref.get();
     if (!go) continue;
@@ -55,6 +67,7 @@ void Release(std::vector<engine::Ref<engine::GameObject>>& list) {
     engine::Destroy(go, 0.05f);
   }
   list.clear();
+  index.clear();
 }
 
 }  // namespace
@@ -81,13 +94,17 @@ UIHpBarView* GameSceneHPDataManager::GetHpBar() {
   // The shipped template carries no view; without one, every hit would take a new bar that
   // never went back.
   auto* view = UIHpBarView::On(go);
-  Record(instanceList, go);
+  Record(instanceList, instanceIndex_, go);
+  view->keeper = this;
   view->Reset();
   return view;
 }
 
 void GameSceneHPDataManager::Deinit() {
-  Release(instanceList);
+  for (auto& ref : instanceList)
+    if (auto* go = ref.get())
+      if (auto* view = go->GetComponent<UIHpBarView>()) view->keeper = nullptr;
+  Release(instanceList, instanceIndex_);
   if (listening_)
     if (auto* bus = EventManager::Instance())
       bus->RemoveListener(Framework::Events::OnLiveSliderChangedValue, this,
@@ -104,9 +121,7 @@ void GameSceneHPDataManager::OnLeadLiveSliderChangedValue(const EventArgs::LiveS
   auto* view = dynamic_cast<UIHpBarView*>(e.UIHpBarView.get());
   // Other owners' bars use the same event (the map prototype's hand back themselves): only the
   // bars handed out here are moved, filled or taken back.
-  if (!view || std::none_of(instanceList.begin(), instanceList.end(),
-                            [go = view->gameObject()](const auto& r) { return r.get() == go; }))
-    return;
+  if (!view || view->keeper != this) return;
   view->SetPosition(ToHud(parent2DGo.get(), e.UIPoint));
   view->SetType(e.IsLead);
   view->UpdateValue(e.HpNow, e.MaxValue);
@@ -141,7 +156,7 @@ void GameSceneHurtDataManager::Init() {
 }
 
 void GameSceneHurtDataManager::Deinit() {
-  Release(instanceList);
+  Release(instanceList, instanceIndex_);
   if (listening_)
     if (auto* bus = EventManager::Instance())
       bus->RemoveListener(Framework::Events::OnWizardHurt, this, &GameSceneHurtDataManager::OnWizardHurt);
@@ -168,7 +183,7 @@ void GameSceneHurtDataManager::OnWizardHurt(const EventArgs::WizardHurtEventArgs
     reportedNoView_ = true;
     return;
   }
-  Record(instanceList, go);
+  Record(instanceList, instanceIndex_, go);
   view->SetPosition(ToHud(parent2DGo.get(), e.UIPoint));
   view->OnActionComplete = [this](UIHurtTextView* v) { OnActionComplete(v); };
   view->UpdateByHurt(e);

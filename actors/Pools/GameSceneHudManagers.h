@@ -2,7 +2,9 @@
 // The battle's floating life bars and damage numbers, pooled in the HUD layer. Both managers are
 // initialised when a battle's assets are loaded and deinitialised at its exit; between battles
 // their pools hold nothing.
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -39,6 +41,9 @@ class GameSceneHPDataManager final : public Framework::Common::SingletonManager<
   std::unique_ptr<Framework::Pool::SceneObjectPool> hpbarPool;
   engine::Ref<engine::GameObject> parent2DGo;
   std::vector<engine::Ref<engine::GameObject>> instanceList;
+  // Where each handed-out object stands in instanceList: a scan per bar handed out grows with
+  // the square of the crowd.
+  std::unordered_map<const engine::GameObject*, size_t> instanceIndex_;
   bool listening_ = false;
 };
 
@@ -57,6 +62,7 @@ class GameSceneHurtDataManager final : public Framework::Common::SingletonManage
   std::unique_ptr<Framework::Pool::SceneObjectPool> hurtPool;
   engine::Ref<engine::GameObject> parent2DGo;
   std::vector<engine::Ref<engine::GameObject>> instanceList;
+  std::unordered_map<const engine::GameObject*, size_t> instanceIndex_;  // as the life bars'
   bool listening_ = false;
   bool hasTemplate_ = false;
   bool reportedNoView_ = false;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -51,7 +52,20 @@ class TextureAsset : public Asset {
  public:
   TextureAsset() : Asset(AssetKind::Texture) {}
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  // width * height * 4 bytes: set directly, or filled from the encoded file by Pixels().
+  mutable std::vector<uint8_t> rgba;
+
+  // The pixels. A texture read from a file keeps the file's bytes and decodes them on the first
+  // call: a headless run never draws, and decoding every atlas at start-up cost more than a whole
+  // level. Pixels that turn out undecodable are transparent, with one logged error.
+  const std::vector<uint8_t>& Pixels() const;
+  // Whether Pixels() answers width * height * 4 bytes.
+  bool HasPixels() const;
+  void KeepEncoded(std::string file) { encoded_ = std::move(file); }
+
+ private:
+  mutable std::once_flag decode_;
+  mutable std::string encoded_;
 };
 
 struct SpriteRect {

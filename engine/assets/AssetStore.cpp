@@ -33,6 +33,31 @@ const char* AssetKindName(AssetKind kind) {
   return "asset";
 }
 
+const std::vector<uint8_t>& TextureAsset::Pixels() const {
+  std::call_once(decode_, [this] {
+    if (encoded_.empty()) return;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()),
+                                            static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
+    if (pixels && w == width && h == height) {
+      rgba.assign(pixels, pixels + size);
+    } else {
+      const char* why = pixels ? "its size changed" : stbi_failure_reason();
+      Log::Error("texture " + path + " cannot be decoded: " + (why ? why : "unknown reason") + "; drawn transparent");
+      rgba.assign(size, 0);
+    }
+    if (pixels) stbi_image_free(pixels);
+    std::string().swap(encoded_);
+  });
+  return rgba;
+}
+
+bool TextureAsset::HasPixels() const {
+  const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  return width > 0 && height > 0 && (!encoded_.empty() || rgba.size() >= size);
+}
+
 const SpriteRect* AtlasAsset::Find(const std::string& name) const {
   for (const auto& s : sprites)
     if (s.name == name) return &s;
@@ -122,24 +147,29 @@ bool ParseJson(const std::string& text, const std::string& file, nlohmann::json&
   }
 }
 
-std::shared_ptr<TextureAsset> DecodePng(const std::string& bytes, const std::string& file) {
+// Reads the image's size from its header; the pixels are decoded when first asked for.
+std::shared_ptr<TextureAsset> DecodePng(std::string bytes, const std::string& file) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     Log::Error("texture " + file + " is too large");
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
-  if (!pixels) {
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                             &channels) ||
+      w <= 0 || h <= 0) {
     const char* why = stbi_failure_reason();
     Log::Error("texture " + file + " cannot be decoded: " + (why ? why : "unknown reason"));
+    return nullptr;
+  }
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > (uint64_t{1} << 28)) {
+    Log::Error("texture " + file + " is too large");
     return nullptr;
   }
   auto tex = std::make_shared<TextureAsset>();
   tex->width = w;
   tex->height = h;
-  tex->rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(pixels);
+  tex->path = file;
+  tex->KeepEncoded(std::move(bytes));
   return tex;
 }
 
@@ -314,7 +344,7 @@ std::shared_ptr<Asset> AssetStore::ReadAsset(const std::string& path) {
       Log::Error("atlas " + shown + ": texture " + imagePath + " cannot be read");
       return nullptr;
     }
-    auto texture = DecodePng(image, imagePath);
+    auto texture = DecodePng(std::move(image), imagePath);
     if (!texture) return nullptr;
     texture->path = imagePath;
     auto atlas = std::make_shared<AtlasAsset>();
@@ -353,7 +383,7 @@ std::shared_ptr<Asset> AssetStore::ReadAsset(const std::string& path) {
     }
     asset = atlas;
   } else if (e == ".png") {
-    asset = DecodePng(bytes, shown);
+    asset = DecodePng(std::move(bytes), shown);
   } else if (e == ".mat") {
     StripBom(bytes);
     auto m = std::make_shared<MaterialAsset>();

@@ -355,7 +355,8 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Integrate(Rigidbody& b, size_t from, size_t to, float dt) {
   Transform* t = b.transform();
-  Vector3 p = t->position();
+  const Vector3 start = t->position();
+  Vector3 p = start;
   // Moved up or down by something else since the last step: that is its ground now.
   if (!b.placed_ || std::abs(p.y - b.leftAt_) > kEps) b.ground_ = p.y;
   b.placed_ = true;
@@ -395,7 +396,9 @@ void PhysicsWorld::Integrate(Rigidbody& b, size_t from, size_t to, float dt) {
     }
     p += Resolve(b, from, to);
   }
-  t->SetPosition(p);
+  // A body at rest is not written back: the write would mark everything below it stale, and a
+  // crowd standing around the lead rests in most steps.
+  if (p != start) t->SetPosition(p);
   b.leftAt_ = p.y;
 }
 
@@ -449,20 +452,37 @@ void PhysicsWorld::FindContacts() {
   for (size_t i = 1; i < n; ++i)
     for (size_t j = i; j > 0 && colliders_[order_[j - 1]].low.x > colliders_[order_[j]].low.x; --j)
       std::swap(order_[j - 1], order_[j]);
+  // Only pairs with a trigger make contacts. A crowd of solid bodies stands within one stretch
+  // of x, so a solid collider looks only at the triggers after it in the sweep, not at the crowd.
+  triggersAt_.clear();
+  for (size_t oi = 0; oi < n; ++oi)
+    if (colliders_[order_[oi]].collider->isTrigger) triggersAt_.push_back(static_cast<uint32_t>(oi));
+  auto pair = [this](const Entry& a, const Entry& b) {
+    if (b.low.y > a.high.y || a.low.y > b.high.y) return;
+    if (!a.body && !b.body) return;
+    if (a.body == b.body || a.collider->gameObject() == b.collider->gameObject()) return;
+    if (b.collider->IsDestroying() || !Overlap(a.shape, b.shape)) return;
+    const bool aFirst = a.id < b.id;
+    next_.push_back({aFirst ? a.id : b.id, aFirst ? b.id : a.id, aFirst ? a.collider : b.collider,
+                     aFirst ? b.collider : a.collider});
+  };
+  size_t laterTrigger = 0;  // the first place in triggersAt_ after oi
   for (size_t oi = 0; oi < n; ++oi) {
+    while (laterTrigger < triggersAt_.size() && triggersAt_[laterTrigger] <= oi) ++laterTrigger;
     const Entry& a = colliders_[order_[oi]];
     if (a.collider->IsDestroying()) continue;
-    for (size_t oj = oi + 1; oj < n; ++oj) {
-      const Entry& b = colliders_[order_[oj]];
-      if (b.low.x > a.high.x) break;
-      if (b.low.y > a.high.y || a.low.y > b.high.y) continue;
-      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-      if (!a.body && !b.body) continue;
-      if (a.body == b.body || a.collider->gameObject() == b.collider->gameObject()) continue;
-      if (b.collider->IsDestroying() || !Overlap(a.shape, b.shape)) continue;
-      const bool aFirst = a.id < b.id;
-      next_.push_back({aFirst ? a.id : b.id, aFirst ? b.id : a.id, aFirst ? a.collider : b.collider,
-                       aFirst ? b.collider : a.collider});
+    if (a.collider->isTrigger) {
+      for (size_t oj = oi + 1; oj < n; ++oj) {
+        const Entry& b = colliders_[order_[oj]];
+        if (b.low.x > a.high.x) break;
+        pair(a, b);
+      }
+    } else {
+      for (size_t t = laterTrigger; t < triggersAt_.size(); ++t) {
+        const Entry& b = colliders_[order_[triggersAt_[t]]];
+        if (b.low.x > a.high.x) break;
+        pair(a, b);
+      }
     }
   }
   std::sort(next_.begin(), next_.end());

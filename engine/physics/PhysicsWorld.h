@@ -107,6 +107,7 @@ class PhysicsWorld {
   uint64_t hook_ = 0;
   std::vector<Entry> colliders_;
   std::vector<uint32_t> order_;  // colliders by the low x of their bounds
+  std::vector<uint32_t> triggersAt_;  // places in order_ that hold triggers, ascending
   std::vector<uint32_t> walls_;  // solid colliders physics does not move, this step
   std::vector<std::pair<Rigidbody*, uint32_t>> moving_;  // dynamic bodies' colliders, by body
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyObjects_;  // by object, this step

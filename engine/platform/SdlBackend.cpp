@@ -606,29 +606,31 @@ class SdlBackend final : public RenderBackend {
 
   SDL_Texture* TextureFor(const TextureRef& t, bool grey) {
     auto& map = grey ? greyTextures_ : textures_;
-    auto it = map.find(t.pixels);
+    const uint8_t* pixels = t.data();
+    if (!pixels) return nullptr;
+    auto it = map.find(pixels);
     if (it != map.end()) return it->second;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
     if (tex) {
       if (grey) {
-        std::vector<uint8_t> g(t.pixels, t.pixels + static_cast<size_t>(t.width) * t.height * 4);
+        std::vector<uint8_t> g(pixels, pixels + static_cast<size_t>(t.width) * t.height * 4);
         for (size_t i = 0; i < g.size(); i += 4) {
           uint8_t l = static_cast<uint8_t>((g[i] * 77 + g[i + 1] * 150 + g[i + 2] * 29) >> 8);
           g[i] = g[i + 1] = g[i + 2] = l;
         }
         SDL_UpdateTexture(tex, nullptr, g.data(), t.width * 4);
       } else {
-        SDL_UpdateTexture(tex, nullptr, t.pixels, t.width * 4);
+        SDL_UpdateTexture(tex, nullptr, pixels, t.width * 4);
       }
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       // A texture without a see-through pixel (a ground, a picture) is drawn unblended when fully
       // opaque: far less work per pixel for what covers much of the screen.
       bool opaque = true;
       const size_t n = static_cast<size_t>(t.width) * t.height * 4;
-      for (size_t i = 3; i < n && opaque; i += 4) opaque = t.pixels[i] == 255;
+      for (size_t i = 3; i < n && opaque; i += 4) opaque = pixels[i] == 255;
       if (opaque) opaque_.insert(tex);
     }
-    map[t.pixels] = tex;
+    map[pixels] = tex;
     return tex;
   }
   // `tex` is drawn unblended when nothing of it can show through.

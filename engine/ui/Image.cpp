@@ -153,7 +153,9 @@ bool Image::HitTest(const Vector2& local) const {
   const float v = 1.0f - (local.y - r.y) / r.height;
   const int px = std::clamp(static_cast<int>(s->rect.x + u * s->rect.width), 0, s->texture.width - 1);
   const int py = std::clamp(static_cast<int>(s->rect.y + v * s->rect.height), 0, s->texture.height - 1);
-  const uint8_t alpha = s->texture.pixels[(static_cast<size_t>(py) * s->texture.width + px) * 4 + 3];
+  const uint8_t* pixels = s->texture.data();
+  if (!pixels) return true;
+  const uint8_t alpha = pixels[(static_cast<size_t>(py) * s->texture.width + px) * 4 + 3];
   return static_cast<float>(alpha) / 255.0f >= alphaHitTestMinimumThreshold;
 }
 

@@ -15,11 +15,11 @@ void IconSourceManager::Init() {
 namespace {
 engine::TextureRef TextureOf(const std::shared_ptr<engine::TextureAsset>& tex) {
   engine::TextureRef ref;
-  if (!tex || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return ref;
+  if (!tex || !tex->HasPixels()) return ref;
   ref.width = tex->width;
   ref.height = tex->height;
-  ref.pixels = tex->rgba.data();
   ref.owner = tex;  // the asset keeps the pixels alive
+  ref.decode = [](const void* owner) { return static_cast<const engine::TextureAsset*>(owner)->Pixels().data(); };
   return ref;
 }
 

@@ -323,6 +323,46 @@ TEST_F(EnemyControl, HurtEventsShowLifeAndReactByKindAndDamage) {
   }
 }
 
+TEST_F(EnemyControl, EachBlowInACrowdReachesOnlyItsTargetAndTheCrowdListensOnce) {
+  PlaceLead({0, 0, 0}, 3.0f);
+  const size_t before = Bus()->ListenerCount(E::Wizard_Hurt);
+  ASSERT_TRUE(LoadLevel(1002, {{-4, 0, 30}, {4, 0, 30}}));
+  Enemies()->GenerateEnemy();
+  ASSERT_TRUE(RunUntil([&] { return Spawned().size() == 2 && Started(Spawned()[0]) && Started(Spawned()[1]); }, 3.0f));
+  Controller* first = Spawned()[0];
+  Controller* second = Spawned()[1];
+  EXPECT_EQ(Bus()->ListenerCount(E::Wizard_Hurt), before + 1);
+  auto blow = [&](const Controller* target) {
+    A::HurtEventArgs h;
+    h.HurtType = HurtType::Attack;
+    h.SkillId = 900;
+    h.TargetWizardEntityId = target->Entity->WizardEntityId;
+    Bus()->DispatchEvent(E::Wizard_Hurt, h);
+  };
+  EventLog log(Bus());
+  // In one drain: a killing blow on the first (it stops listening while the blow is handed out),
+  // then a blow on the second.
+  first->Entity->SetHpNow(0);
+  second->Entity->SetHpNow(second->Entity->hpTop - 30);
+  blow(first);
+  blow(second);
+  engine->Frame();
+  EXPECT_FALSE(first->WizardStateEntity->IsLive);
+  EXPECT_TRUE(second->WizardStateEntity->IsLive);
+  EXPECT_EQ(log.Count("OnWizardHurt"), 2);
+  ASSERT_GE(log.enemyLife.size(), 2u);
+  EXPECT_EQ(log.enemyLife.front(), 0);
+  EXPECT_EQ(log.enemyLife.back(), second->Entity->hpTop - 30);
+  EXPECT_EQ(Clip(second), "hit");
+  EXPECT_EQ(Bus()->ListenerCount(E::Wizard_Hurt), before + 1) << "the second still listens";
+  // The last one's death leaves the bus as it was.
+  second->Entity->SetHpNow(0);
+  blow(second);
+  engine->Frame();
+  EXPECT_FALSE(second->WizardStateEntity->IsLive);
+  EXPECT_EQ(Bus()->ListenerCount(E::Wizard_Hurt), before);
+}
+
 TEST_F(EnemyControl, TheKillingHitThrowsTheEnemyReportsOneDeathAndItsBodyFades) {
   PlaceLead({0, 0, 0}, 3.0f);
   Controller* enemy = SpawnOne(1201, {0, 0, 30});

@@ -208,7 +208,7 @@ class BattleInAWindow : public ::testing::Test {
     int n = 0;
     for (int y = int(s.rect.y); y < int(s.rect.y + s.rect.height); ++y)
       for (int x = int(s.rect.x); x < int(s.rect.x + s.rect.width); ++x) {
-        const uint8_t* p = s.texture.pixels + (static_cast<size_t>(y) * s.texture.width + x) * 4;
+        const uint8_t* p = s.texture.data() + (static_cast<size_t>(y) * s.texture.width + x) * 4;
         if (p[3] < 200) continue;
         ++bins[Bin(p)];
         ++n;

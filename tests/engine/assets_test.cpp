@@ -1,5 +1,6 @@
 // Asset store: each kind from a small fixture folder, probing order, refused paths, broken files,
 // the cache, and asynchronous loads timed by frames.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,9 +114,9 @@ TEST_F(AssetsTest, EachKindLoadsFromItsExtension) {
   ASSERT_TRUE(tex);
   EXPECT_EQ(tex->width, 3);
   EXPECT_EQ(tex->height, 2);
-  ASSERT_EQ(tex->rgba.size(), 3u * 2u * 4u);
+  ASSERT_EQ(tex->Pixels().size(), 3u * 2u * 4u);
   // Pixel (2, 1), rows from the top.
-  const uint8_t* p = &tex->rgba[(1 * 3 + 2) * 4];
+  const uint8_t* p = &tex->Pixels()[(1 * 3 + 2) * 4];
   EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{2, 1, 7, 255}));
 
   auto atlas = store.Load<AtlasAsset>("AtlasIcon/icons");
@@ -246,6 +247,34 @@ TEST_F(AssetsTest, BrokenFilesAnswerNothingWithAnError) {
     EXPECT_TRUE(log.ContainsError(c.fragment)) << c.file;
   }
   EXPECT_EQ(store.CachedCount(), 0u);
+}
+
+// A texture's pixels are decoded when first asked for; a file whose header reads but whose image
+// data is broken loads with its size, and its pixels come out transparent with an error.
+TEST_F(AssetsTest, TexturePixelsAreDecodedOnFirstUse) {
+  Write(root / "AtlasIcon/lazy.png", Png(3, 2));
+  const std::string whole = Png(5, 4);
+  Write(root / "AtlasIcon/cut.png", whole.substr(0, whole.size() - 20));  // its header stands, its data is cut
+  AssetStore store(root.string());
+
+  auto lazy = store.Load<TextureAsset>("AtlasIcon/lazy");
+  ASSERT_TRUE(lazy);
+  EXPECT_TRUE(lazy->rgba.empty());  // nothing decoded by the load
+  EXPECT_TRUE(lazy->HasPixels());
+  ASSERT_EQ(lazy->Pixels().size(), 3u * 2u * 4u);
+  EXPECT_EQ(lazy->Pixels()[(1 * 3 + 2) * 4 + 2], 7);
+
+  LogCapture log;
+  auto cut = store.Load<TextureAsset>("AtlasIcon/cut");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width, 5);
+  EXPECT_EQ(cut->height, 4);
+  EXPECT_FALSE(log.ContainsError("cannot be decoded"));
+  const std::vector<uint8_t>& pixels = cut->Pixels();
+  ASSERT_EQ(pixels.size(), 5u * 4u * 4u);
+  EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(log.ContainsError("cannot be decoded"));
+  EXPECT_EQ(&cut->Pixels(), &pixels);  // decoded once
 }
 
 TEST_F(AssetsTest, AtlasKeepsGoodSpritesAndDropsBadOnes) {

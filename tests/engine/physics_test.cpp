@@ -2,6 +2,8 @@
 // clock, flags changed at run time), solid colliders blocking bodies, forces and the nearest body.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,54 @@ TEST_F(PhysicsTest, AHandlerMayDestroyWhatTouchedIt) {
   EXPECT_EQ(eng.scene().FindRoot("Lead"), nullptr);
   EXPECT_EQ(PhysicsWorld::Of(eng).contactCount(), 0u);
   EXPECT_EQ(Only("Portal").size(), 1u) << "no exit for a destroyed occupant";
+}
+
+TEST_F(PhysicsTest, ACrowdInOneStretchTouchesEveryTriggerItOverlapsAndNothingElse) {
+  // Bodies packed along x with triggers among them: before, between and after them in the sweep,
+  // on a body (a hand), on no body, and one trigger over another.
+  std::vector<Collider*> all;
+  std::vector<const Rigidbody*> bodyOf;
+  uint32_t seed = 7;
+  auto jitter = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+  };
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "W" + std::to_string(i);
+    Rigidbody* walker = Walker(name.c_str(), {i * 0.3f + jitter() * 0.2f, 0, (i % 4) * 0.8f + jitter()}, {0, 0, 0});
+    all.push_back(walker->gameObject()->GetComponent<CapsuleCollider>());
+    bodyOf.push_back(walker);
+    if (i % 5 == 0) {
+      GameObject* hand = GameObject::Create((name + "Hand").c_str(), walker->gameObject());
+      hand->transform()->SetLocalPosition({0.6f, 1, 0});
+      auto* ball = hand->AddComponent<SphereCollider>();
+      ball->radius = 0.4f;
+      ball->isTrigger = true;
+      all.push_back(ball);
+      bodyOf.push_back(walker);
+    }
+  }
+  const Vector3 zones[] = {{-0.8f, 0, 1}, {2.0f, 0, 0.5f}, {3.4f, 0, 2}, {3.6f, 0, 2.2f}, {7.5f, 0, 1}, {12, 0, 0}};
+  for (size_t i = 0; i < std::size(zones); ++i) {
+    const std::string name = "Zone" + std::to_string(i);
+    all.push_back(Trigger(name.c_str(), zones[i], {1.5f, 2, 1.5f})->GetComponent<BoxCollider>());
+    bodyOf.push_back(nullptr);
+  }
+  eng.Step(2);
+
+  const PhysicsWorld& world = PhysicsWorld::Of(eng);
+  size_t expected = 0;
+  for (size_t a = 0; a < all.size(); ++a)
+    for (size_t b = a + 1; b < all.size(); ++b) {
+      const bool touch = (all[a]->isTrigger || all[b]->isTrigger) && (bodyOf[a] || bodyOf[b]) &&
+                         bodyOf[a] != bodyOf[b] &&
+                         PhysicsWorld::Overlap(PhysicsWorld::FootprintOf(*all[a]), PhysicsWorld::FootprintOf(*all[b]));
+      expected += touch;
+      EXPECT_EQ(world.Touching(all[a], all[b]), touch)
+          << all[a]->gameObject()->name() << " and " << all[b]->gameObject()->name();
+    }
+  EXPECT_EQ(world.contactCount(), expected);
+  EXPECT_GT(expected, 10u) << "the layout must make contacts of every kind";
 }
 
 struct WallCase {
