@@ -166,6 +166,12 @@ TEST_F(TombHubRun, TheTombFromTheHubRunsToThePickedFloorAndPaysItOnce) {
   EXPECT_EQ(batches, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {1, 2}, {2, 2}, {1, 2}, {2, 2}}));
   EXPECT_EQ(killed, kRoomKinds);
   EXPECT_EQ(kills, 15) << "five a room";
+  // The rooms entered, in order, as the run logs them.
+  std::vector<std::string> entered;
+  std::istringstream log(out);
+  for (std::string line; std::getline(log, line);)
+    if (const size_t at = line.find("进入第"); at != std::string::npos) entered.push_back(line.substr(at));
+  EXPECT_EQ(entered, (std::vector<std::string>{"进入第30101关", "进入第30102关", "进入第30103关"}));
 
   // Exactly one end, with the picked floor's row, after the last room's kills; its result claimed.
   ASSERT_EQ(Count(events, "OnLeadSection"), 1u);
