@@ -395,7 +395,7 @@ void EnemyAttackHandler::PlayCompleteAction(int, const engine::AnimationEvent& e
   }
   if (!WizardStateEntity || !WizardStateEntity->IsLive) return;
   if (clip == "birth") {
-    OnStart();
+    if (!_holdAfterBirth) OnStart();
     PlayAnimation("idle");
     return;
   }

@@ -56,6 +56,10 @@ class EnemyAttackHandler : public WizardMove {
   void PlayDeadAction(int ownerId, const engine::AnimationEvent& event);
   void PlayCompleteAction(int ownerId, const engine::AnimationEvent& event);
 
+  // An enemy born while the battle's enemies are stopped stands when its birth ends, until the
+  // enemies are started again.
+  void HoldAfterBirth(bool hold) { _holdAfterBirth = hold; }
+
   bool IsBossOrElite() const;
   Tags::WarningTipTag* CurrentWarningTip() const;
   AttackTypeHandler::SingleAttackHandler& SingleHandler() { return *_singleAttackHandler; }
@@ -77,6 +81,7 @@ class EnemyAttackHandler : public WizardMove {
   void AddAttackType();
 
  private:
+  bool _holdAfterBirth = false;
   engine::Ref<Tags::WarningTipTag> _warningTipTag;
   std::unique_ptr<AttackTypeHandler::SingleAttackHandler> _singleAttackHandler;
   std::unique_ptr<AttackTypeHandler::AroundAttackHandler> _aroundAttackHandler;

@@ -61,6 +61,7 @@ void GameSceneEnemyDataManager::Init() {
   _idsToModels.reserve(50);
   _areaFirstModel = 0;
   _generateEnemies.clear();
+  _stopped = false;
   auto* bus = Bus();
   if (!bus || _listening) return;
   _listening = true;
@@ -337,6 +338,7 @@ bool GameSceneEnemyDataManager::GenerateEnemy(const engine::Vector3& position, E
   unit->InitFromCsv(row);
   controller->SetEntity(std::move(unit));
   controller->PlayDefaultAnimation();
+  controller->HoldAfterBirth(_stopped);
   controller->OnBirth();
   return true;
 }
@@ -484,13 +486,19 @@ void GameSceneEnemyDataManager::DestroyObj(int id, int number) {
 }
 
 void GameSceneEnemyDataManager::StopGame() {
+  // The queue goes on spawning: an enemy born from now on stands too (the lead walking from a
+  // landing to its door while the first batch is still coming).
+  _stopped = true;
   for (auto* enemy : GetEnemyList())
     if (enemy->WizardStateEntity && enemy->WizardStateEntity->IsLive) enemy->OnStop();
 }
 
 void GameSceneEnemyDataManager::ResumeGame() {
-  for (auto* enemy : GetEnemyList())
+  _stopped = false;
+  for (auto* enemy : GetEnemyList()) {
+    enemy->HoldAfterBirth(false);
     if (enemy->WizardStateEntity && enemy->WizardStateEntity->IsLive) enemy->OnStart();
+  }
 }
 
 }  // namespace Game::Scripts::Game::Manager

@@ -132,6 +132,7 @@ class GameSceneEnemyDataManager final : public Framework::Common::SingletonManag
   float _elapseTime = 0;
   float _intervalTime = 0.5f;
   bool _isDelayGenerateEnemy = false;
+  bool _stopped = false;  // between StopGame and ResumeGame: what is born then stands
   Framework::DataConfig::CsvTower _csvTower;
   const Scripts::Define::LevelKind* _kind = &Scripts::Define::LevelKind::Of(0);
   bool _listening = false;

@@ -99,7 +99,7 @@ int EctypeGameView::GuardInterval() const {
 
 void EctypeGameView::Init() {
   BaseView::Init();
-  _killNum = _allMagicValue = _allJadeValue = 0;
+  _killNum = _runKills = _allMagicValue = _allJadeValue = 0;
   _isPause = false;
   left_ = false;
   SetText(m_killTxt.get(), "0");
@@ -322,7 +322,9 @@ void EctypeGameView::OnCurrentEnemyDeadCountChanged(const EventArgs::CurrentEnem
   const int32_t gained = e.Count >= _killNum ? e.Count - _killNum : std::max<int32_t>(e.Count, 0);
   if (auto* ds = Store(); ds && ds->skillData() && gained > 0) ds->skillData()->AddMaxKillNum(gained);
   _killNum = e.Count;
-  SetText(m_killTxt.get(), std::to_string(e.Count));
+  // The screen counts the run's kills, not the room's.
+  if (gained > 0) _runKills += gained;
+  SetText(m_killTxt.get(), std::to_string(_runKills));
 }
 
 void EctypeGameView::OnCurrentContinuousHurt(const EventArgs::CurrentContinuousHurtEventArgs& e) {

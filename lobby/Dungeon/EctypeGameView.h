@@ -86,7 +86,8 @@ class EctypeGameView : public BaseView {
   void Lose();
   int GuardInterval() const;
 
-  int32_t _killNum = 0;
+  int32_t _killNum = 0;   // the room's count, as last reported
+  int32_t _runKills = 0;  // the kills of the whole run, what the screen shows
   int32_t _allMagicValue = 0;
   int32_t _allJadeValue = 0;
   int32_t _maxTime = 0;

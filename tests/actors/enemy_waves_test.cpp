@@ -229,6 +229,33 @@ TEST_F(EnemyWaves, TheSpawnSwitchFreezesTheQueueWhereItStands) {
   EXPECT_EQ(Enemies()->QueuedCount(), 0u);
 }
 
+// Enemies stopped while their batch is still coming (the lead walking from a landing to its door):
+// those born after the stop stand when their birth ends, as the ones born before it do, until the
+// enemies are started again.
+TEST_F(EnemyWaves, EnemiesBornWhileStoppedStandUntilTheResume) {
+  ASSERT_TRUE(LoadLevel(1001, Row(6)));
+  Enemies()->GenerateEnemy();
+  ASSERT_TRUE(RunUntil([&] { return AllStarted(1); }, 2.0f));
+  Enemies()->StopGame();
+  ASSERT_TRUE(RunUntil([&] { return Spawned().size() == 4 && Started(Spawned().back()); }, 4.0f));
+  Run(0.5f);
+  for (auto* c : Spawned()) {
+    SCOPED_TRACE(c->Number);
+    EXPECT_FALSE(c->IsRun()) << "stands while stopped";
+    EXPECT_FALSE(c->IsMove);
+  }
+  Enemies()->ResumeGame();
+  Run(0.2f);
+  for (auto* c : Spawned()) {
+    SCOPED_TRACE(c->Number);
+    EXPECT_TRUE(c->IsRun());
+  }
+  // A later birth, with the enemies running, starts by itself.
+  EXPECT_EQ(Kill(3), 3);
+  ASSERT_TRUE(RunUntil([&] { return Enemies()->QueuedCount() == 0 && Started(Spawned().back()); }, 3.0f));
+  EXPECT_TRUE(Spawned().back()->IsRun());
+}
+
 TEST_F(EnemyWaves, NearestTargetSkipsTheBornTheHitAndTheDeadAndKeepsTheFirstOfATie) {
   ASSERT_TRUE(LoadLevel(1001, {{0, 0, 1}, {0, 0, -1}, {0, 0, 2}, {0, 0, 3}}));
   Enemies()->GenerateEnemy();

@@ -20,6 +20,7 @@
 #include "battle/Manager/GameModule.h"
 #include "battle/Manager/GameResourceStatisticsManager.h"
 #include "battle/Manager/TombRun.h"
+#include "battle/Tags/SceneTags.h"
 #include "data/DataConfig/DataManager.h"
 #include "data/Manager/ItemManager.h"
 #include "engine/assets/AssetStore.h"
@@ -27,6 +28,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/Manager/ViewEventArgs.h"
 #include "tests/kit/World.h"
+// After the battle's headers: the enemies' namespace would hide the entities' from them.
+#include "actors/Enemy/EnemyBaseController.h"
+#include "actors/Manager/GameSceneEnemyDataManager.h"
 
 namespace {
 
@@ -171,6 +175,51 @@ TEST_F(TombRunTest, TheCensusOfATombRunListsItsOwnMapAndRoomsAlone) {
     if (res.rfind("lead_", 0) == 0) continue;
     EXPECT_TRUE(models.count(res)) << p;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// From the lead's leaving a room's landing until the entrance door shuts behind it, the room's
+// enemies stand: the landing keeps its trigger to see the lead leave.
+TEST_F(TombRunTest, EnemiesStandFromTheLandingToTheDoor) {
+  Boot(30102);
+  auto& routes = engine->GetOrAdd<Game::Scripts::Game::Tags::AreaRoutes>();
+  bool held = false;
+  int stops = 0, resumes = 0;
+  auto stop = routes.stopEnemies, resume = routes.resumeEnemies;
+  routes.stopEnemies = [&, stop] {
+    held = true;
+    ++stops;
+    stop();
+  };
+  routes.resumeEnemies = [&, resume] {
+    held = false;
+    ++resumes;
+    resume();
+  };
+  auto* enemies = Game::Scripts::Game::Manager::GameSceneEnemyDataManager::Instance();
+  ASSERT_NE(enemies, nullptr);
+  size_t mostHeld = 0;
+  std::vector<std::string> running;
+  for (int frame = 0; frame < 400 * 60 && !Seen("OnLeadSection"); ++frame) {
+    player->Frame();
+    engine->Frame();
+    if (!held) continue;
+    size_t live = 0;
+    for (auto* enemy : enemies->GetEnemyList()) {
+      if (!enemy->WizardStateEntity || !enemy->WizardStateEntity->IsLive) continue;
+      ++live;
+      if (enemy->IsRun()) running.push_back("frame " + std::to_string(frame) + ": enemy " + std::to_string(enemy->Id));
+    }
+    mostHeld = std::max(mostHeld, live);
+  }
+  ASSERT_TRUE(Seen("OnLeadSection"));
+  EXPECT_EQ(stops, 2) << "the lead leaves each room's landing once";
+  EXPECT_EQ(resumes, 2) << "and each room's door shuts behind it once";
+  EXPECT_GT(mostHeld, 0u) << "the first batch was out during the walk";
+  EXPECT_TRUE(running.empty()) << running.front();
 }
 
 }  // namespace

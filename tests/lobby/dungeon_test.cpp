@@ -692,7 +692,7 @@ TEST_F(EctypeClockTest, OnlyTheGuardsClockRestartsOnAWave) {
 }
 
 // Each room of the tomb counts its kills from zero: today's and the lifetime kills grow by what
-// each room adds, never shrink.
+// each room adds, never shrink, and the screen shows the run's kills, not the room's.
 TEST_F(EctypeClockTest, KillsAddUpAcrossRoomsWhoseCountStartsAgain) {
   struct Case {
     const char* name;
@@ -715,7 +715,7 @@ TEST_F(EctypeClockTest, KillsAddUpAcrossRoomsWhoseCountStartsAgain) {
     Drain();
     EXPECT_EQ(skills->maxDayKillNum - day, c.added);
     EXPECT_EQ(skills->maxAllKillNum - all, c.added);
-    EXPECT_EQ(v->m_killTxt->text(), std::to_string(c.counts.back()));
+    EXPECT_EQ(v->m_killTxt->text(), std::to_string(c.added));
     Framework::Manager::CloseView(EctypeGameView::Key);
     engine->Step(2);
   }
