@@ -86,6 +86,10 @@ UIHpBarView* GameSceneHPDataManager::GetHpBar() {
   return view;
 }
 
+void GameSceneHPDataManager::Reserve(size_t bars) {
+  if (hpbarPool) hpbarPool->Fill(bars);
+}
+
 void GameSceneHPDataManager::Deinit() {
   Release(instanceList);
   if (listening_)
@@ -124,6 +128,7 @@ void GameSceneHurtDataManager::Init() {
     listening_ = true;
   }
   reportedNoView_ = false;
+  reserved_ = 0;
   engine::GameObject* hud = HudLayer();
   hurtPool = std::make_unique<Framework::Pool::SceneObjectPool>(hud);
   hasTemplate_ = false;
@@ -136,8 +141,14 @@ void GameSceneHurtDataManager::Init() {
                            if (session.expired() || !hurtPool) return;
                            hurtPool->SetTarget(asset);
                            hasTemplate_ = asset != nullptr;
+                           if (hasTemplate_ && reserved_ > 0) hurtPool->Fill(reserved_);
                          });
   parent2DGo = engine::Ref<engine::GameObject>(hud);
+}
+
+void GameSceneHurtDataManager::Reserve(size_t numbers) {
+  reserved_ = std::max(reserved_, numbers);
+  if (hurtPool && hasTemplate_) hurtPool->Fill(reserved_);
 }
 
 void GameSceneHurtDataManager::Deinit() {
