@@ -12,7 +12,9 @@
 //   BattleFrameDying/N: the same crowd, but the enemies fall to the lead's blows and come back in
 //     waves (a fifth of the crowd at a time whenever that many have fallen), so the frames carry
 //     deaths, dissolves, drops, goods flying in and the kill's slow motion (goal: 1.5 times the
-//     steady frame or less). `kills_per_second` is of game time.
+//     steady frame or less). `kills_per_second` is of game time; `live_enemies_mean` and
+//     `live_enemies_min` show the crowd held near N (a wave short of it at the least, less what the
+//     one-a-frame spawn has not placed yet).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,10 +88,15 @@ struct GameRun {
   }
 };
 
+int Wave(int crowd) { return std::max(1, crowd / 5); }
+
 // The shipped assets with the first level holding `crowd` enemies that barely hurt; made once per
 // crowd and kind in each run of the program. Tough: one batch of all, released at once, that
-// nobody kills. Dying: enemies of five times their life in waves: the whole crowd first, then a fifth of it
-// released whenever the live count has fallen by a wave, and enough waves for any measurement.
+// nobody kills. Dying: enemies of five times their life in waves: the whole crowd first, then
+// batches of a wave, enough for any measurement. The level's own rule (the next batch at every
+// fall that leaves `birthType[0]` or fewer alive) queues a whole batch per fall once the crowd is
+// below that mark, so the crowd would swell or sink with the kill rate: the rule is set never to
+// fire, and the benchmark releases the batches itself (KeepCrowd).
 std::string CrowdedAssets(int crowd, bool dying) {
   static std::vector<std::string> made;
   const std::string name = "level_bench_assets_" + std::to_string(::getpid()) + "_" + std::to_string(crowd) +
@@ -105,13 +112,13 @@ std::string CrowdedAssets(int crowd, bool dying) {
     if (row["towerId"] == kFirstLevel) {
       enemy = row["mosterList"][0];
       if (dying) {
-        const int wave = std::max(1, crowd / 5);
+        const int wave = Wave(crowd);
         const int waves = 6000 / wave + 40;
         std::vector<int> batches(static_cast<size_t>(waves), wave);
         batches[0] = crowd;
         row["mosterList"] = {enemy, crowd + wave * (waves - 1)};
         row["batchList"] = batches;
-        row["birthType"] = {crowd - wave, 20};
+        row["birthType"] = {-1, 1};  // a spawn every frame
       } else {
         row["mosterList"] = {enemy, crowd};
         row["batchList"] = {crowd};
@@ -150,6 +157,24 @@ void WholeLevel(benchmark::State& state) {
 }
 BENCHMARK(WholeLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Releases the next batch of a dying crowd once a wave has fallen: the enemies released and not
+// fallen (standing, still rising at their birth, or queued to spawn) stay within a wave of the
+// crowd and never pass it.
+void KeepCrowd(int crowd) {
+  auto* enemies = GameSceneEnemyDataManager::Instance();
+  if (!enemies) return;
+  const auto unfallen = [&] {
+    const int batches = enemies->CurrentBatchValue();
+    const int released = batches > 0 ? crowd + (batches - 1) * Wave(crowd) : 0;
+    return released - enemies->DeadedCount();
+  };
+  while (unfallen() <= crowd - Wave(crowd)) {
+    const int batch = enemies->CurrentBatchValue();
+    enemies->GenerateEnemy();
+    if (enemies->CurrentBatchValue() == batch) break;  // the batches are spent
+  }
+}
+
 // Plays a crowded level up to its fight and measures frames of it.
 void CrowdFrames(benchmark::State& state, bool dying) {
   const int crowd = static_cast<int>(state.range(0));
@@ -162,6 +187,7 @@ void CrowdFrames(benchmark::State& state, bool dying) {
   bool tough = false;
   for (int n = 0; n < kMaxFrames && (!tough || game.LiveEnemies() < standing); ++n) {
     game.engine->Frame();
+    if (dying && tough) KeepCrowd(crowd);
     if (!tough && game.LiveEnemies() > 0) tough = game.MakeLeadTough();
   }
   if (!tough) {
@@ -174,27 +200,41 @@ void CrowdFrames(benchmark::State& state, bool dying) {
     return;
   }
   // Long enough for the pools of numbers, bars and effects to reach what the crowd keeps in use.
-  for (int n = 0; n < 1200; ++n) game.engine->Frame();
+  for (int n = 0; n < 1200; ++n) {
+    game.engine->Frame();
+    if (dying) KeepCrowd(crowd);
+  }
   auto* enemies = GameSceneEnemyDataManager::Instance();
   const int killedBefore = enemies ? enemies->DeadedCount() : 0;
   const double gameTimeBefore = game.engine->time().time;
   const uint64_t before = AllocationCount();
-  uint64_t last = before;
-  int64_t frames = 0, allocating = 0;
+  uint64_t last = before, released = 0;  // released: what the benchmark's own releases allocate
+  int64_t frames = 0, allocating = 0, live = 0;
+  int liveMin = crowd;
   for (auto _ : state) {
     game.engine->Frame();
     ++frames;
     const uint64_t now = AllocationCount();
     allocating += now != last;
     last = now;
+    if (dying) {
+      const int standingNow = game.LiveEnemies();  // the crowd as the frame left it
+      live += standingNow;
+      liveMin = std::min(liveMin, standingNow);
+      KeepCrowd(crowd);
+      released += AllocationCount() - last;
+      last = AllocationCount();
+    }
   }
-  state.counters["allocations_per_frame"] = AllocationsPer(before, static_cast<double>(frames));
+  state.counters["allocations_per_frame"] = AllocationsPer(before + released, static_cast<double>(frames));
   state.counters["allocating_frames_per_1000"] = frames > 0 ? 1000.0 * static_cast<double>(allocating) / static_cast<double>(frames) : 0.0;
   state.counters["live_enemies"] = game.LiveEnemies();
   if (dying) {
     const double gameTime = game.engine->time().time - gameTimeBefore;
     const int killed = (enemies ? enemies->DeadedCount() : 0) - killedBefore;
     state.counters["kills_per_second"] = gameTime > 0 ? killed / gameTime : 0.0;
+    state.counters["live_enemies_mean"] = frames > 0 ? static_cast<double>(live) / static_cast<double>(frames) : 0.0;
+    state.counters["live_enemies_min"] = liveMin;
     if (game.Cleared()) state.SkipWithError("the level ran out of enemies");
   }
   if (auto* leads = Game::Scripts::Game::Manager::GameSceneLeadDataManager::Instance())

@@ -6,6 +6,7 @@
 #include "actors/Manager/GameSceneItemDropManager.h"
 #include "battle/Manager/GameSceneCameraManager.h"
 #include "actors/Manager/GameSceneLeadDataManager.h"
+#include "actors/Pools/BattlePools.h"
 #include "actors/Pools/GameSceneHudManagers.h"
 #include "actors/Pools/GameSceneVFXDataManager.h"
 #include "battle/EventArgs/BattleEventArgs.h"
@@ -185,6 +186,7 @@ void GameAppLauncher::LoadEnemy() {
 }
 
 void GameAppLauncher::OnEnemyCompleteAction() {
+  if (engine::Engine* eng = engine()) BattlePools::SizeFor(*eng, GameSceneEnemyDataManager::Instance()->GetTotalCount());
   GameSceneManager::Instance()->Init();
   GameSceneLeadDataManager::Instance()->SetCamera();
   CloseView(LoadingView::Key);

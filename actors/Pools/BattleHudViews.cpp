@@ -183,6 +183,7 @@ void UIHurtTextView::StartMotion(bool isLeft) {
   const engine::Vector3 control((_startPosition.x + end.x) * 0.5f, _startPosition.y + 200.0f,
                                 (_startPosition.z + end.z) * 0.5f);
   _points.clear();
+  _points.reserve(10);
   for (int i = 1; i <= 10; ++i)
     _points.push_back(Framework::Utilities::Utility::GetBezierPoint(static_cast<float>(i) / 10.0f, _startPosition,
                                                                    control, end));

@@ -100,6 +100,10 @@ UIHpBarView* GameSceneHPDataManager::GetHpBar() {
   return view;
 }
 
+void GameSceneHPDataManager::Reserve(size_t bars) {
+  if (hpbarPool) hpbarPool->Fill(bars);
+}
+
 void GameSceneHPDataManager::Deinit() {
   for (auto& ref : instanceList)
     if (auto* go = ref.get())
@@ -139,6 +143,7 @@ void GameSceneHurtDataManager::Init() {
     listening_ = true;
   }
   reportedNoView_ = false;
+  reserved_ = 0;
   engine::GameObject* hud = HudLayer();
   hurtPool = std::make_unique<Framework::Pool::SceneObjectPool>(hud);
   hasTemplate_ = false;
@@ -151,8 +156,14 @@ void GameSceneHurtDataManager::Init() {
                            if (session.expired() || !hurtPool) return;
                            hurtPool->SetTarget(asset);
                            hasTemplate_ = asset != nullptr;
+                           if (hasTemplate_ && reserved_ > 0) hurtPool->Fill(reserved_);
                          });
   parent2DGo = engine::Ref<engine::GameObject>(hud);
+}
+
+void GameSceneHurtDataManager::Reserve(size_t numbers) {
+  reserved_ = std::max(reserved_, numbers);
+  if (hurtPool && hasTemplate_) hurtPool->Fill(reserved_);
 }
 
 void GameSceneHurtDataManager::Deinit() {

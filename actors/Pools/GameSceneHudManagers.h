@@ -31,6 +31,8 @@ class GameSceneHPDataManager final : public Framework::Common::SingletonManager<
   void Init();
   // A bar for an actor or the guarded point, kept for its life; null without a template.
   UIViews::HpBar::UIHpBarView* GetHpBar();
+  // Builds bars ahead until `bars` wait in the pool.
+  void Reserve(size_t bars);
   void Deinit();
   void OnActionComplete(UIViews::HpBar::UIHpBarView* view);
   void OnLeadLiveSliderChangedValue(const EventArgs::LiveSliderChangedValueEventArgs& e);
@@ -51,6 +53,9 @@ class GameSceneHurtDataManager final : public Framework::Common::SingletonManage
  public:
   GameSceneHurtDataManager() { instanceList.reserve(20); }
   void Init();
+  // Builds numbers ahead until `numbers` wait in the pool (once the template has loaded, when it
+  // has not yet).
+  void Reserve(size_t numbers);
   void Deinit();
   void OnActionComplete(UIViews::HurtText::UIHurtTextView* view);
   void OnWizardHurt(const EventArgs::WizardHurtEventArgs& e);
@@ -66,6 +71,7 @@ class GameSceneHurtDataManager final : public Framework::Common::SingletonManage
   bool listening_ = false;
   bool hasTemplate_ = false;
   bool reportedNoView_ = false;
+  size_t reserved_ = 0;  // numbers to build ahead once the template is in
   std::shared_ptr<int> session_;  // a load finishing after Deinit belongs to no battle
 };
 

@@ -16,11 +16,19 @@
 
 namespace Game::Scripts::Game::EventArgs {
 
+// How many payloads of each kind the running engine's pools keep: a battle raises it from its
+// crowd at load (a blow on 300 enemies sends 300 hurt reports in one frame), never lowers it.
+struct PayloadCapacity {
+  static constexpr std::size_t kDefault = 256;
+  std::size_t perKind = kDefault;
+};
+
 template <class T>
 class PayloadPool {
  public:
-  // Beyond this many payloads in flight, extra ones are made and dropped as usual.
-  static constexpr std::size_t kMaxPooled = 256;
+  // Beyond this many payloads in flight (or the engine's PayloadCapacity, when larger), extra ones
+  // are made and dropped as usual.
+  static constexpr std::size_t kMaxPooled = PayloadCapacity::kDefault;
 
   template <class... A>
   std::shared_ptr<T> Make(A&&... args) {
@@ -38,16 +46,30 @@ class PayloadPool {
       return slot;
     }
     auto made = std::make_shared<T>(std::forward<A>(args)...);
-    if (n < kMaxPooled) pool_.push_back(made);
+    if (n < Capacity()) {
+      if (pool_.capacity() == n) pool_.reserve(Capacity());  // one growth to the full size
+      pool_.push_back(made);
+    }
     return made;
   }
 
   std::size_t Size() const { return pool_.size(); }
+  std::size_t Capacity() const {
+    const engine::Engine* eng = engine::Engine::Current();
+    const PayloadCapacity* capacity = eng ? eng->Get<PayloadCapacity>() : nullptr;
+    return capacity && capacity->perKind > kMaxPooled ? capacity->perKind : kMaxPooled;
+  }
 
  private:
   std::vector<std::shared_ptr<T>> pool_;
   std::size_t cursor_ = 0;
 };
+
+// Raises the payload pools of `engine` to keep `perKind` payloads of each kind.
+inline void ReservePayloads(engine::Engine& engine, std::size_t perKind) {
+  PayloadCapacity& capacity = engine.GetOrAdd<PayloadCapacity>();
+  if (perKind > capacity.perKind) capacity.perKind = perKind;
+}
 
 // A payload of type T from the running engine's pool (a fresh object without an engine).
 template <class T, class... A>

@@ -325,18 +325,34 @@ void TweenManager::CompleteRecord(Record* r) {
   Advance(r, kHuge);
 }
 
+size_t TweenManager::ParkedCount() const {
+  size_t n = 0;
+  for (const auto& shelf : parked_) n += shelf.drivers.size();
+  return n;
+}
+
+void TweenManager::Reserve(size_t tweens) {
+  if (tweens <= parkedPerKind_) return;
+  parkedPerKind_ = tweens;
+  for (auto& shelf : parked_) shelf.drivers.reserve(tweens);
+  records_.reserve(tweens);
+  free_.reserve(tweens);
+  pendingFree_.reserve(tweens);
+  active_.reserve(tweens);
+}
+
 void TweenManager::Park(std::unique_ptr<TweenDriver> driver) {
   if (!driver || !driver->Park()) return;
   const TweenDriver& parked = *driver;
   const std::type_info& type = typeid(parked);
   for (auto& shelf : parked_) {
     if (*shelf.type != type) continue;
-    if (shelf.drivers.size() < kParkedPerKind) shelf.drivers.push_back(std::move(driver));
+    if (shelf.drivers.size() < parkedPerKind_) shelf.drivers.push_back(std::move(driver));
     return;
   }
   Shelf& shelf = parked_.emplace_back();
   shelf.type = &type;
-  shelf.drivers.reserve(kParkedPerKind);
+  shelf.drivers.reserve(parkedPerKind_);
   shelf.drivers.push_back(std::move(driver));
 }
 

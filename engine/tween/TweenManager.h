@@ -69,6 +69,12 @@ class TweenManager {
   int CountTweensUnder(const Object* target) const;
   // Records held for reuse and in use.
   size_t PoolSize() const { return records_.size(); }
+  // Room for `tweens` tweens at once, so tweening that many allocates nothing once each kind of
+  // driver has been made that often (a battle sizes it from its crowd at load). Never shrinks.
+  void Reserve(size_t tweens);
+  size_t ParkedPerKind() const { return parkedPerKind_; }
+  // Drivers waiting for reuse, all kinds together.
+  size_t ParkedCount() const;
 
   // A driver of type D parked by a tween that has gone, or null (then the caller makes one):
   // steady tweening reuses drivers instead of allocating them.
@@ -122,7 +128,7 @@ class TweenManager {
     std::vector<std::unique_ptr<TweenDriver>> drivers;
   };
   // Enough for a crowd's damage numbers: a blow on 30 enemies starts two tweens per number, and the
-  // next blow lands while the last ones still fly.
+  // next blow lands while the last ones still fly. Larger crowds raise it (Reserve).
   static constexpr size_t kParkedPerKind = 256;
 
   Engine& engine_;
@@ -134,6 +140,7 @@ class TweenManager {
   std::vector<uint32_t> active_;  // free-standing tweens, in creation order
   int depth_ = 0;                 // tween code on the stack: defer recycling
   std::vector<Shelf> parked_;     // drivers waiting for reuse, by kind
+  size_t parkedPerKind_ = kParkedPerKind;
 };
 
 // Installs the tween service on the engine (once; a second call returns the first) and registers

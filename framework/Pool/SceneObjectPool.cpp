@@ -27,6 +27,15 @@ void SceneObjectPool::PruneLocked() {
   _inactiveInstances.EraseIf([](const engine::Ref<engine::GameObject>& r) { return !IsUsable(r); });
 }
 
+engine::GameObject* SceneObjectPool::BuildLocked(engine::GameObject* parent) {
+  if (_template) return engine::Instantiate(*_template, parent).root;
+  if (!IsUsable(_prefab)) {
+    Utilities::Logger::Error("SceneObjectPool: no template to make an instance from");
+    return nullptr;
+  }
+  return engine::Templates::Clone(_prefab.get(), parent);
+}
+
 engine::GameObject* SceneObjectPool::GetObject(engine::GameObject* parent) {
   std::lock_guard lock(Lock);
   engine::GameObject* instance = nullptr;
@@ -36,15 +45,7 @@ engine::GameObject* SceneObjectPool::GetObject(engine::GameObject* parent) {
     if (IsUsable(next)) instance = next.get();
   }
   if (!instance) {
-    if (_template) {
-      instance = engine::Instantiate(*_template, parent).root;
-    } else {
-      if (!IsUsable(_prefab)) {
-        Utilities::Logger::Error("SceneObjectPool: no template to make an instance from");
-        return nullptr;
-      }
-      instance = engine::Templates::Clone(_prefab.get(), parent);
-    }
+    instance = BuildLocked(parent);
     if (!instance) return nullptr;
   }
   instance->SetParent(parent, false);
@@ -64,6 +65,17 @@ void SceneObjectPool::ReturnObject(engine::GameObject* instance) {
   instance->SetAsLastSibling();
   instance->SetActive(false);
   _inactiveInstances.emplace_back(instance);
+}
+
+void SceneObjectPool::Fill(size_t count) {
+  std::lock_guard lock(Lock);
+  PruneLocked();
+  while (_inactiveInstances.size() < count) {
+    engine::GameObject* instance = BuildLocked(_parent.get());
+    if (!instance) return;
+    instance->SetActive(false);
+    _inactiveInstances.emplace_back(instance);
+  }
 }
 
 void SceneObjectPool::Clear() {

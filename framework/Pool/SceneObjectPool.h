@@ -25,6 +25,9 @@ class SceneObjectPool {
   // Parks the instance under the pool's parent, inactive. Returning a waiting instance again, or
   // one that is already destroyed, changes nothing.
   void ReturnObject(engine::GameObject* instance);
+  // Builds instances, parked as returned ones are, until `count` wait (fewer without a usable
+  // template): a pool filled at load hands out that many without building any.
+  void Fill(size_t count);
   // Destroys every waiting instance.
   void Clear();
 
@@ -32,6 +35,7 @@ class SceneObjectPool {
 
  private:
   void PruneLocked();
+  engine::GameObject* BuildLocked(engine::GameObject* parent);
 
   mutable std::mutex Lock;
   engine::Ref<engine::GameObject> _parent;

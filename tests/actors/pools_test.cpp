@@ -1,10 +1,13 @@
 // The battle's effect, life-bar and damage-number pools.
 #include "actors/Pools/BattleHudViews.h"
+#include "actors/Pools/BattlePools.h"
 #include "actors/Pools/GameSceneHudManagers.h"
 #include "actors/Pools/GameSceneVFXDataManager.h"
+#include "battle/EventArgs/PayloadPool.h"
 #include "battle/Events.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "framework/Manager/UIManager.h"
 #include "tests/actors/ActorFixture.h"
@@ -226,6 +229,48 @@ TEST_F(PoolWorld, TemplatesWithoutTheirViewLeaveNoObjectBehindPerHit) {
   EXPECT_FALSE(log.ContainsError(""));
   bars->Deinit();
   numbers->Deinit();
+}
+
+// A level's pools are sized from its enemy total at load: numbers and bars built ahead (the
+// numbers once their template is in), room for payloads and tweens, all within the largest crowd
+// and never below the defaults; a smaller level after a larger one keeps the room.
+TEST_F(PoolWorld, LevelsSizeThePoolsFromTheirEnemyTotal) {
+  using Manager::BattlePools;
+  ASSERT_TRUE(Resources()->Load("assets/game/ui", "HpView"));
+  auto* tweens = engine::InstallTweens(*engine);
+  auto* numbers = GameSceneHurtDataManager::Instance();
+  auto* bars = GameSceneHPDataManager::Instance();
+  numbers->Init();
+  bars->Init();
+  BattlePools::SizeFor(*engine, 10);  // before the number template has loaded
+  EXPECT_EQ(numbers->Pool()->InactiveCount(), 0u);
+  EXPECT_EQ(bars->Pool()->InactiveCount(), 11u);
+  Run(0.2f);
+  EXPECT_EQ(numbers->Pool()->InactiveCount(), 23u);
+
+  struct Case {
+    int total;
+    size_t numbers, bars, payloads, tweens;
+  };
+  const Case cases[] = {
+      {300, 458, 301, 1200, 1800},
+      {40, 458, 301, 1200, 1800},      // smaller after larger: the room stays
+      {100000, 908, 601, 2400, 3600},  // beyond the largest crowd: sized for that crowd
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    BattlePools::SizeFor(*engine, c.total);
+    EXPECT_EQ(numbers->Pool()->InactiveCount(), c.numbers);
+    EXPECT_EQ(bars->Pool()->InactiveCount(), c.bars);
+    EXPECT_EQ(EventArgs::PayloadPool<EventArgs::HurtEventArgs>().Capacity(), c.payloads);
+    EXPECT_EQ(tweens->ParkedPerKind(), c.tweens);
+  }
+  // Built ahead, handed out without building: the first hits take the waiting numbers.
+  Hurt(Define::HurtType::Attack, 5, false);
+  EXPECT_EQ(numbers->Pool()->InactiveCount(), 907u);
+  bars->Deinit();
+  numbers->Deinit();
+  EXPECT_EQ(numbers->Pool()->InactiveCount(), 0u);
 }
 
 TEST_F(PoolWorld, EffectPoolsAreMadeOncePerPathAndSweptPastTheInterval) {

@@ -1,7 +1,9 @@
 // Reused payloads of the events a battle sends on every hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,29 @@ TEST(PayloadPool, RebuildsPayloadsThatHoldOthers) {
 // Through the bus: queued and delivered payloads are held by the bus, so a hit in the same frame
 // gets its own; once delivered, the next hits reuse them, and the trace reads the same.
 class PayloadPoolWorld : public fwtest::WorldTest {};
+
+// A crowd larger than the default keeps every payload in flight once the battle has reserved room
+// for it: the next as many payloads are the pooled ones, none made anew.
+TEST_F(PayloadPoolWorld, KeepsAsManyInFlightAsTheBattleReserved) {
+  using P = Args::CurrentContinuousHurtEventArgs;
+  auto& pool = engine->GetOrAdd<PayloadPool<P>>();
+  auto holdCrowd = [] {
+    std::vector<std::shared_ptr<P>> held;
+    for (int i = 0; i < 300; ++i) held.push_back(Args::PooledPayload<P>(i));
+    return held;
+  };
+  holdCrowd();
+  EXPECT_EQ(pool.Size(), PayloadPool<P>::kMaxPooled);
+  Args::ReservePayloads(*engine, 400);
+  Args::ReservePayloads(*engine, 100);  // never lowers
+  EXPECT_EQ(pool.Capacity(), 400u);
+  std::set<const P*> pooled;
+  for (const auto& p : holdCrowd()) pooled.insert(p.get());
+  EXPECT_EQ(pool.Size(), 300u);
+  const auto again = holdCrowd();
+  EXPECT_TRUE(std::all_of(again.begin(), again.end(), [&](const auto& p) { return pooled.count(p.get()) == 1; }));
+  EXPECT_EQ(again[299]->Value, 299);
+}
 
 TEST_F(PayloadPoolWorld, TheBusHoldsWhatItQueuedUntilDelivered) {
   Framework::InstallFramework(*engine);

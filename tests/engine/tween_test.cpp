@@ -488,6 +488,29 @@ TEST_F(TweenTest, HandleOfAKilledTweenDoesNotReachTheTweenReusingItsRecord) {
   EXPECT_EQ(tweens->PoolSize(), 1u) << "the record was reused";
 }
 
+// A crowd's worth of tweens at once: by default a kind keeps 256 drivers for reuse and drops the
+// rest; reserved room keeps them all, so the next as many tweens take parked drivers only.
+TEST_F(TweenTest, ReservedRoomKeepsEveryDriverOfACrowdForReuse) {
+  std::vector<Transform*> crowd;
+  for (int i = 0; i < 300; ++i) crowd.push_back(GameObject::Create("n")->transform());
+  auto flyAll = [&] {
+    for (Transform* n : crowd) tw::Scale(n, 2.0f, 0.1f);
+    Run(0.2);
+  };
+  flyAll();
+  EXPECT_EQ(tweens->ParkedCount(), 256u);
+  tweens->Reserve(400);
+  tweens->Reserve(100);  // never shrinks
+  EXPECT_EQ(tweens->ParkedPerKind(), 400u);
+  flyAll();
+  EXPECT_EQ(tweens->ParkedCount(), 300u);
+  const size_t records = tweens->PoolSize();
+  flyAll();
+  EXPECT_EQ(tweens->ParkedCount(), 300u);
+  EXPECT_EQ(tweens->PoolSize(), records) << "the records were reused";
+  for (Transform* n : crowd) EXPECT_EQ(n->localScale(), Vector3(2.0f));
+}
+
 TEST_F(TweenTest, HandleOutlivingItsEngineIsInert) {
   Tween kept;
   {

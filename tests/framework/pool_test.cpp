@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/effects/ParticleSystem.h"
@@ -69,6 +70,33 @@ TEST_F(PoolTest, SceneObjectPoolHandsOutTheOldestAndParksUnderItsParent) {
   EXPECT_TRUE(b->activeSelf());
   EXPECT_EQ(pool.GetObject(user), a);
   EXPECT_EQ(pool.InactiveCount(), 0u);
+}
+
+// Filled ahead, a pool builds its instances once, parked inactive under its own parent, and hands
+// out exactly those; without a template it builds nothing.
+TEST_F(PoolTest, SceneObjectPoolFilledAheadHandsOutWhatItBuilt) {
+  auto* holder = engine::GameObject::Create("holder");
+  auto* user = engine::GameObject::Create("user");
+  SceneObjectPool pool(holder);
+  pool.SetTarget(MakeTemplate("Bar"));
+  pool.Fill(3);
+  pool.Fill(2);  // three wait already
+  ASSERT_EQ(holder->childCount(), 3u);
+  EXPECT_EQ(pool.InactiveCount(), 3u);
+  std::vector<engine::GameObject*> built;
+  for (size_t i = 0; i < 3; ++i) {
+    built.push_back(holder->GetChild(i));
+    EXPECT_FALSE(built.back()->activeSelf());
+  }
+  for (engine::GameObject* expected : built) EXPECT_EQ(pool.GetObject(user), expected);
+  EXPECT_EQ(user->childCount(), 3u);
+  EXPECT_EQ(holder->childCount(), 0u);
+
+  engine::LogCapture log;
+  SceneObjectPool empty(holder);
+  empty.Fill(2);
+  EXPECT_EQ(empty.InactiveCount(), 0u);
+  EXPECT_EQ(holder->childCount(), 0u);
 }
 
 TEST_F(PoolTest, SceneObjectPoolNeverHandsOutADestroyedInstance) {
