@@ -13,6 +13,8 @@
 //     waves (a fifth of the crowd at a time whenever that many have fallen), so the frames carry
 //     deaths, dissolves, drops, goods flying in and the kill's slow motion (goal: 1.5 times the
 //     steady frame or less). `kills_per_second` is of game time.
+//   BattleFrameAutoSave/N: the steady crowd, every frame carrying the 10-second save with one small
+//     change to hand over (a credit, as a pick-up makes) (goal: 1.2 times the steady frame or less).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +34,9 @@
 #include "app/Launch/Startup.h"
 #include "battle/Manager/GameSceneManager.h"
 #include "bench/AllocationCounter.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/UnitEntityManger.h"
+#include "data/Entity/PlayerEntity.h"
 #include "data/Entity/WizardEntity.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
@@ -150,8 +155,15 @@ void WholeLevel(benchmark::State& state) {
 }
 BENCHMARK(WholeLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Makes the next frame carry the 10-second save, with one small change for it to hand over.
+void DueAutoSave() {
+  auto* saver = Framework::DataSource::UnitEntityManger::Instance();
+  ++Framework::DataSource::LobbyDS::Instance()->mainPlayer()->coinJade;
+  saver->AutoSaveTick(Framework::DataSource::UnitEntityManger::kAutoSaveSeconds - saver->elapseTime() - 0.001f);
+}
+
 // Plays a crowded level up to its fight and measures frames of it.
-void CrowdFrames(benchmark::State& state, bool dying) {
+void CrowdFrames(benchmark::State& state, bool dying, bool autosave = false) {
   const int crowd = static_cast<int>(state.range(0));
   GameRun game(CrowdedAssets(crowd, dying));
   // The story ends by its countdown, then the batch spawns one enemy every 50 ms; let them come
@@ -181,8 +193,11 @@ void CrowdFrames(benchmark::State& state, bool dying) {
   const uint64_t before = AllocationCount();
   uint64_t last = before;
   int64_t frames = 0, allocating = 0;
+  int64_t saves = 0;
   for (auto _ : state) {
+    if (autosave) DueAutoSave();
     game.engine->Frame();
+    if (autosave) saves += Framework::DataSource::UnitEntityManger::Instance()->elapseTime() == 0;
     ++frames;
     const uint64_t now = AllocationCount();
     allocating += now != last;
@@ -191,6 +206,7 @@ void CrowdFrames(benchmark::State& state, bool dying) {
   state.counters["allocations_per_frame"] = AllocationsPer(before, static_cast<double>(frames));
   state.counters["allocating_frames_per_1000"] = frames > 0 ? 1000.0 * static_cast<double>(allocating) / static_cast<double>(frames) : 0.0;
   state.counters["live_enemies"] = game.LiveEnemies();
+  if (autosave) state.counters["saves_per_frame"] = frames > 0 ? static_cast<double>(saves) / static_cast<double>(frames) : 0.0;
   if (dying) {
     const double gameTime = game.engine->time().time - gameTimeBefore;
     const int killed = (enemies ? enemies->DeadedCount() : 0) - killedBefore;
@@ -206,6 +222,9 @@ BENCHMARK(BattleFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kM
 
 void BattleFrameDying(benchmark::State& state) { CrowdFrames(state, true); }
 BENCHMARK(BattleFrameDying)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BattleFrameAutoSave(benchmark::State& state) { CrowdFrames(state, false, true); }
+BENCHMARK(BattleFrameAutoSave)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
