@@ -15,6 +15,8 @@
 //     steady frame or less). `kills_per_second` is of game time; `live_enemies_mean` and
 //     `live_enemies_min` show the crowd held near N (a wave short of it at the least, less what the
 //     one-a-frame spawn has not placed yet).
+//   BattleFrameAutoSave/N: the steady crowd, every frame carrying the 10-second save with one small
+//     change to hand over (a credit, as a pick-up makes) (goal: 1.2 times the steady frame or less).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +36,9 @@
 #include "app/Launch/Startup.h"
 #include "battle/Manager/GameSceneManager.h"
 #include "bench/AllocationCounter.h"
+#include "data/DataSource/LobbyDS.h"
+#include "data/DataSource/UnitEntityManger.h"
+#include "data/Entity/PlayerEntity.h"
 #include "data/Entity/WizardEntity.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
@@ -175,8 +180,15 @@ void KeepCrowd(int crowd) {
   }
 }
 
+// Makes the next frame carry the 10-second save, with one small change for it to hand over.
+void DueAutoSave() {
+  auto* saver = Framework::DataSource::UnitEntityManger::Instance();
+  ++Framework::DataSource::LobbyDS::Instance()->mainPlayer()->coinJade;
+  saver->AutoSaveTick(Framework::DataSource::UnitEntityManger::kAutoSaveSeconds - saver->elapseTime() - 0.001f);
+}
+
 // Plays a crowded level up to its fight and measures frames of it.
-void CrowdFrames(benchmark::State& state, bool dying) {
+void CrowdFrames(benchmark::State& state, bool dying, bool autosave = false) {
   const int crowd = static_cast<int>(state.range(0));
   GameRun game(CrowdedAssets(crowd, dying));
   // The story ends by its countdown, then the batch spawns one enemy every 50 ms; let them come
@@ -211,8 +223,11 @@ void CrowdFrames(benchmark::State& state, bool dying) {
   uint64_t last = before, released = 0;  // released: what the benchmark's own releases allocate
   int64_t frames = 0, allocating = 0, live = 0;
   int liveMin = crowd;
+  int64_t saves = 0;
   for (auto _ : state) {
+    if (autosave) DueAutoSave();
     game.engine->Frame();
+    if (autosave) saves += Framework::DataSource::UnitEntityManger::Instance()->elapseTime() == 0;
     ++frames;
     const uint64_t now = AllocationCount();
     allocating += now != last;
@@ -229,6 +244,7 @@ void CrowdFrames(benchmark::State& state, bool dying) {
   state.counters["allocations_per_frame"] = AllocationsPer(before + released, static_cast<double>(frames));
   state.counters["allocating_frames_per_1000"] = frames > 0 ? 1000.0 * static_cast<double>(allocating) / static_cast<double>(frames) : 0.0;
   state.counters["live_enemies"] = game.LiveEnemies();
+  if (autosave) state.counters["saves_per_frame"] = frames > 0 ? static_cast<double>(saves) / static_cast<double>(frames) : 0.0;
   if (dying) {
     const double gameTime = game.engine->time().time - gameTimeBefore;
     const int killed = (enemies ? enemies->DeadedCount() : 0) - killedBefore;
@@ -246,6 +262,9 @@ BENCHMARK(BattleFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kM
 
 void BattleFrameDying(benchmark::State& state) { CrowdFrames(state, true); }
 BENCHMARK(BattleFrameDying)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BattleFrameAutoSave(benchmark::State& state) { CrowdFrames(state, false, true); }
+BENCHMARK(BattleFrameAutoSave)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

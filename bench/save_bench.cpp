@@ -1,5 +1,6 @@
 // The 10-second automatic save of the player's fourteen entities, on the shipped configuration:
-// with nothing changed (no writes, one serialisation per entity), the first one after the game
+// with nothing changed (no writes; each entity's fields compared with the copies kept of them),
+// the same for the save at focus loss and quit (one serialisation per entity), the first one after the game
 // loaded its saved entities (the same: the texts read count as written), and with every entity
 // changed (all fourteen texts in one transaction). Then one player action's commit through the
 // ledger (a credit and a stamp: one transaction). Arg 0: memory store, 1: SQLite file store.
@@ -133,10 +134,24 @@ void BM_AutoSaveNothingChanged(benchmark::State& state) {
     return;
   }
   auto* manager = UnitEntityManger::Instance();
-  for (auto _ : state) benchmark::DoNotOptimize(manager->SaveAll());
+  for (auto _ : state) benchmark::DoNotOptimize(manager->SaveAll(UnitEntityManger::Commit::Behind));
   Report(state, w);
 }
 BENCHMARK(BM_AutoSaveNothingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The save at focus loss and at quit with nothing changed: every entity printed and compared.
+void BM_FullSaveNothingChanged(benchmark::State& state) {
+  engine::LogCapture quiet;
+  World w(state.range(0) != 0);
+  if (!w.ok) {
+    state.SkipWithError("configuration did not load");
+    return;
+  }
+  auto* manager = UnitEntityManger::Instance();
+  for (auto _ : state) benchmark::DoNotOptimize(manager->SaveAll());
+  Report(state, w);
+}
+BENCHMARK(BM_FullSaveNothingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Each iteration restarts the game (not timed) and times its first automatic save.
 void BM_AutoSaveFirstAfterLoad(benchmark::State& state) {

@@ -17,6 +17,7 @@ UnitEntity::~UnitEntity() {
 
 void UnitEntity::initByLocal(const std::string& key) {
   unitName = key;
+  copiesOf_ = CopiesOf::None;
   if (UnitEntityManger* manager = UnitEntityManger::Instance()) manager->AddUnit(this);
   SettingManager* settings = SettingManager::Instance();
   std::string text = settings->GetString(key, "");
@@ -103,23 +104,51 @@ void UnitEntity::WriteJson(std::string& out) const {
 }
 
 bool UnitEntity::PrepareSave(std::string& text) const {
-  if (saveBlocked_ || unitName.empty()) return false;
-  WriteJson(scratch_);
-  if (scratch_ == dataS) return false;
-  text = scratch_;
+  const std::string* changed = ChangedText();
+  if (!changed) return false;
+  text = *changed;
   return true;
 }
 
-const std::string* UnitEntity::ChangedText() const {
+void UnitEntity::MarkSaved(std::string text) {
+  dataS = std::move(text);
+  copiesOf_ = copiesOf_ == CopiesOf::Printed && dataS == scratch_ ? CopiesOf::Saved : CopiesOf::None;
+}
+
+void UnitEntity::TakeCopies(CopiesOf what) const {
+  copiedName_ = unitName;
+  copiedAuto_ = saveAuto;
+  copiesOf_ = CopyFields(copies_) ? what : CopiesOf::None;
+}
+
+bool UnitEntity::MatchesCopies() const {
+  return copiesOf_ == CopiesOf::Saved && saveAuto == copiedAuto_ && unitName == copiedName_ && FieldsMatch(copies_);
+}
+
+const std::string* UnitEntity::ChangedText(Compare how) const {
   if (saveBlocked_ || unitName.empty()) return nullptr;
+  if (how == Compare::Copies && MatchesCopies()) return nullptr;
   WriteJson(scratch_);
-  return scratch_ == dataS ? nullptr : &scratch_;
+  if (scratch_ == dataS) {
+    // Copies that still stand for the written text are kept: a state matching them prints to it.
+    // Only the periodic save takes new ones, so the other saves cost what they did.
+    if (copiesOf_ != CopiesOf::Saved) {
+      if (how == Compare::Copies)
+        TakeCopies(CopiesOf::Saved);
+      else
+        copiesOf_ = CopiesOf::None;
+    }
+    return nullptr;
+  }
+  TakeCopies(CopiesOf::Printed);
+  return &scratch_;
 }
 
 void UnitEntity::MarkChangedTextSaved() {
   // Room to grow, so a text a few characters longer next time is copied without allocating.
   if (dataS.capacity() < scratch_.size()) dataS.reserve(scratch_.size() + scratch_.size() / 4);
   dataS.assign(scratch_);
+  copiesOf_ = copiesOf_ == CopiesOf::Printed ? CopiesOf::Saved : CopiesOf::None;
 }
 
 bool UnitEntity::saveToLocal() {

@@ -54,8 +54,12 @@ UnitEntityManger::SaveResult UnitEntityManger::Save(const std::vector<UnitEntity
     ~Depth() { --depth; }
   } inSave;
   pending.clear();
+  // The periodic save trusts the copies of each entity's fields: an unchanged entity costs a
+  // comparison of values, not a print. The saves that must not miss anything (actions, focus
+  // loss, quit) print every entity.
+  const UnitEntity::Compare compare = how == Commit::Behind ? UnitEntity::Compare::Copies : UnitEntity::Compare::Text;
   for (UnitEntity* e : units) {
-    const std::string* text = e ? e->ChangedText() : nullptr;
+    const std::string* text = e ? e->ChangedText(compare) : nullptr;
     if (text && std::none_of(pending.begin(), pending.end(), [e](const auto& p) { return p.first == e; }))
       pending.emplace_back(e, text);
   }
