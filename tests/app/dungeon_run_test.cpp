@@ -14,83 +14,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
+#include "BinaryRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DungeonRun : public ::testing::Test {
+class DungeonRun : public apptest::BinaryRun {
  protected:
-  DungeonRun() {
-    std::string pattern = (fs::temp_directory_path() / "dungeon-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir = pattern;
-  }
-  ~DungeonRun() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  int Run(const std::string& args, std::string* output = nullptr) {
-    const std::string cmd = std::string(GAME_BINARY) + " --data-dir " + (dir / "data").string() + " " + args + " >" +
-                            (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    if (output) {
-      std::ifstream in(dir / "out.txt");
-      std::stringstream s;
-      s << in.rdbuf();
-      *output = s.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  DungeonRun() : BinaryRun("dungeon-run") {}
+  int Run(const std::string& args, std::string* output = nullptr) { return RunOn("data", args, output); }
   // A player past the unlocks: the main line at chapter 3, level 14 with its unit, the tutorial done.
-  void PastTheUnlocks() {
-    ASSERT_EQ(Run("--headless --frames 90 --now 2026-03-01T10:00:00"), 0);
-    std::string error;
-    auto store = engine::OpenSqlitePreferences((dir / "data" / "prefs.sqlite").string(), error);
-    ASSERT_TRUE(store) << error;
-    auto player = nlohmann::json::parse(store->GetString("PlayerMain", ""));
-    player["lvPlayer"] = 14;
-    player["wizardIdForLv"] = 1014;
-    player["YinDaoNum"] = 100;
-    ASSERT_TRUE(store->SetString("PlayerMain", player.dump()));
-    store->SetInt("local_save_game_level", 10311);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-    return (dir / name).string();
-  }
-  static long Field(const std::string& dump, const std::string& field) {
-    std::smatch m;
-    if (!std::regex_search(dump, m, std::regex("\"" + field + "\":(-?[0-9]+)"))) return -1;
-    return std::stol(m[1]);
-  }
+  void PastTheUnlocks() { BinaryRun::PastTheUnlocks("data", 14); }
 
-  struct Seen {
-    std::string event;
-    long frame;
-    nlohmann::json payload;
-  };
-  // The delivered events of a trace, in order (census lines apart).
-  static std::vector<Seen> Events(const std::string& trace) {
-    std::vector<Seen> events;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j.contains("event") && j["event"].is_string())
-        events.push_back({j["event"].get<std::string>(), j["frame"].get<long>(), j["payload"]});
-    }
-    return events;
-  }
   static std::vector<std::string> Payloads(const std::vector<Seen>& events, const std::string& name) {
     std::vector<std::string> out;
     for (const auto& e : events)
       if (e.event == name) out.push_back(e.payload.dump());
     return out;
   }
-
-  fs::path dir;
 };
 
 TEST_F(DungeonRun, ATrialFromTheHubEndsByItsClockAndIsClaimed) {

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/sqlite/SqlitePreferenceStore.h"
+#include "BinaryRun.h"
 
 namespace {
 
@@ -39,80 +38,19 @@ constexpr const char* kOneRun =
     "wait 1\n"
     "press TowerView#1 m_tiaoZhanBtn\n";
 
-struct Seen {
-  std::string event;
-  long frame;
-  nlohmann::json payload;
-};
-
-class TombHubRun : public ::testing::Test {
+class TombHubRun : public apptest::BinaryRun {
  protected:
-  TombHubRun() {
-    std::string pattern = (fs::temp_directory_path() / "tomb-hub-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir = pattern;
-  }
-  ~TombHubRun() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  TombHubRun() : BinaryRun("tomb-hub-run") {}
   int Run(const std::string& data, const std::string& args, std::string* output = nullptr) {
-    const std::string cmd = std::string(GAME_BINARY) + " --data-dir " + (dir / data).string() + " " + args + " >" +
-                            (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    if (output) {
-      std::ifstream in(dir / "out.txt");
-      std::stringstream s;
-      s << in.rdbuf();
-      *output = s.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunOn(data, args, output);
   }
   // A player past the tomb's unlock: level 30 with its unit, the main line past chapter 3, the
   // tutorial done.
-  void PastTheUnlocks(const std::string& data) {
-    ASSERT_EQ(Run(data, "--headless --frames 90 --now 2026-03-01T10:00:00"), 0);
-    std::string error;
-    auto store = engine::OpenSqlitePreferences((dir / data / "prefs.sqlite").string(), error);
-    ASSERT_TRUE(store) << error;
-    auto player = nlohmann::json::parse(store->GetString("PlayerMain", ""));
-    player["lvPlayer"] = 30;
-    player["wizardIdForLv"] = 1030;
-    player["YinDaoNum"] = 100;
-    ASSERT_TRUE(store->SetString("PlayerMain", player.dump()));
-    store->SetInt("local_save_game_level", 10311);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-    return (dir / name).string();
-  }
+  void PastTheUnlocks(const std::string& data) { BinaryRun::PastTheUnlocks(data, 30); }
   std::string Dump(const std::string& data) {
     std::string dump;
     EXPECT_EQ(Run(data, "--dump-save", &dump), 0);
     return dump;
-  }
-  static long Field(const std::string& dump, const std::string& field) {
-    std::smatch m;
-    if (!std::regex_search(dump, m, std::regex("\"" + field + "\":(-?[0-9]+)"))) return -1;
-    return std::stol(m[1]);
-  }
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // The delivered events of a trace, in order, and its census lines apart.
-  static std::vector<Seen> Events(const fs::path& trace, std::vector<nlohmann::json>* census = nullptr) {
-    std::vector<Seen> events;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j.contains("census")) {
-        if (census) census->push_back(j["census"]);
-      } else if (j.contains("event") && j["event"].is_string()) {
-        events.push_back({j["event"].get<std::string>(), j["frame"].get<long>(), j["payload"]});
-      }
-    }
-    return events;
   }
   static size_t Index(const std::vector<Seen>& events, const std::string& name, size_t from = 0) {
     for (size_t i = from; i < events.size(); ++i)
@@ -124,8 +62,6 @@ class TombHubRun : public ::testing::Test {
     for (const auto& e : events) n += e.event == name;
     return n;
   }
-
-  fs::path dir;
 };
 
 TEST_F(TombHubRun, TheTombFromTheHubRunsToThePickedFloorAndPaysItOnce) {
