@@ -277,6 +277,8 @@ void EctypeGameView::OnEnemyBatchUpdate(const EventArgs::EnemyBatchUpdateEventAr
     SetText(m_titleTxt.get(), "最后一波");
     Framework::Manager::TipsManager::ShowSystemTips("最后一波怪物来袭");
   } else {
+    // A tomb's next room starts its waves again: its clock takes its title back.
+    if (_csvTower && _csvTower->towerType == 5) SetText(m_titleTxt.get(), "剩余时间");
     Framework::Manager::TipsManager::ShowSystemTips(fmt::format("第{0}波怪物来袭", e.CurrentBatchValue));
   }
   // Only the guard's clock counts to the next wave; the other floors' time limit runs on.

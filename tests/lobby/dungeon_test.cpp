@@ -691,6 +691,21 @@ TEST_F(EctypeClockTest, OnlyTheGuardsClockRestartsOnAWave) {
   }
 }
 
+// A tomb's rooms each bring their waves from the first: the title says "最后一波" only while a
+// room's last wave is on, and the next room's first wave gives the clock its title back.
+TEST_F(EctypeClockTest, TheTombsTitleFollowsEachRoomsWaves) {
+  auto* v = Screen(30101);
+  EXPECT_EQ(v->m_titleTxt->text(), "剩余时间");
+  const std::pair<int, const char*> steps[] = {{1, "剩余时间"}, {2, "最后一波"}, {1, "剩余时间"}, {2, "最后一波"}};
+  for (const auto& [batch, title] : steps) {
+    Bus()->DispatchEvent(Events::OnEnemyBatchUpdate, std::make_shared<Args::EnemyBatchUpdateEventArgs>(batch, 2));
+    Drain();
+    EXPECT_EQ(v->m_titleTxt->text(), title) << "batch " << batch;
+  }
+  Framework::Manager::CloseView(EctypeGameView::Key);
+  engine->Step(2);
+}
+
 // Each room of the tomb counts its kills from zero: today's and the lifetime kills grow by what
 // each room adds, never shrink, and the screen shows the run's kills, not the room's.
 TEST_F(EctypeClockTest, KillsAddUpAcrossRoomsWhoseCountStartsAgain) {
