@@ -218,10 +218,10 @@ const DrawList& UiSystem::drawList() {
   return draw_;
 }
 
-bool UiSystem::HitsHold(const Canvas* c, const ScreenSize& screen) const {
+bool UiSystem::KeptStands(const Canvas* c, bool made, const ScreenSize& screen) const {
   const CanvasCache* cc = c->cache_.get();
   // The tree first: a changed tree may hold a destroyed group that the check below would read.
-  if (!cc || !cc->hit || c->gameObject()->transform()->changed()) return false;
+  if (!cc || !made || c->gameObject()->transform()->changed()) return false;
   if (cc->width != screen.width || cc->height != screen.height || cc->metrics != metrics_->generation() ||
       cc->scale != c->ComputeScale())
     return false;
@@ -230,17 +230,17 @@ bool UiSystem::HitsHold(const Canvas* c, const ScreenSize& screen) const {
   return true;
 }
 
+bool UiSystem::HitsHold(const Canvas* c, const ScreenSize& screen) const {
+  return KeptStands(c, c->cache_ && c->cache_->hit, screen);
+}
+
 bool UiSystem::DrawingHolds(const Canvas* c, const ScreenSize& screen, uint64_t spritesVersion) const {
-  const CanvasCache* cc = c->cache_.get();
-  if (!cc || !cc->drawn || c->gameObject()->transform()->changed()) return false;
-  if (cc->width != screen.width || cc->height != screen.height || cc->metrics != metrics_->generation() ||
-      cc->scale != c->ComputeScale() || cc->sprites != spritesVersion)
-    return false;
-  for (const CanvasCache::GroupSeen& g : cc->groups)
-    if (g.group->alpha != g.alpha || g.group->blocksRaycasts != g.blocks ||
-        g.group->ignoreParentGroups != g.ignoreParents)
-      return false;
-  for (const Graphic* g : cc->graphics)
+  if (!KeptStands(c, c->cache_ && c->cache_->drawn, screen)) return false;
+  const CanvasCache& cc = *c->cache_;
+  if (cc.sprites != spritesVersion) return false;
+  for (const CanvasCache::GroupSeen& g : cc.groups)
+    if (g.group->alpha != g.alpha) return false;
+  for (const Graphic* g : cc.graphics)
     if (!g->LooksAsDrawn()) return false;
   return true;
 }

@@ -118,6 +118,9 @@ class UiSystem {
   // Whether a canvas takes part in the frame: active, a root and not hidden by a zero scale.
   static bool Shown(const Canvas* c);
   // Whether a canvas's kept hits, or its kept drawing, still stand for this screen.
+  // The canvas's tree unmarked and its keepings made for this screen, scale and metrics, with
+  // their groups letting the same through: what both the hits and the drawing need to stand.
+  bool KeptStands(const Canvas* c, bool made, const ScreenSize& screen) const;
   bool HitsHold(const Canvas* c, const ScreenSize& screen) const;
   bool DrawingHolds(const Canvas* c, const ScreenSize& screen, uint64_t spritesVersion) const;
   // Walks a canvas again for its hits, and its drawing with them when `draw`.
